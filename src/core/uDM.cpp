@@ -1,0 +1,78 @@
+#include "uDM.h"
+#include "u_PubUtils.h"
+#include "uIniOptions.h"
+#include "platform/db/DbError.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/AppFolder.h"
+#include "platform/ui/Guard.h"
+
+TLoginInfo LoginInfo;
+TDM* DM = nullptr;
+
+TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
+TDM::~TDM() = default;
+
+void TDM::DataModuleCreate()
+{
+    AppPath = AppFolder::Path();
+    Connect();
+    // A connection that opened stays in use even when "Config.Ini" could not be written back.
+    if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });
+}
+
+bool TDM::Connect()
+{
+    CreateIniOptions();
+    const QString dbFile = AppPath + DatabaseFileName();
+    IniFile ini(AppPath + IniFileName());
+    IniOptions->LoadFromIni(&ini);
+    IniOptions->DbPath = dbFile;
+    ConnectionString = QStringLiteral("Provider=") + IniOptions->Provider + QStringLiteral(";User ID=") + IniOptions->UserID +
+                       QStringLiteral(";Persist Security Info=") + IniOptions->PersistSecurityInfo +
+                       QStringLiteral(";Jet OLEDB:New Database Password=") + IniOptions->DbPassword +
+                       QStringLiteral(";Data Source=") + dbFile;
+    try {
+        AdoConn.Close();
+        if (IniOptions->Provider.trimmed().compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
+        AdoConn.Open(dbFile);
+        IniOptions->SaveToIni(&ini);
+        ini.UpdateFile();
+        return true;
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), 0);
+        return false;
+    }
+}
+
+QString IncrementAssetCode(const QString& largest)
+{
+    QString digits = largest;
+    int i = int(digits.size()) - 1;
+    for (; i >= 0; --i) {
+        if (digits[i] == u'9') {
+            digits[i] = u'0';
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0) digits.prepend(u'1');
+    // Leading zeros beyond the five-digit minimum are dropped so the length follows the value.
+    while (digits.size() > 5 && digits.startsWith(u'0')) digits.remove(0, 1);
+    return digits.rightJustified(5, u'0');
+}
+
+void TDM::NextAssetCode(QString& NewCode)
+{
+    NewCode = QStringLiteral("00001");
+    try {
+        qryPub.SetSQL(QStringLiteral(
+            "select zcCode from Asset where zcCode<>'' and zcCode not glob '*[^0-9]*' "
+            "order by length(ltrim(zcCode,'0')) desc, ltrim(zcCode,'0') desc limit 1"));
+        qryPub.Open();
+        if (!qryPub.IsEmpty()) NewCode = IncrementAssetCode(qryPub.Fields(0).AsString());
+    } catch (const std::exception&) {
+        NewCode = QStringLiteral("00001");
+    }
+}

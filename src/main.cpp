@@ -1,0 +1,73 @@
+#include "core/uDM.h"
+#include "core/uHashTable.h"
+#include "core/uIniOptions.h"
+#include "core/uLogin.h"
+#include "depreciation/uCacleJTZJ.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
+#include "register/uMainForm.h"
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+
+void InstallChineseButtons(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
+
+struct GlobalObjects {
+    GlobalObjects()
+    {
+        CreateIniOptions();
+        CreateGetOldOptions();
+        HashTable = new THashTable(256);
+    }
+    ~GlobalObjects()
+    {
+        delete HashTable;
+        HashTable = nullptr;
+        FreeGetOldOptions();
+        LoginInfo = {};
+        FreeIniOptions();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    GlobalObjects globals;
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("沐衡固定资产管理软件(单机版)"));
+    QApplication::setApplicationName(QStringLiteral("沐衡固定资产管理软件(单机版)"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallChineseButtons(app);
+    Fonts::Install();
+
+    auto dm = std::make_unique<TDM>();
+    DM = dm.get();
+    DM->DataModuleCreate();
+    // Connect has already told the user why; without a database nothing else can work.
+    if (!DM->AdoConn.Connected()) return 1;
+
+    bool accepted = false;
+    if (!Guarded([&] { accepted = ShowLogin(0); }) || !accepted) return 0;
+
+    auto mainForm = std::make_unique<TMainForm>();
+    MainForm = mainForm.get();
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, [] {
+        if (MainForm && !MainForm->isVisible() && !MainForm->isHidden()) QApplication::quit();
+    });
+    mainForm->showMaximized();
+    const int code = app.exec();
+    MainForm = nullptr;
+    mainForm.reset();
+    DM = nullptr;
+    return code;
+}

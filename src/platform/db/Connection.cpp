@@ -1,0 +1,72 @@
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+#include <QFileInfo>
+#include <sqlite3.h>
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const QString& path)
+{
+    Close();
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+    sqlite3* db = nullptr;
+    const QByteArray utf8 = path.toUtf8();
+    const int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, reason));
+    }
+    db_ = db;
+    path_ = path;
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        // The probe makes SQLite read the header: junk fails here, not at the first form.
+        Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
+        probe.Step();
+    } catch (const DbError& e) {
+        Close();
+        throw DbError(QStringLiteral("“%1”不是有效的数据库文件：%2").arg(path, e.message()));
+    }
+}
+
+void Connection::Close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+sqlite3* Connection::Handle() const
+{
+    if (!db_)
+        throw DbError(QStringLiteral("数据库连接未打开。"));
+    return db_;
+}
+
+QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+void Connection::BeginTrans() { Execute(QStringLiteral("BEGIN")); }
+void Connection::CommitTrans() { Execute(QStringLiteral("COMMIT")); }
+
+void Connection::RollbackTrans()
+{
+    if (InTransaction())
+        Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+int Connection::Execute(const QString& sql)
+{
+    Statement st(Handle(), sql);
+    while (st.Step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+qint64 Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }

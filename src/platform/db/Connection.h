@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+
+// The one connection to the database file. Opening never creates the file, and a file that is
+// not a database is refused at once rather than at the first query.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Open(const QString& path);  // throws DbError
+    void Close();
+    bool Connected() const { return db_ != nullptr; }
+    QString Path() const { return path_; }
+
+    void BeginTrans();
+    void CommitTrans();
+    // Rolls back the open transaction; a transaction SQLite already ended on its own is no error.
+    void RollbackTrans();
+    bool InTransaction() const;
+
+    // Runs exactly one statement that returns no rows; a text with a second statement is refused.
+    // Returns the number of rows the statement changed.
+    int Execute(const QString& sql);
+    qint64 LastInsertRowId() const;
+
+    sqlite3* Handle() const;  // throws DbError when closed
+
+private:
+    QString ErrorText() const;
+    sqlite3* db_ = nullptr;
+    QString path_;
+};

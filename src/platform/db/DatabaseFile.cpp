@@ -1,0 +1,69 @@
+#include "DatabaseFile.h"
+#include "Connection.h"
+#include "DbError.h"
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace DatabaseFile {
+
+void RunScript(Connection& connection, const QString& script)
+{
+    char* error = nullptr;
+    const QByteArray text = "BEGIN;\n" + script.toUtf8() + "\nCOMMIT;";
+    if (sqlite3_exec(connection.Handle(), text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        connection.RollbackTrans();
+        throw DbError(reason);
+    }
+}
+
+void Create(const QString& path, const QStringList& scriptFiles)
+{
+    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("文件已存在：%1").arg(path));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法创建数据库文件：%1").arg(path));
+    }
+    sqlite3_close(db);
+    try {
+        Connection connection;
+        connection.Open(path);
+        for (const QString& file : scriptFiles) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("无法读取脚本：%1").arg(file));
+            RunScript(connection, QString::fromUtf8(f.readAll()));
+        }
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Backup(Connection& connection, const QString& targetPath)
+{
+    sqlite3* target = nullptr;
+    QFile::remove(targetPath);
+    if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : "out of memory");
+        sqlite3_close(target);
+        QFile::remove(targetPath);
+        throw DbError(QStringLiteral("无法创建备份文件“%1”：%2").arg(targetPath, reason));
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection.Handle(), "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(targetPath);
+        throw DbError(QStringLiteral("备份数据库失败：%1").arg(reason));
+    }
+}
+
+}  // namespace DatabaseFile

@@ -1,0 +1,446 @@
+#include "Query.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+FieldKind KindOfDeclaredType(const char* declared, int storageClass)
+{
+    if (declared) {
+        const QByteArray t = QByteArray(declared).toUpper();
+        if (t.contains("BOOL")) return FieldKind::Boolean;
+        if (t.contains("DATE") || t.contains("TIME")) return FieldKind::DateTime;
+        if (t.contains("INT")) return FieldKind::Integer;
+        if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB") || t.contains("NUM") ||
+            t.contains("DEC") || t.contains("MONEY") || t.contains("CURR"))
+            return FieldKind::Float;
+        return FieldKind::Text;
+    }
+    switch (storageClass) {
+    case SQLITE_INTEGER: return FieldKind::Integer;
+    case SQLITE_FLOAT: return FieldKind::Float;
+    default: return FieldKind::Text;
+    }
+}
+
+QVariant ReadColumn(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, column));
+    case SQLITE_NULL: return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, column)));
+    }
+    }
+}
+
+void Bind(sqlite3_stmt* st, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(st, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: sqlite3_bind_int64(st, index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, index, value.toDouble()); break;
+    case QMetaType::QDate: {
+        const QByteArray t = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        const QByteArray t = dt.toString(f).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int Digits(const QString& s, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = s[i];
+        if (!c.isDigit()) return -1;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+}  // namespace
+
+namespace DbValue {
+
+QDateTime ToDateTime(const QVariant& raw)
+{
+    if (raw.isNull()) return {};
+    if (raw.typeId() == QMetaType::QDateTime) return raw.toDateTime();
+    if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
+    if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::LongLong) {
+        // A day number counted from 1899-12-30 with the time as fraction.
+        const double days = raw.toDouble();
+        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+        const int ms = int(std::llround((days - std::floor(days)) * 86400000.0));
+        return QDateTime(date, QTime(0, 0).addMSecs(ms));
+    }
+    const QString s = raw.toString().trimmed();
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return {};
+    const QDate date(Digits(s, 0, 4), Digits(s, 5, 2), Digits(s, 8, 2));
+    if (!date.isValid()) return {};
+    QTime time(0, 0);
+    if (s.size() >= 16 && (s[10] == u' ' || s[10] == u'T')) {
+        const int h = Digits(s, 11, 2), m = Digits(s, 14, 2);
+        const int sec = s.size() >= 19 ? Digits(s, 17, 2) : 0;
+        time = QTime(h, m, sec < 0 ? 0 : sec);
+        if (!time.isValid()) time = QTime(0, 0);
+    }
+    return QDateTime(date, time);
+}
+
+QVariant Typed(const QVariant& raw, FieldKind kind)
+{
+    if (raw.isNull()) return {};
+    switch (kind) {
+    case FieldKind::Integer: return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toLongLong());
+    case FieldKind::Float: return QVariant(raw.toDouble());
+    case FieldKind::Boolean: return QVariant(raw.typeId() == QMetaType::QString ? raw.toString() == u"1" : raw.toLongLong() != 0);
+    case FieldKind::DateTime: {
+        const QDateTime dt = ToDateTime(raw);
+        return dt.isValid() ? QVariant(dt) : raw;
+    }
+    case FieldKind::Text: return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toString());
+    }
+    return raw;
+}
+
+QString Text(const QVariant& raw, FieldKind kind)
+{
+    if (raw.isNull()) return {};
+    switch (kind) {
+    case FieldKind::Float: return QString::number(raw.toDouble(), 'g', 15);
+    case FieldKind::Boolean: return Typed(raw, kind).toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::DateTime: {
+        const QDateTime dt = ToDateTime(raw);
+        if (!dt.isValid()) return raw.toString();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    default:
+        if (raw.typeId() == QMetaType::Double) return QString::number(raw.toDouble(), 'g', 15);
+        return raw.toString();
+    }
+}
+
+}  // namespace DbValue
+
+// ---- Field
+
+QString Field::FieldName() const { return query_->FieldName(index_); }
+FieldKind Field::Kind() const { return query_->Kind(index_); }
+QString Field::DisplayLabel() const { return query_->DisplayLabel(index_); }
+void Field::SetDisplayLabel(const QString& label) { query_->SetDisplayLabel(index_, label); }
+const QVariant& Field::Raw() const { return query_->CurrentRaw(index_); }
+bool Field::IsNull() const { return Raw().isNull(); }
+QVariant Field::Value() const { return DbValue::Typed(Raw(), Kind()); }
+QString Field::AsString() const { return DbValue::Text(Raw(), Kind()); }
+double Field::AsFloat() const { return Raw().toDouble(); }
+bool Field::AsBoolean() const { return DbValue::Typed(Raw(), FieldKind::Boolean).toBool(); }
+QDateTime Field::AsDateTime() const { return DbValue::ToDateTime(Raw()); }
+void Field::SetValue(const QVariant& value) { query_->SetCurrentRaw(index_, value); }
+
+qint64 Field::AsInteger() const
+{
+    const QVariant& raw = Raw();
+    if (raw.isNull()) return 0;
+    if (raw.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 v = raw.toString().trimmed().toLongLong(&ok);
+        if (!ok) throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(raw.toString()));
+        return v;
+    }
+    if (raw.typeId() == QMetaType::Double) return qint64(std::llround(raw.toDouble()));
+    return raw.toLongLong();
+}
+
+// ---- Query
+
+Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
+Query::~Query() = default;
+
+void Query::Open()
+{
+    Close();
+    if (!connection_) throw DbError(QStringLiteral("查询没有连接到数据库。"));
+    Statement st(connection_->Handle(), sql_);
+    sqlite3_stmt* h = st.Handle();
+    const int columns = sqlite3_column_count(h);
+    if (columns == 0) throw DbError(QStringLiteral("该 SQL 语句不返回记录：%1").arg(sql_));
+    std::vector<std::vector<QVariant>> rows;
+    while (st.Step()) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) row.push_back(ReadColumn(h, c));
+        rows.push_back(std::move(row));
+    }
+    std::vector<FieldDef> fields;
+    for (int c = 0; c < columns; ++c) {
+        int storage = SQLITE_NULL;
+        for (const auto& row : rows) {
+            if (row[size_t(c)].isNull()) continue;
+            const int t = row[size_t(c)].typeId();
+            storage = t == QMetaType::LongLong ? SQLITE_INTEGER : t == QMetaType::Double ? SQLITE_FLOAT : SQLITE_TEXT;
+            break;
+        }
+        fields.push_back({QString::fromUtf8(sqlite3_column_name(h, c)), KindOfDeclaredType(sqlite3_column_decltype(h, c), storage), {}});
+    }
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
+    state_ = State::Browse;
+    cursor_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit Reopened();
+}
+
+void Query::Close()
+{
+    if (state_ == State::Inactive) return;
+    state_ = State::Inactive;
+    rows_.clear();
+    fields_.clear();
+    editBuffer_.clear();
+    cursor_ = 0;
+    eof_ = bof_ = true;
+    emit Reopened();
+}
+
+void Query::MoveTo(int row)
+{
+    if (state_ == State::Edit || state_ == State::Insert) Post();
+    const int last = int(rows_.size()) - 1;
+    const int target = row < 0 ? 0 : (row > last ? std::max(last, 0) : row);
+    bof_ = rows_.empty() || (row <= 0);
+    eof_ = rows_.empty() || (row > last);
+    if (target != cursor_) {
+        cursor_ = target;
+        emit CursorMoved(cursor_);
+    }
+}
+
+void Query::First() { MoveTo(0); bof_ = true; eof_ = rows_.empty(); }
+void Query::Last() { MoveTo(int(rows_.size()) - 1); eof_ = true; bof_ = rows_.empty(); }
+
+void Query::Next()
+{
+    if (cursor_ + 1 >= int(rows_.size())) {
+        if (state_ == State::Edit || state_ == State::Insert) Post();
+        eof_ = true;
+        return;
+    }
+    MoveTo(cursor_ + 1);
+    bof_ = false;
+}
+
+void Query::Prior()
+{
+    if (cursor_ <= 0) {
+        if (state_ == State::Edit || state_ == State::Insert) Post();
+        bof_ = true;
+        return;
+    }
+    MoveTo(cursor_ - 1);
+    eof_ = false;
+}
+
+Field Query::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount()) throw DbError(QStringLiteral("列序号 %1 超出范围").arg(index));
+    return Field(this, index);
+}
+
+int Query::FindField(const QString& name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+Field Query::FieldByName(const QString& name)
+{
+    const int index = FindField(name);
+    if (index < 0) throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(this, index);
+}
+
+QString Query::DisplayLabel(int index) const
+{
+    const FieldDef& f = fields_[size_t(index)];
+    return f.label.isEmpty() ? f.name : f.label;
+}
+
+QVariant Query::Value(int row, int column) const { return DbValue::Typed(RawValue(row, column), Kind(column)); }
+QString Query::Text(int row, int column) const { return DbValue::Text(RawValue(row, column), Kind(column)); }
+
+void Query::RequireRow() const
+{
+    if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开。"));
+    if (rows_.empty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
+}
+
+const QVariant& Query::CurrentRaw(int column) const
+{
+    static const QVariant null;
+    if (state_ == State::Edit || state_ == State::Insert) return editBuffer_[size_t(column)];
+    if (rows_.empty() || state_ == State::Inactive) return null;
+    return rows_[size_t(cursor_)][size_t(column)];
+}
+
+void Query::SetCurrentRaw(int column, const QVariant& value)
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DbError(QStringLiteral("数据集不在编辑状态。"));
+    editBuffer_[size_t(column)] = value;
+    modified_[size_t(column)] = true;
+}
+
+void Query::Append()
+{
+    if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开。"));
+    if (state_ == State::Edit || state_ == State::Insert) Post();
+    editBuffer_.assign(fields_.size(), QVariant());
+    modified_.assign(fields_.size(), false);
+    rows_.push_back(editBuffer_);
+    cursor_ = int(rows_.size()) - 1;
+    state_ = State::Insert;
+    eof_ = bof_ = false;
+    emit RowInserted(cursor_);
+    emit CursorMoved(cursor_);
+}
+
+void Query::Edit()
+{
+    if (state_ == State::Edit || state_ == State::Insert) return;
+    RequireRow();
+    editBuffer_ = rows_[size_t(cursor_)];
+    modified_.assign(fields_.size(), false);
+    state_ = State::Edit;
+}
+
+void Query::Cancel()
+{
+    if (state_ == State::Insert) {
+        const int row = cursor_;
+        rows_.erase(rows_.begin() + row);
+        state_ = State::Browse;
+        cursor_ = std::max(0, std::min(cursor_, int(rows_.size()) - 1));
+        eof_ = bof_ = rows_.empty();
+        emit RowRemoved(row);
+    } else if (state_ == State::Edit) {
+        state_ = State::Browse;
+        emit RowChanged(cursor_);
+    }
+}
+
+QString Query::UpdateTable() const
+{
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+\\[?([A-Za-z_][A-Za-z0-9_]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sql_);
+    if (!m.hasMatch()) throw DbError(QStringLiteral("无法确定要更新的表。"));
+    return m.captured(1);
+}
+
+int Query::KeyColumn() const
+{
+    const int key = FindField(QStringLiteral("ID"));
+    if (key < 0) throw DbError(QStringLiteral("数据集没有 ID 列，不能更新。"));
+    return key;
+}
+
+void Query::PostInsert(const QString& table)
+{
+    QStringList names, marks;
+    std::vector<QVariant> values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!modified_[i]) continue;
+        names << fields_[i].name;
+        marks << QStringLiteral("?");
+        values.push_back(editBuffer_[i]);
+    }
+    const QString sql = names.isEmpty()
+        ? QStringLiteral("insert into %1 default values").arg(table)
+        : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
+    Statement st(connection_->Handle(), sql);
+    for (size_t i = 0; i < values.size(); ++i) Bind(st.Handle(), int(i) + 1, values[i]);
+    st.Step();
+    const int key = FindField(QStringLiteral("ID"));
+    if (key >= 0 && editBuffer_[size_t(key)].isNull())
+        editBuffer_[size_t(key)] = QVariant(qint64(connection_->LastInsertRowId()));
+}
+
+void Query::PostEdit(const QString& table)
+{
+    const int key = KeyColumn();
+    QStringList sets;
+    std::vector<QVariant> values;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!modified_[i]) continue;
+        sets << fields_[i].name + QStringLiteral("=?");
+        values.push_back(editBuffer_[i]);
+    }
+    if (sets.isEmpty()) return;
+    Statement st(connection_->Handle(), QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')));
+    int index = 1;
+    for (const auto& v : values) Bind(st.Handle(), index++, v);
+    Bind(st.Handle(), index, rows_[size_t(cursor_)][size_t(key)]);
+    st.Step();
+}
+
+void Query::Post()
+{
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    const QString table = UpdateTable();
+    if (state_ == State::Insert)
+        PostInsert(table);
+    else
+        PostEdit(table);
+    rows_[size_t(cursor_)] = editBuffer_;
+    state_ = State::Browse;
+    emit RowChanged(cursor_);
+}
+
+void Query::Delete()
+{
+    if (state_ == State::Insert) {
+        Cancel();
+        return;
+    }
+    RequireRow();
+    state_ = State::Browse;
+    const int key = KeyColumn();
+    Statement st(connection_->Handle(), QStringLiteral("delete from %1 where ID=?").arg(UpdateTable()));
+    Bind(st.Handle(), 1, rows_[size_t(cursor_)][size_t(key)]);
+    st.Step();
+    const int row = cursor_;
+    rows_.erase(rows_.begin() + row);
+    if (cursor_ >= int(rows_.size())) cursor_ = std::max(0, int(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+    emit RowRemoved(row);
+}

@@ -1,0 +1,132 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class Connection;
+class Query;
+
+enum class FieldKind { Integer, Float, DateTime, Boolean, Text };
+
+// A column of an open query at the current record. Cheap to copy; valid while the query is open.
+class Field {
+public:
+    Field(Query* query, int index) : query_(query), index_(index) {}
+    int Index() const { return index_; }
+    QString FieldName() const;
+    FieldKind Kind() const;
+    QString DisplayLabel() const;
+    void SetDisplayLabel(const QString& label);
+
+    bool IsNull() const;
+    QVariant Value() const;  // typed after the field's kind; null variant for Null
+    QString AsString() const;
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;  // invalid for Null or text that is no date
+
+    void SetValue(const QVariant& value);  // only while editing or appending
+    void Clear() { SetValue(QVariant()); }
+
+private:
+    const QVariant& Raw() const;
+    Query* query_;
+    int index_;
+};
+
+// A data set loaded completely into memory (a static cursor) from one SELECT on the connection.
+// A few forms edit rows in place (Append/Edit/Post/Delete); those writes go to the table named
+// after FROM, keyed by its column ID.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Query(Connection* connection = nullptr, QObject* parent = nullptr);
+    ~Query() override;
+
+    void SetConnection(Connection* connection) { connection_ = connection; }
+    Connection* GetConnection() const { return connection_; }
+    void SetSQL(const QString& sql) { Close(); sql_ = sql; }
+    QString SQL() const { return sql_; }
+
+    void Open();  // throws DbError; the cursor stands on the first row
+    void Close();
+    bool Active() const { return state_ != State::Inactive; }
+    State GetState() const { return state_; }
+
+    int RecordCount() const { return int(rows_.size()); }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecNo() const { return rows_.empty() ? 0 : cursor_ + 1; }  // 1-based; 0 when empty
+    int Cursor() const { return cursor_; }                       // 0-based row index
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveTo(int row);  // 0-based; clamped
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+
+    int FieldCount() const { return int(fields_.size()); }
+    Field Fields(int index);
+    Field FieldByName(const QString& name);  // throws DbError when there is no such field
+    int FindField(const QString& name) const;  // -1 when there is none
+    QString FieldName(int index) const { return fields_[size_t(index)].name; }
+    FieldKind Kind(int index) const { return fields_[size_t(index)].kind; }
+    QString DisplayLabel(int index) const;
+    void SetDisplayLabel(int index, const QString& label) { fields_[size_t(index)].label = label; }
+
+    // Values of any row without moving the cursor (for grids and exports).
+    const QVariant& RawValue(int row, int column) const { return rows_[size_t(row)][size_t(column)]; }
+    QVariant Value(int row, int column) const;
+    QString Text(int row, int column) const;
+
+    void Append();
+    void Edit();
+    void Post();    // throws DbError; the row keeps its edits in the buffer when the write fails
+    void Cancel();
+    void Delete();  // throws DbError
+
+signals:
+    void Reopened();
+    void CursorMoved(int row);
+    void RowChanged(int row);
+    void RowInserted(int row);
+    void RowRemoved(int row);
+
+private:
+    friend class Field;
+    struct FieldDef {
+        QString name;
+        FieldKind kind;
+        QString label;
+    };
+    const QVariant& CurrentRaw(int column) const;
+    void SetCurrentRaw(int column, const QVariant& value);
+    QString UpdateTable() const;
+    void PostInsert(const QString& table);
+    void PostEdit(const QString& table);
+    int KeyColumn() const;
+    void RequireRow() const;
+
+    Connection* connection_;
+    QString sql_;
+    State state_ = State::Inactive;
+    std::vector<FieldDef> fields_;
+    std::vector<std::vector<QVariant>> rows_;
+    std::vector<QVariant> editBuffer_;
+    std::vector<bool> modified_;
+    int cursor_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+};
+
+// Conversions of stored values shared by fields, grids and exports.
+namespace DbValue {
+QVariant Typed(const QVariant& raw, FieldKind kind);
+QString Text(const QVariant& raw, FieldKind kind);
+QDateTime ToDateTime(const QVariant& raw);
+}

@@ -1,0 +1,38 @@
+#include "SqlText.h"
+#include <QDateTime>
+
+namespace SqlText {
+
+QString Quoted(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QString Number(double value)
+{
+    QString s = QString::number(value, 'f', 10);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    if (s == QStringLiteral("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString Integer(qint64 value) { return QString::number(value); }
+
+QString Date(const QDate& date)
+{
+    if (!date.isValid()) return NoDate();
+    return u'\'' + date.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+}
+
+QString DateTime(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid()) return NoDate();
+    return u'\'' + dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
+}
+
+}  // namespace SqlText

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Values written into SQL text. Every text goes in as a quoted literal, numbers in the C locale.
+namespace SqlText {
+// The trimmed text between single quotes, inner quotes doubled.
+QString Quoted(const QString& text);
+// A number with "." as decimal separator, whatever the user's locale; no exponent.
+QString Number(double value);
+QString Integer(qint64 value);
+// 'yyyy-mm-dd'; an invalid date is the stored "no date", '1900-01-01'.
+QString Date(const QDate& date);
+QString DateTime(const QDateTime& dateTime);
+inline QString NoDate() { return QStringLiteral("'1900-01-01'"); }
+inline QString Bool(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+}

@@ -1,0 +1,4 @@
+#include "Guid.h"
+#include <QUuid>
+
+QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }

@@ -1,0 +1,35 @@
+#pragma once
+#include <QTreeWidget>
+#include <functional>
+
+// A tree list with named columns (some hidden), node images from the shared small image list
+// and node texts addressed by column name.
+class TreeList : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TreeList(QWidget* parent = nullptr);
+
+    int AddColumn(const QString& name, const QString& caption, bool visible = true);
+    int ColumnByName(const QString& name) const;  // -1 when there is none
+    QString ColumnName(int column) const;
+
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent = nullptr);
+    void SetNodeText(QTreeWidgetItem* node, const QString& columnName, const QString& text);
+    QString NodeText(const QTreeWidgetItem* node, const QString& columnName) const;
+    static int Level(const QTreeWidgetItem* node);
+
+    // Chooses each node's image index when it is added; nodes keep it.
+    void SetNodeImageProvider(std::function<int(QTreeWidgetItem*)> provider) { imageProvider_ = std::move(provider); }
+    void ApplyNodeImage(QTreeWidgetItem* node);
+
+    void BeginUpdate();
+    void EndUpdate();
+    void ClearNodes();
+    void BestFit();
+    int NodeCount() const { return topLevelItemCount(); }
+
+private:
+    QStringList names_;
+    std::function<int(QTreeWidgetItem*)> imageProvider_;
+    int updating_ = 0;
+};

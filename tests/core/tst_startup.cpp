@@ -1,0 +1,165 @@
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "core/uHashTable.h"
+#include "core/uIniOptions.h"
+#include "core/u_PubUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+QByteArray ReadText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A data module on a prepared folder, connected as at start-up.
+struct StartedModule {
+    TDM dm;
+    explicit StartedModule()
+    {
+        DM = &dm;
+        dm.DataModuleCreate();
+    }
+    ~StartedModule() { DM = nullptr; }
+};
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void noIniFileWritesTheSixKeys()
+    {
+        TestAppFolder folder(false);
+        ScriptedPrompts prompts;
+        StartedModule m;
+        QVERIFY(m.dm.AdoConn.Connected());
+        QVERIFY(prompts.messages.isEmpty());
+        const QByteArray expected = "[Database]\nDbtype=MSACCESS\nProvider=Microsoft.Jet.OLEDB.4.0\ndbpath=" +
+                                    folder.File(QStringLiteral("tarvik.mdb")).toUtf8() +
+                                    "\nPersist Security Info=False\nUserID=Admin\nJet OLEDB:New Database Password=\"\"\n";
+        QCOMPARE(ReadText(folder.File(QStringLiteral("Config.Ini"))), expected);
+        QCOMPARE(m.dm.AppPath, folder.Path());
+    }
+
+    void anotherDbPathIsIgnoredAndRewritten()
+    {
+        TestAppFolder folder(false);
+        WriteText(folder.File(QStringLiteral("Config.Ini")), "[Database]\ndbpath=/elsewhere/other.mdb\nUserID=clerk\n");
+        ScriptedPrompts prompts;
+        StartedModule m;
+        QVERIFY(m.dm.AdoConn.Connected());
+        QCOMPARE(m.dm.AdoConn.Path(), folder.File(QStringLiteral("tarvik.mdb")));
+        const QByteArray ini = ReadText(folder.File(QStringLiteral("Config.Ini")));
+        QVERIFY(ini.contains("dbpath=" + folder.File(QStringLiteral("tarvik.mdb")).toUtf8() + "\n"));
+        QVERIFY(ini.contains("UserID=clerk\n"));
+        QVERIFY(m.dm.ConnectionString.startsWith(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=clerk;Persist Security Info=False;")));
+    }
+
+    void wrongProviderFailsWithoutWriting()
+    {
+        TestAppFolder folder(false);
+        const QByteArray original = "[Database]\nProvider=SQLOLEDB\n";
+        WriteText(folder.File(QStringLiteral("Config.Ini")), original);
+        ScriptedPrompts prompts;
+        StartedModule m;
+        QVERIFY(!m.dm.AdoConn.Connected());
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].caption, QStringLiteral("提示"));
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("SQLOLEDB")));
+        QCOMPARE(ReadText(folder.File(QStringLiteral("Config.Ini"))), original);
+    }
+
+    void missingOrJunkDatabaseIsReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("junk") << QByteArray("this is not a database at all, just some text that fills the file");
+    }
+    void missingOrJunkDatabaseIsReportedOnce()
+    {
+        QFETCH(QByteArray, content);
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        QFile::remove(db);
+        if (!content.isEmpty()) WriteText(db, content);
+        ScriptedPrompts prompts;
+        StartedModule m;
+        QVERIFY(!m.dm.Connect());
+        QVERIFY(!m.dm.AdoConn.Connected());
+        QCOMPARE(prompts.messages.size(), 2);  // creation and the explicit retry
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("tarvik.mdb")));
+        QCOMPARE(QFile::exists(db), !content.isEmpty());
+        QCOMPARE(ReadText(db), content);
+        QVERIFY(!QFile::exists(folder.File(QStringLiteral("Config.Ini"))));
+    }
+
+    void iniWriteFailureKeepsTheConnectionAndLoadsTheName()
+    {
+        TestAppFolder folder(false);
+        {
+            Connection c;
+            c.Open(folder.File(QStringLiteral("tarvik.mdb")));
+            c.Execute(QStringLiteral("insert into Company(Name) values('江南机械厂')"));
+        }
+        QVERIFY(QDir().mkpath(folder.File(QStringLiteral("Config.Ini"))));  // a folder where the file should go
+        ScriptedPrompts prompts;
+        StartedModule m;
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(m.dm.AdoConn.Connected());
+        QCOMPARE(CompanyInfoRec.Name, QStringLiteral("江南机械厂"));
+    }
+
+    void nextAssetCode_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty table") << QStringList{} << QStringLiteral("00001");
+        QTest::newRow("simple") << QStringList{"00003", "00012"} << QStringLiteral("00013");
+        QTest::newRow("numeric not text order") << QStringList{"9", "10000"} << QStringLiteral("10001");
+        QTest::newRow("five nines") << QStringList{"99999"} << QStringLiteral("100000");
+        QTest::newRow("six digits") << QStringList{"123456", "00001"} << QStringLiteral("123457");
+        QTest::newRow("letters ignored") << QStringList{"A0099", "00007", "ZZZ"} << QStringLiteral("00008");
+        QTest::newRow("only letters") << QStringList{"ABC"} << QStringLiteral("00001");
+        QTest::newRow("leading zeros") << QStringList{"0000000042"} << QStringLiteral("00043");
+        QTest::newRow("beyond 64 bits") << QStringList{"99999999999999999999999"} << QStringLiteral("100000000000000000000000");
+    }
+    void nextAssetCode()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, expected);
+        TestAppFolder folder;
+        for (const QString& c : codes) folder.Exec(QStringLiteral("insert into Asset(zcCode) values('%1')").arg(c));
+        QString code = QStringLiteral("junk");
+        DM->NextAssetCode(code);
+        QCOMPARE(code, expected);
+    }
+
+    void hashOf_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<uint>("hash");
+        QTest::newRow("empty") << QString() << 0u;
+        QTest::newRow("a") << QStringLiteral("a") << 97u;
+        QTest::newRow("ab") << QStringLiteral("ab") << 486u;
+    }
+    void hashOf()
+    {
+        QFETCH(QString, key);
+        QFETCH(uint, hash);
+        THashTable table(256);
+        QCOMPARE(table.BucketCount(), 256);
+        QCOMPARE(table.HashOf(key), hash);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,180 @@
+#include "TestAppFolder.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDb : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString dbPath;
+    Connection conn;
+
+private slots:
+    void init()
+    {
+        dbPath = dir.filePath(QStringLiteral("t%1.db").arg(QTest::currentTestFunction()));
+        QFile::remove(dbPath);
+        TestAppFolder::CreateDatabase(dbPath);
+        conn.Open(dbPath);
+    }
+    void cleanup() { conn.Close(); }
+
+    void openRefusesMissingAndJunkFiles()
+    {
+        Connection c;
+        const QString missing = dir.filePath(QStringLiteral("none.mdb"));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.Open(missing));
+        QVERIFY(!QFile::exists(missing));
+        const QString junk = dir.filePath(QStringLiteral("junk.mdb"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, c.Open(junk));
+        QVERIFY(!c.Connected());
+    }
+
+    void executeRefusesASecondStatement()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'a'); delete from Dep")));
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select count(*) from Dep"));
+        q.Open();
+        QCOMPARE(q.Fields(0).AsInteger(), 1);
+        conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'b'); -- a trailing comment"));
+    }
+
+    void queryFieldsHaveKindsFromDeclaredTypes()
+    {
+        conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName,zcPrice,zcInZDate,IsClear) values('00001','桌子',12.5,'2024-03-05',1)"));
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select ID, zcCode, zcPrice, zcInZDate, IsClear, zcMemo, max(zcCode) as m from Asset"));
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("id")).Kind(), FieldKind::Integer);
+        QCOMPARE(q.FieldByName(QStringLiteral("zcprice")).Kind(), FieldKind::Float);
+        QCOMPARE(q.FieldByName(QStringLiteral("zcInZDate")).Kind(), FieldKind::DateTime);
+        QCOMPARE(q.FieldByName(QStringLiteral("IsClear")).Kind(), FieldKind::Boolean);
+        QCOMPARE(q.FieldByName(QStringLiteral("zcCode")).Kind(), FieldKind::Text);
+        QCOMPARE(q.FieldByName(QStringLiteral("zcInZDate")).AsDateTime().date(), QDate(2024, 3, 5));
+        QVERIFY(q.FieldByName(QStringLiteral("IsClear")).AsBoolean());
+        QVERIFY(q.FieldByName(QStringLiteral("zcMemo")).IsNull());
+        QCOMPARE(q.FieldByName(QStringLiteral("m")).AsString(), QStringLiteral("00001"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.FieldByName(QStringLiteral("nope")));
+    }
+
+    void cursorMovesStopAtTheEnds()
+    {
+        for (int i = 0; i < 3; ++i) conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'d%1')").arg(i));
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select * from Dep order by ID"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 4);
+        QCOMPARE(q.RecNo(), 1);
+        q.Prior();
+        QVERIFY(q.Bof());
+        QCOMPARE(q.RecNo(), 1);
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("Caption")).AsString(), QStringLiteral("d2"));
+        q.Next();
+        QVERIFY(q.Eof());
+        QCOMPARE(q.RecNo(), 4);
+        int seen = 0;
+        for (q.First(); !q.Eof(); q.Next()) ++seen;
+        QCOMPARE(seen, 4);
+        Query empty(&conn);
+        empty.SetSQL(QStringLiteral("select * from Dep where ID<0"));
+        empty.Open();
+        QVERIFY(empty.Eof() && empty.Bof());
+        QCOMPARE(empty.RecNo(), 0);
+        QVERIFY(empty.Fields(0).IsNull());
+    }
+
+    void inPlaceEditingWritesTheTable()
+    {
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select * from attachAsset where zcCode='00001'"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("zcCode")).SetValue(QStringLiteral("00001"));
+        q.FieldByName(QStringLiteral("Name")).SetValue(QStringLiteral("键盘"));
+        q.FieldByName(QStringLiteral("Quantity")).SetValue(2.0);
+        q.Post();
+        QVERIFY(q.FieldByName(QStringLiteral("ID")).AsInteger() > 0);
+        q.Edit();
+        q.FieldByName(QStringLiteral("Name")).SetValue(QStringLiteral("鼠标"));
+        q.Post();
+        Query check(&conn);
+        check.SetSQL(QStringLiteral("select Name, Quantity from attachAsset"));
+        check.Open();
+        QCOMPARE(check.RecordCount(), 1);
+        QCOMPARE(check.Fields(0).AsString(), QStringLiteral("鼠标"));
+        QCOMPARE(check.Fields(1).AsFloat(), 2.0);
+
+        q.Edit();
+        q.FieldByName(QStringLiteral("Name")).SetValue(QString(51, u'x'));  // wider than the column
+        QVERIFY_THROWS_EXCEPTION(DbError, q.Post());
+        q.Cancel();
+        QCOMPARE(q.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("鼠标"));
+        q.Delete();
+        QCOMPARE(q.RecordCount(), 0);
+        check.Open();
+        QCOMPARE(check.RecordCount(), 0);
+    }
+
+    void transactionsRollBack()
+    {
+        conn.BeginTrans();
+        conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'x')"));
+        conn.RollbackTrans();
+        QVERIFY(!conn.InTransaction());
+        conn.RollbackTrans();  // nothing open: no error
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select count(*) from Dep"));
+        q.Open();
+        QCOMPARE(q.Fields(0).AsInteger(), 1);
+    }
+
+    void sqlTextLiterals_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quote doubled, trimmed") << SqlText::Quoted(QStringLiteral("  O'Brien ")) << QStringLiteral("'O''Brien'");
+        QTest::newRow("empty") << SqlText::Quoted(QString()) << QStringLiteral("''");
+        QTest::newRow("number") << SqlText::Number(1234.5) << QStringLiteral("1234.5");
+        QTest::newRow("whole number") << SqlText::Number(-3) << QStringLiteral("-3");
+        QTest::newRow("small") << SqlText::Number(0.0001) << QStringLiteral("0.0001");
+        QTest::newRow("date") << SqlText::Date(QDate(2024, 1, 9)) << QStringLiteral("'2024-01-09'");
+        QTest::newRow("no date") << SqlText::Date(QDate()) << QStringLiteral("'1900-01-01'");
+    }
+    void sqlTextLiterals()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void backupMakesAWholeDatabase()
+    {
+        conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'x')"));
+        const QString target = dir.filePath(QStringLiteral("copy.bak"));
+        DatabaseFile::Backup(conn, target);
+        Connection copy;
+        copy.Open(target);
+        Query q(&copy);
+        q.SetSQL(QStringLiteral("PRAGMA integrity_check"));
+        q.Open();
+        QCOMPARE(q.Fields(0).AsString(), QStringLiteral("ok"));
+        q.SetSQL(QStringLiteral("select count(*) from Dep"));
+        q.Open();
+        QCOMPARE(q.Fields(0).AsInteger(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseFile::Backup(conn, dir.filePath(QStringLiteral("no/such/folder/x.bak"))));
+    }
+};
+
+QTEST_MAIN(TestDb)
+#include "tst_db.moc"

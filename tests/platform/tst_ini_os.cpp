@@ -1,0 +1,127 @@
+#include "platform/ini/IniFile.h"
+#include "platform/os/AppFolder.h"
+#include "platform/os/Guid.h"
+#include "platform/os/PathHelper.h"
+#include "platform/os/SafeDelete.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void WriteFile(const QString& path, const QByteArray& data = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class TestIniOs : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void cleanup() { AppFolder::SetOverride(QString()); }
+
+    void iniKeepsKeysUnescapedAndInOrder()
+    {
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        WriteFile(path, "[Database]\nProvider=Old\nJet OLEDB:New Database Password=\"\"\n");
+        IniFile ini(path);
+        QCOMPARE(ini.ReadString(QStringLiteral("database"), QStringLiteral("provider"), QString()), QStringLiteral("Old"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Database"), QStringLiteral("Jet OLEDB:New Database Password"), QString()),
+                 QStringLiteral("\"\""));
+        QCOMPARE(ini.ReadString(QStringLiteral("Database"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+        ini.WriteString(QStringLiteral("Database"), QStringLiteral("Persist Security Info"), QStringLiteral("False"));
+        ini.WriteString(QStringLiteral("Database"), QStringLiteral("Provider"), QStringLiteral("New"));
+        ini.UpdateFile();
+        QCOMPARE(ReadFile(path),
+                 QByteArray("[Database]\nProvider=New\nJet OLEDB:New Database Password=\"\"\nPersist Security Info=False\n"));
+    }
+
+    void iniWriteFailureRaises()
+    {
+        IniFile ini(dir.filePath(QStringLiteral("no/such/dir/b.ini")));
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ini.UpdateFile());
+    }
+
+    void pathHelperResolvesStoredPaths()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Report"));
+        WriteFile(dir.filePath(QStringLiteral("Report/Asset.rmf")));
+        QCOMPARE(PathHelper::Resolve(dir.path(), QStringLiteral("report\\Asset.rmf")), dir.filePath(QStringLiteral("Report/Asset.rmf")));
+        QCOMPARE(PathHelper::Resolve(dir.path() + u'/', QStringLiteral("Report\\asset.RMF")), dir.filePath(QStringLiteral("Report/Asset.rmf")));
+        QCOMPARE(PathHelper::Resolve(dir.path(), QStringLiteral("Images\\00001\\a.jpg")), dir.filePath(QStringLiteral("Images/00001/a.jpg")));
+        QCOMPARE(PathHelper::ToStored(dir.path(), dir.filePath(QStringLiteral("Images/00001/a.jpg"))), QStringLiteral("Images\\00001\\a.jpg"));
+    }
+
+    void plainNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("digits") << QStringLiteral("00001") << true;
+        QTest::newRow("chinese") << QStringLiteral("电脑-1") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dot") << QStringLiteral(".") << false;
+        QTest::newRow("dotdot") << QStringLiteral("..") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false;
+        QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
+        QTest::newRow("control") << QStringLiteral("a\tb") << false;
+    }
+    void plainNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(PathHelper::IsPlainName(name), plain);
+    }
+
+    void safeDeleteRemovesATreeButNotThroughLinks()
+    {
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        WriteFile(outside + QStringLiteral("/keep.txt"));
+        const QString target = dir.filePath(QStringLiteral("app/Images/00001"));
+        WriteFile(target + QStringLiteral("/a.jpg"));
+        WriteFile(target + QStringLiteral("/sub/b.jpg"));
+        QFile::setPermissions(target + QStringLiteral("/a.jpg"), QFile::ReadOwner);
+        QVERIFY(QFile::link(outside, target + QStringLiteral("/link")));
+        AppFolder::SetOverride(dir.filePath(QStringLiteral("app")));
+        QCOMPARE(SafeDelete::RemoveFolder(target), SafeDelete::Result::Deleted);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFile::exists(outside + QStringLiteral("/keep.txt")));
+        QCOMPARE(SafeDelete::RemoveFolder(target), SafeDelete::Result::NotFound);
+    }
+
+    void safeDeleteRefusals()
+    {
+        const QString app = dir.filePath(QStringLiteral("app2"));
+        WriteFile(app + QStringLiteral("/tarvik.mdb"));
+        AppFolder::SetOverride(app);
+        QDir(dir.path()).mkpath(QStringLiteral("real"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("alias"))));
+        const QStringList refused = {QString(), QStringLiteral("  "), QStringLiteral("/"), QStringLiteral("relative/dir"),
+                                     app, app + QStringLiteral("/"), app + QStringLiteral("/Images/.."), dir.path(),
+                                     dir.filePath(QStringLiteral("alias"))};
+        for (const QString& path : refused) QCOMPARE(SafeDelete::RemoveFolder(path), SafeDelete::Result::Refused);
+        QVERIFY(QFile::exists(app + QStringLiteral("/tarvik.mdb")));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("real"))));
+    }
+
+    void guidTextForm()
+    {
+        const QString a = NewGuidText();
+        QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(a).hasMatch());
+        QVERIFY(a != NewGuidText());
+    }
+};
+
+QTEST_MAIN(TestIniOs)
+#include "tst_ini_os.moc"

@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+// Acts on the next modal dialog as soon as it shows (the code under test is inside exec()).
+// The action runs once; when no modal dialog appears within the timeout nothing happens.
+void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);

@@ -1,0 +1,42 @@
+#include "ScriptedPrompts.h"
+
+QStringList ScriptedPrompts::Texts() const
+{
+    QStringList texts;
+    for (const auto& m : messages) texts << m.text;
+    return texts;
+}
+
+Prompts::Button ScriptedPrompts::Message(const QString& caption, const QString& text, Icon icon, int buttons)
+{
+    messages.append({caption, text, icon, buttons});
+    if (!answers.empty()) {
+        const Button b = answers.front();
+        answers.pop_front();
+        return b;
+    }
+    for (Button b : {Ok, Yes, No, Cancel})
+        if (buttons & b) return b;
+    return Ok;
+}
+
+QVariant ScriptedPrompts::NextChoice()
+{
+    if (choices.empty()) return {};
+    QVariant v = choices.front();
+    choices.pop_front();
+    return v;
+}
+
+bool ScriptedPrompts::InputText(const QString&, const QString&, QString& value)
+{
+    const QVariant v = NextChoice();
+    if (v.isNull()) return false;
+    value = v.toString();
+    return true;
+}
+
+QString ScriptedPrompts::OpenFileName(const QString&, const QString&, const QString&) { return NextChoice().toString(); }
+QStringList ScriptedPrompts::OpenFileNames(const QString&, const QString&, const QString&) { return NextChoice().toStringList(); }
+QString ScriptedPrompts::SaveFileName(const QString&, const QString&, const QString&, const QString&) { return NextChoice().toString(); }
+QString ScriptedPrompts::ExistingFolder(const QString&, const QString&) { return NextChoice().toString(); }

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TDM;
+
+// A fresh program folder in a temporary directory with the database the program arrives with.
+// With connect = true the data module is created on it as DM and the operator "01" logged in.
+class TestAppFolder {
+public:
+    explicit TestAppFolder(bool connect = true);
+    ~TestAppFolder();
+
+    QString Path() const;  // with a trailing "/"
+    QString File(const QString& relative) const { return Path() + relative; }
+    static void CreateDatabase(const QString& path);
+    // Runs statements directly (test set-up), failing the test on an error.
+    void Exec(const QStringList& statements);
+    void Exec(const QString& statement) { Exec(QStringList{statement}); }
+    // The first column of the first row, as text.
+    QString Scalar(const QString& sql);
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TDM> dm_;
+};
