@@ -1,0 +1,127 @@
+#include "core/mhScrollText.h"
+#include <QTest>
+
+namespace {
+struct Fired {
+    int count = 0;
+    TScrollDirect direct = sdLeft;
+    int pos = 0;
+};
+
+// A 185-pixel strip of 12-pixel text scrolling 4 pixels a step.
+std::unique_ptr<TmhScrollText> Strip(const QString& text, Fired& fired, bool abort = false)
+{
+    auto s = std::make_unique<TmhScrollText>();
+    s->resize(185, 20);
+    s->SetStep(4);
+    s->SetScrollText(text);
+    s->OnFrameScrolled = [&fired, abort](TScrollDirect d, int pos, bool& a) {
+        ++fired.count;
+        fired.direct = d;
+        fired.pos = pos;
+        a = abort;
+    };
+    return s;
+}
+}  // namespace
+
+class TestScrollText : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults()
+    {
+        TmhScrollText s;
+        QVERIFY(s.Active());
+        QCOMPARE(s.Interval(), 200);
+        QCOMPARE(s.Step(), 5);
+        QCOMPARE(s.ScrollDirection(), sdLeft);
+        QCOMPARE(s.Color(), QColor(0, 128, 0));
+        QCOMPARE(s.width(), 200);
+        QVERIFY(s.Timer()->isActive());
+    }
+
+    void estimatedWidthCountsChineseTwice()
+    {
+        Fired fired;
+        auto s = Strip(QStringLiteral("欢迎使用固定资产管理软件"), fired);  // 12 characters
+        QVERIFY(s->TextWidth() >= 144);
+        s->SetScrollText(QString(10, QChar(0x4E2D)));
+        QVERIFY(s->TextWidth() >= 120);
+        s->SetScrollText(QString());
+        QCOMPARE(s->TextWidth(), 0);
+    }
+
+    void leftWrapsAfterTheTextHasLeft()
+    {
+        Fired fired;
+        auto s = Strip(QStringLiteral("x"), fired);
+        // Force the measured width of the example strip.
+        s->SetScrollText(QString(10, QChar(0x4E2D)));
+        const int width = s->TextWidth();
+        int ticks = 0;
+        while (fired.count == 0 && ticks < 1000) {
+            s->TimerTick();
+            ++ticks;
+        }
+        QCOMPARE(fired.direct, sdLeft);
+        QCOMPARE(fired.pos, -((width / 4) + 1) * 4);
+        QCOMPARE(s->Offset(), 184);
+        QVERIFY(s->Active());
+    }
+
+    void rightComesBackAtTheLeftEdge()
+    {
+        Fired fired;
+        auto s = Strip(QStringLiteral("资产"), fired);
+        s->SetScrollDirection(sdRight);
+        while (fired.count == 0) s->TimerTick();
+        QVERIFY(fired.pos > 185);
+        QCOMPARE(s->Offset(), 1 - s->TextWidth());
+    }
+
+    void abortStopsTheStrip()
+    {
+        Fired fired;
+        auto s = Strip(QString(), fired, true);
+        s->TimerTick();  // an empty text has left as soon as the offset is negative
+        QCOMPARE(fired.count, 1);
+        QCOMPARE(fired.pos, -4);
+        QVERIFY(!s->Active());
+        QCOMPARE(s->Offset(), -4);
+        s->SetActive(true);
+        s->TimerTick();
+        QCOMPARE(fired.count, 2);
+    }
+
+    void stepRules()
+    {
+        Fired fired;
+        auto s = Strip(QStringLiteral("资产"), fired);
+        s->SetStep(185);
+        QCOMPARE(s->Step(), 4);
+        s->SetStep(0);
+        s->TimerTick();
+        QCOMPARE(s->Offset(), 0);
+        QCOMPARE(fired.count, 0);
+    }
+
+    void verticalDirectionForcesTopLayout()
+    {
+        Fired fired;
+        auto s = Strip(QStringLiteral("资产"), fired);
+        s->TimerTick();
+        QVERIFY(s->Offset() != 0);
+        s->SetScrollDirection(sdUp);
+        QVERIFY(s->WordWrap());
+        QCOMPARE(s->Layout(), TmhScrollText::tlTop);
+        QCOMPARE(s->Offset(), 0);
+        s->SetLayout(TmhScrollText::tlCenter);
+        QCOMPARE(s->Layout(), TmhScrollText::tlTop);
+        s->SetScrollDirection(sdLeft);
+        s->SetAlignment(Qt::AlignRight);
+        QCOMPARE(s->Alignment(), Qt::Alignment(Qt::AlignLeft));
+    }
+};
+
+QTEST_MAIN(TestScrollText)
+#include "tst_scrolltext.moc"
