@@ -61,9 +61,6 @@ int main(int argc, char** argv)
 
     auto mainForm = std::make_unique<TMainForm>();
     MainForm = mainForm.get();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, [] {
-        if (MainForm && !MainForm->isVisible() && !MainForm->isHidden()) QApplication::quit();
-    });
     mainForm->showMaximized();
     const int code = app.exec();
     MainForm = nullptr;

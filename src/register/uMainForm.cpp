@@ -1,26 +1,473 @@
 #include "uMainForm.h"
+#include "uMainMenus.h"
+#include "core/mhScrollText.h"
+#include "core/uAssetSelect.h"
 #include "core/uDM.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/TreeList.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), statusUser_(new QLabel(this))
+namespace {
+
+const QString RootID = QStringLiteral("0000");
+const QString NodeFilterTail = QStringLiteral("  where not IsClear and  %s ");
+
+// The grid's columns: name, field, shown.
+struct ColumnDef {
+    const char* name;
+    const char* field;
+    bool visible;
+};
+const ColumnDef GridColumns[] = {
+    {"tvMainID", "ID", false},
+    {"tvMainzcCode", "zcCode", true},
+    {"tvMainzcName", "zcName", true},
+    {"tvMainzcGuiGe", "zcGuiGe", true},
+    {"tvMainzcBornFactory", "zcBornFactory", true},
+    {"tvMainzcTypeName", "zcTypeName", true},
+    {"tvMainDepName", "DepName", true},
+    {"tvMainOleTypeName", "OleTypeName", true},
+    {"tvMainUnitName", "UnitName", true},
+    {"tvMainzcQuantity", "zcQuantity", true},
+    {"tvMainzcPrice", "zcPrice", true},
+    {"tvMainzcAmount", "zcAmount", true},
+    {"tvMainzcYiZheJiu", "zcYiZheJiu", false},
+    {"tvMainzcNetsalvage", "zcNetsalvage", true},
+    {"tvMainzcCanValue", "zcCanValue", true},
+    {"tvMainzcUseYear", "zcUseYear", true},
+    {"tvMainzcOutFactoryDate", "zcOutFactoryDate", true},
+    {"tvMainzcInZDate", "zcInZDate", true},
+    {"tvMainzcOldTypeID", "zcOldTypeID", false},
+    {"tvMainzcUseDepID", "zcUseDepID", false},
+    {"tvMainzcUsePersonID", "zcUsePersonID", false},
+    {"tvMainzcTypeID", "zcTypeID", false},
+    {"tvMainzcSourceID", "zcSourceID", false},
+    {"tvMainzcUseInfoID", "zcUseInfoID", false},
+    {"tvMainzcSaveAddress", "zcSaveAddress", true},
+    {"tvMainzcJLUnitID", "zcJLUnitID", false},
+    {"tvMainEmpName", "EmpName", true},
+    {"tvMainSourceName", "SourceName", true},
+    {"tvMainUserInfoName", "UserInfoName", true},
+    {"tvMainMaker", "Maker", false},
+    {"tvMainMakeTime", "MakeTime", false},
+    {"tvMainzcMemo", "zcMemo", true},
+};
+
+// Display labels of the list's fields; fields not named here show their own name.
+const std::pair<const char*, const char*> DisplayLabels[] = {
+    {"ID", ""}, {"zcCode", "资产编号"}, {"zcName", "资产名称"}, {"zcGuiGe", "规格型号"},
+    {"zcOutFactoryDate", "出厂日期"}, {"zcInZDate", "入账日期"}, {"zcUseYear", "使用年限"}, {"zcAmount", "原值"},
+    {"zcOldTypeID", "折旧方法"}, {"zcUseDepID", "使用部门"}, {"zcUsePersonID", "保管人员"}, {"zcTypeID", "资产类别"},
+    {"zcSourceID", "资产来源"}, {"zcUseInfoID", "使用情况"}, {"zcJLUnitID", "计量单位"}, {"zcMemo", "备注"},
+    {"zcTypeName", "资产类别"}, {"DepName", "使用部门"}, {"OleTypeName", "折旧方法"}, {"EmpName", "保管人员"},
+    {"SourceName", "资产来源"}, {"UserInfoName", "使用情况"}, {"UnitName", "计量单位"}, {"Maker", "操作人"},
+    {"MakeTime", "操作时间"}, {"zcNetsalvage", "净残值率"}, {"zcQuantity", "数量"}, {"zcPrice", "单价"},
+    {"zcCanValue", "残值"}, {"zcBornFactory", "生产厂家"}, {"zcSaveAddress", "保管地址"}, {"zcYiZheJiu", "已折旧"},
+};
+
+QString DisplayLabelOf(const QString& field)
+{
+    for (const auto& [name, label] : DisplayLabels)
+        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(label).isEmpty() ? field : QString::fromUtf8(label);
+    return field;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), ActionList1(new TActionList(this)), qryAsset(&DM->AdoConn, this), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("沐衡固定资产管理软件"));
     setFont(Fonts::FormFont());
-    statusBar()->addWidget(statusUser_);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CreateSearchStrip(central);
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    CreateTree();
+    CreateGrid();
+    splitter->addWidget(cxTreeList1);
+    splitter->addWidget(tvMain);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 1000});
+
+    const int widths[] = {200, 300, 0};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanel[i] = new QLabel(this);
+        if (widths[i]) StatusPanel[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(StatusPanel[i], widths[i] ? 0 : 1);
+    }
+    StatusPanel[1]->setText(QStringLiteral("北京时间："));
+    StatusPanel[2]->setText(QStringLiteral("技术支持：请联系本单位系统管理员"));
+
+    Menus = new TMainMenus(this);
+    GuardedConnect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    Timer1->start(1000);
+    SetMainFunction(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    if (GetMainFunction() == this) SetMainFunction(nullptr);
+}
 
-void TMainForm::FormShow() { statusUser_->setText(QStringLiteral("当前登陆：") + LoginInfo.UserName); }
+void TMainForm::CreateSearchStrip(QWidget* parent)
+{
+    auto* pnlTop = new QFrame(parent);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setFixedHeight(36);
+    auto* strip = new QHBoxLayout(pnlTop);
+    strip->setContentsMargins(2, 2, 6, 2);
+
+    auto* bevel = new QFrame(pnlTop);
+    bevel->setFrameShape(QFrame::StyledPanel);
+    bevel->setFrameShadow(QFrame::Sunken);
+    auto* bevelLayout = new QHBoxLayout(bevel);
+    bevelLayout->setContentsMargins(1, 1, 1, 1);
+    mhScrollText1 = new TmhScrollText(bevel);
+    mhScrollText1->setObjectName(QStringLiteral("mhScrollText1"));
+    mhScrollText1->setMinimumWidth(300);
+    mhScrollText1->SetColor(palette().color(QPalette::Button));
+    QPalette p = mhScrollText1->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    mhScrollText1->setPalette(p);
+    mhScrollText1->SetInterval(300);
+    mhScrollText1->SetStep(4);
+    mhScrollText1->SetScrollDirection(sdLeft);
+    bevelLayout->addWidget(mhScrollText1);
+    strip->addWidget(bevel, 1);
+
+    auto addLabel = [&](const char* name, const QString& text) {
+        auto* label = new QLabel(text, pnlTop);
+        label->setObjectName(QLatin1String(name));
+        strip->addWidget(label);
+    };
+    addLabel("Label1", QStringLiteral("资产编号"));
+    edtzcCode = new QLineEdit(pnlTop);
+    edtzcCode->setObjectName(QStringLiteral("edtzcCode"));
+    edtzcCode->setFixedWidth(120);
+    strip->addWidget(edtzcCode);
+    addLabel("Label2", QStringLiteral("资产名称"));
+    edtzcName = new QLineEdit(pnlTop);
+    edtzcName->setObjectName(QStringLiteral("edtzcName"));
+    edtzcName->setFixedWidth(160);
+    strip->addWidget(edtzcName);
+    btnRefresh = new QToolButton(pnlTop);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh->setText(QStringLiteral("查找"));
+    btnRefresh->setIcon(ImageLists::Common(14));
+    btnRefresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnRefresh->setAutoRaise(true);
+    strip->addWidget(btnRefresh);
+
+    edtzcCode->installEventFilter(this);
+    edtzcName->installEventFilter(this);
+    GuardedConnect(btnRefresh, &QToolButton::clicked, this, &TMainForm::btnRefreshClick);
+    static_cast<QVBoxLayout*>(parent->layout())->addWidget(pnlTop);
+}
+
+void TMainForm::CreateTree()
+{
+    cxTreeList1 = new TreeList(this);
+    cxTreeList1->setObjectName(QStringLiteral("cxTreeList1"));
+    cxTreeList1->AddColumn(QStringLiteral("colCaption"), QStringLiteral("资产分类导航"));
+    cxTreeList1->AddColumn(QStringLiteral("colID"), QStringLiteral("所有资产"), false);
+    cxTreeList1->AddColumn(QStringLiteral("colType"), QString(), false);
+    cxTreeList1->SetNodeImageProvider([](QTreeWidgetItem* node) { return TreeList::Level(node) % 2 == 0 ? 28 : 95; });
+    cxTreeList1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxTreeList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GuardedConnect(cxTreeList1, &QTreeWidget::currentItemChanged, this, &TMainForm::cxTreeList1FocusedNodeChanged);
+}
+
+void TMainForm::CreateGrid()
+{
+    tvMain = new DataGrid(this);
+    tvMain->setObjectName(QStringLiteral("tvMain"));
+    tvMain->SetQuery(&qryAsset);
+    for (const ColumnDef& c : GridColumns) {
+        const QString name = QLatin1String(c.name);
+        tvMain->AddColumn(name, QLatin1String(c.field), DisplayLabelOf(QLatin1String(c.field)), c.visible);
+        // The hidden reference IDs are no filter choice.
+        if (!c.visible && QLatin1String(c.field).endsWith(QLatin1String("ID"))) tvMain->SetColumnFilterable(name, false);
+    }
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcAmount"), QStringLiteral(",0.00"));
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcPrice"), QStringLiteral(",0.00"));
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcCanValue"), QStringLiteral(",0.00"));
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcOutFactoryDate"), QStringLiteral("yyyy-mm-dd"));
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
+    tvMain->SetSummary(QStringLiteral("tvMainzcCode"), SummaryKind::Count, QStringLiteral("共计0条记录"));
+    tvMain->SetSummary(QStringLiteral("tvMainzcAmount"), SummaryKind::Sum, QStringLiteral("合计：￥,0.00;￥-,0.00"));
+    tvMain->SetRowHeight(25);
+    tvMain->SetHeaderHeight(30);
+    tvMain->SetRowColors(QColor(250, 250, 250), QColor(255, 255, 225));
+}
+
+// ---- showing the window
 
 void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    // Only a show of our own (start, back from the lock screen) reloads; restoring from the task
+    // bar is a spontaneous show and keeps the list as it was.
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow()
+{
+    tvMain->SetColumnVisible(QStringLiteral("tvMainzcYiZheJiu"), false);
+    tvMain->SetColumnInChooser(QStringLiteral("tvMainzcYiZheJiu"), false);
+    {
+        const QSignalBlocker block(cxTreeList1);
+        cxTreeList1->ClearNodes();
+        BuildTree();
+    }
+    mhScrollText1->SetScrollText(QStringLiteral("欢迎使用沐衡固定资产管理软件"));
+    StatusPanel[0]->setText(QStringLiteral("当前登陆：") + LoginInfo.UserName);
+    cxTreeList1->setCurrentItem(nullptr);
+    cxTreeList1->setCurrentItem(cxTreeList1->topLevelItem(0));
+}
+
+// ---- the navigation tree
+
+QTreeWidgetItem* TMainForm::AddTreeNode(QTreeWidgetItem* parent, const QString& id, const QString& caption, const QString& type)
+{
+    QTreeWidgetItem* node = cxTreeList1->AddNode(parent);
+    cxTreeList1->SetNodeText(node, QStringLiteral("colID"), id);
+    cxTreeList1->SetNodeText(node, QStringLiteral("colCaption"), caption);
+    cxTreeList1->SetNodeText(node, QStringLiteral("colType"), type);
+    return node;
+}
+
+void TMainForm::BuildTree()
+{
+    cxTreeList1->BeginUpdate();
+    QTreeWidgetItem* root = AddTreeNode(nullptr, RootID, QStringLiteral("全部资产"), QString());
+    QSet<QString> placed;
+    try {
+        AddAssetTypes(root, placed);
+        for (int category : {1, 2, 5}) AddDictGroup(root, category);
+    } catch (...) {
+        cxTreeList1->EndUpdate();
+        throw;
+    }
+    root->setExpanded(true);
+    if (root->childCount() > 0) root->child(0)->setExpanded(true);
+    cxTreeList1->EndUpdate();
+}
+
+void TMainForm::AddAssetTypes(QTreeWidgetItem* node, QSet<QString>& placed)
+{
+    const QString id = cxTreeList1->NodeText(node, QStringLiteral("colID"));
+    const bool isRoot = id == RootID;
+    const auto query = CreateOpenQuery(isRoot ? QStringLiteral("select * from AssetType where PID=0")
+                                              : QStringLiteral("select * from AssetType where PID=") + id);
+    const int idField = query->FindField(QStringLiteral("ID"));
+    const int captionField = query->FindField(QStringLiteral("Caption"));
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        const QString childID = query->Text(row, idField);
+        // A row that is its own ancestor would recurse without end: each category is placed once.
+        if (placed.contains(childID)) continue;
+        placed.insert(childID);
+        QTreeWidgetItem* child = AddTreeNode(node, childID,
+                                             isRoot ? QStringLiteral("资产分类") : query->Text(row, captionField),
+                                             QStringLiteral("01"));
+        if (isRoot) child->setExpanded(true);
+        AddAssetTypes(child, placed);
+    }
+}
+
+void TMainForm::AddDictGroup(QTreeWidgetItem* root, int CategoryID)
+{
+    struct Group {
+        int category;
+        const char* id;
+        const char* caption;
+        const char* type;
+        const char* order;
+    };
+    static const Group groups[] = {{1, "1111", "资产来源", "02", " Order by b.ID"},
+                                   {2, "2222", "使用情况", "03", ""},
+                                   {5, "4444", "折旧方式", "05", ""}};
+    for (const Group& g : groups) {
+        if (g.category != CategoryID) continue;
+        QTreeWidgetItem* group = AddTreeNode(root, QLatin1String(g.id), QString::fromUtf8(g.caption), QString());
+        const auto query = CreateOpenQuery(
+            QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=") +
+            QString::number(CategoryID) + QLatin1String(g.order));
+        for (int row = 0; row < query->RecordCount(); ++row)
+            AddTreeNode(group, query->Text(row, 0), query->Text(row, 1), QLatin1String(g.type));
+    }
+}
+
+void TMainForm::CollectChildIDs(QTreeWidgetItem* node)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        filterIDs_ += u',' + cxTreeList1->NodeText(child, QStringLiteral("colID"));
+        if (child->childCount() > 0) CollectChildIDs(child);
+    }
+}
+
+void TMainForm::OpenAssetList(const QString& sql) { OpenQuery(qryAsset, sql); }
+
+void TMainForm::cxTreeList1FocusedNodeChanged()
+{
+    filterIDs_.clear();
+    QTreeWidgetItem* node = cxTreeList1->currentItem();
+    if (!node) return;
+    const int level = TreeList::Level(node);
+    if (level == 1) return;
+    QString condition;
+    if (level == 0) {
+        condition = QStringLiteral("1=1");
+    } else {
+        const QString type = cxTreeList1->NodeText(node, QStringLiteral("colType"));
+        const QString id = cxTreeList1->NodeText(node, QStringLiteral("colID"));
+        if (type == u"01") {
+            filterIDs_ = id;
+            CollectChildIDs(node);
+            condition = QStringLiteral(" A.zcTypeID in (") + filterIDs_ + u')';
+        } else if (type == u"02") {
+            filterIDs_ = id;
+            condition = QStringLiteral(" a.zcSourceID=") + filterIDs_;
+        } else if (type == u"03") {
+            filterIDs_ = id;
+            condition = QStringLiteral(" a.zcUseInfoID=") + filterIDs_;
+        } else if (type == u"05") {
+            filterIDs_ = id;
+            condition = QStringLiteral(" a.zcOldTypeID=") + filterIDs_;
+        } else {
+            return;
+        }
+    }
+    OpenAssetList(AssetJoinSelect + QString(NodeFilterTail).replace(QStringLiteral("%s"), condition));
+}
+
+// ---- search
+
+void TMainForm::btnRefreshClick()
+{
+    const QString code = edtzcCode->text().trimmed();
+    const QString name = edtzcName->text().trimmed();
+    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::Quoted(code);
+    const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
+                                                 : QStringLiteral(" and a.zcName Like ") + SqlText::Quoted(u'%' + name + u'%');
+    qryAsset.Close();
+    qryAsset.SetSQL(AssetJoinSelect + QStringLiteral("  where not a.IsClear ") + codeCondition + nameCondition);
+    qryAsset.Open();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == edtzcCode || watched == edtzcName) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            btnRefresh->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- clock
+
+void TMainForm::Timer1Timer()
+{
+    StatusPanel[1]->setText(QStringLiteral("北京时间：") +
+                            Formats::DateTime(QDateTime::currentDateTime(), QStringLiteral("yyyy-mm-dd hh:nn:ss")));
+}
+
+// ---- IMainFunction
+
+void TMainForm::RefreshAssetList()
+{
+    qryAsset.Close();
+    qryAsset.Open();
+}
+
+void TMainForm::FirstAsset() { qryAsset.First(); }
+void TMainForm::LastAsset() { qryAsset.Last(); }
+void TMainForm::PriorAsset() { qryAsset.Prior(); }
+void TMainForm::NextAsset() { qryAsset.Next(); }
+
+int TMainForm::CurrentAssetID()
+{
+    if (!qryAsset.Active() || qryAsset.FieldCount() == 0) return 0;
+    const Field id = qryAsset.Fields(0);
+    return id.IsNull() ? 0 : int(id.AsInteger());
+}
+
+bool TMainForm::FillFieldCombo(ImageComboBox* Combo)
+{
+    // The field-type names as the forms' data layer spells them.
+    static const QStringList hidden = {"ID", "zcCode", "zcTypeName", "DepName", "OleTypeName", "EmpName",
+                                       "SourceName", "UserInfoName", "UnitName", "Maker", "MakeTime"};
+    Combo->ClearItems();
+    Combo->AddItem(QString(), QVariant(), -1);
+    for (int f = 0; f < qryAsset.FieldCount(); ++f) {
+        const QString name = qryAsset.FieldName(f);
+        if (name.compare(u"IsClear", Qt::CaseInsensitive) == 0 || hidden.contains(name, Qt::CaseInsensitive)) continue;
+        QString type;
+        switch (qryAsset.Kind(f)) {
+        case FieldKind::Integer: type = QStringLiteral("ftInteger"); break;
+        case FieldKind::Float: type = QStringLiteral("ftFloat"); break;
+        case FieldKind::DateTime: type = QStringLiteral("ftDateTime"); break;
+        case FieldKind::Boolean: type = QStringLiteral("ftBoolean"); break;
+        case FieldKind::Text: type = QStringLiteral("ftWideString"); break;
+        }
+        Combo->AddItem(DisplayLabelOf(name), type, -1);
+    }
+    return true;
+}
+
+void TMainForm::GetSelectedAssetIDs(QStringList& List)
+{
+    List.clear();
+    const int idField = qryAsset.FindField(QStringLiteral("ID"));
+    if (idField < 0) return;
+    for (int row : tvMain->SelectedRecordRows()) List << qryAsset.Text(row, idField);
+}
+
+void TMainForm::RebuildTree()
+{
+    const QSignalBlocker block(cxTreeList1);
+    cxTreeList1->ClearNodes();
+    BuildTree();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // Closing the main window ends the program (hiding it for the lock screen does not).
+    if (event->isAccepted()) QCoreApplication::quit();
 }

@@ -1,22 +1,78 @@
 #pragma once
+#include "core/uBaseForm.h"
+#include "core/uCommon.h"
+#include "platform/db/Query.h"
 #include <QMainWindow>
+#include <QTimer>
 
+class DataGrid;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QTreeWidgetItem;
+class TmhScrollText;
+class TreeList;
+class TMainMenus;
 
-// The main window of the register.
-class TMainForm : public QMainWindow {
+// The program's hub: the navigation tree on the left, the asset list on the right, the search
+// strip above it, the menus and the toolbar.
+class TMainForm : public QMainWindow, public IMainFunction {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // IMainFunction
+    void RefreshAssetList() override;
+    void FirstAsset() override;
+    void LastAsset() override;
+    void PriorAsset() override;
+    void NextAsset() override;
+    int CurrentAssetID() override;
+    bool FillFieldCombo(ImageComboBox* Combo) override;
+    void GetSelectedAssetIDs(QStringList& List) override;
+    void RebuildTree() override;
+
     void FormShow();
+
+    // Components other forms and the tests reach.
+    TActionList* ActionList1;
+    Query qryAsset;
+    TreeList* cxTreeList1;
+    DataGrid* tvMain;
+    TmhScrollText* mhScrollText1;
+    QLineEdit* edtzcCode;
+    QLineEdit* edtzcName;
+    QToolButton* btnRefresh;
+    QLabel* StatusPanel[3];
+    QTimer* Timer1;
+    TMainMenus* Menus;
+
+    QString FilterIDs() const { return filterIDs_; }
+
+public slots:
+    void cxTreeList1FocusedNodeChanged();
+    void btnRefreshClick();
+    void Timer1Timer();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* statusUser_;
+    void CreateSearchStrip(QWidget* parent);
+    void CreateTree();
+    void CreateGrid();
+    void BuildTree();
+    void AddAssetTypes(QTreeWidgetItem* node, QSet<QString>& placed);
+    void AddDictGroup(QTreeWidgetItem* root, int CategoryID);
+    void CollectChildIDs(QTreeWidgetItem* node);
+    void OpenAssetList(const QString& sql);
+    QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& id, const QString& caption, const QString& type);
+
+    QString filterIDs_;
 };
 
 extern TMainForm* MainForm;

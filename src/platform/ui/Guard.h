@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 // The application's default error box: the message of an exception that no handler caught.
 void ShowDefaultError(const QString& message);
@@ -22,7 +23,12 @@ QMetaObject::Connection GuardedConnect(Sender* sender, Signal signal, Receiver* 
 template <typename Sender, typename Signal, typename Functor>
 QMetaObject::Connection GuardedConnect(Sender* sender, Signal signal, QObject* context, Functor functor)
 {
-    return QObject::connect(sender, signal, context, [functor](auto&&... args) { Guarded([&] { functor(args...); }); });
+    return QObject::connect(sender, signal, context, [functor](auto&&... args) {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<const Functor&, decltype(args)...>) functor(args...);
+            else functor();
+        });
+    });
 }
 
 // The application object: catches what escapes an event handler as the last line of defence.

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+// A temporary program folder with a database of the given number of assets, spread over a tree of
+// categories, departments, employees and the dictionary entries.
+class RegisterFixture {
+public:
+    explicit RegisterFixture(int assets);
+    ~RegisterFixture();
+    QString Folder() const { return dir_.path() + u'/'; }
+    int CategoryWithDescendants() const { return 2; }  // the first top category under the root
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Milliseconds of a piece of work, printed as "name: N ms".
+double TimeIt(const char* name, const std::function<void()>& work);
+// The process's peak resident memory in MB.
+double PeakMemoryMB();

@@ -1,0 +1,57 @@
+// Times the main window on a large register: opening the list on the root node, focusing a
+// category with descendants, a name search, selecting every row and reading the selected IDs.
+// Usage: bench_mainwindow [assets]   (default 100000)
+#include "RegisterFixture.h"
+#include "core/uDM.h"
+#include "core/uIniOptions.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/TreeList.h"
+#include "register/uMainForm.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+QTreeWidgetItem* FindNode(TreeList* tree, const QString& id, const QString& type)
+{
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it)
+        if (tree->NodeText(*it, QStringLiteral("colID")) == id && tree->NodeText(*it, QStringLiteral("colType")) == type) return *it;
+    return nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::printf("register of %d assets\n", assets);
+    RegisterFixture fixture(assets);
+    CreateIniOptions();
+    TDM dm;
+    DM = &dm;
+    dm.DataModuleCreate();
+    LoginInfo = {QStringLiteral("01"), QStringLiteral("系统管理员"), QStringLiteral("admin")};
+
+    TMainForm form;
+    form.resize(1280, 800);
+    TimeIt("open the list on the root (show)", [&] { form.show(); });
+    std::printf("  rows: %d\n", form.qryAsset.RecordCount());
+    QTreeWidgetItem* category = FindNode(form.cxTreeList1, QString::number(fixture.CategoryWithDescendants()), QStringLiteral("01"));
+    TimeIt("focus a category with descendants", [&] { form.cxTreeList1->setCurrentItem(category); });
+    std::printf("  rows: %d  filter: %s\n", form.qryAsset.RecordCount(), qPrintable(form.FilterIDs()));
+    form.edtzcName->setText(QStringLiteral("资产12"));
+    TimeIt("search by name", [&] { form.btnRefreshClick(); });
+    std::printf("  rows: %d\n", form.qryAsset.RecordCount());
+    form.cxTreeList1->setCurrentItem(nullptr);
+    form.cxTreeList1->setCurrentItem(form.cxTreeList1->topLevelItem(0));
+    QStringList ids;
+    TimeIt("select all and read the selected IDs", [&] {
+        form.tvMain->SelectAll();
+        form.GetSelectedAssetIDs(ids);
+    });
+    std::printf("  ids: %lld\n", static_cast<long long>(ids.size()));
+    std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
+    DM = nullptr;
+    return ids.size() == assets ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// The one writer of Excel files (.xlsx) for every export of the program. It streams: each row
+// goes to disk as it is written (constant memory), so rows are written in order, sheet by sheet.
+// Cells take the type of their value: numbers as numbers, QDate as a date shown "yyyy-mm-dd",
+// QDateTime as a date and time shown "yyyy-mm-dd hh:mm:ss" (or as a date at midnight), bool as a
+// Boolean, a null or invalid value as an empty cell, everything else as text. Dates before 1900
+// (which Excel cannot hold) are written as text.
+// Failures throw std::runtime_error with a message that names the file. A writer destroyed
+// without Close removes its incomplete file.
+class ExcelWriter {
+public:
+    explicit ExcelWriter(const QString& path);
+    ~ExcelWriter();
+    ExcelWriter(const ExcelWriter&) = delete;
+    ExcelWriter& operator=(const ExcelWriter&) = delete;
+
+    QString Path() const { return path_; }
+    void AddSheet(const QString& name = {});  // an empty name: Sheet1, Sheet2, ...
+    void SetColumnWidth(int column, double characters);
+    void WriteHeader(const QStringList& captions);  // one row in bold
+    void WriteRow(const QVariantList& values);
+    int RowCount() const { return row_; }  // rows written to the current sheet, the header included
+    void Close();
+
+private:
+    lxw_worksheet* Sheet();
+    void WriteCell(int column, const QVariant& value);
+    void WriteText(int column, const QString& text, lxw_format* format = nullptr);
+    void WriteDateTime(int column, const QDateTime& value, bool withTime);
+    void RequireRoom() const;
+    void Check(int error) const;
+    [[noreturn]] void Fail(const QString& reason) const;
+
+    QString path_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_format* bold_ = nullptr;
+    lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
+    int row_ = 0;
+};

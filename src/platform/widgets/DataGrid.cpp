@@ -1,0 +1,345 @@
+#include "DataGrid.h"
+#include "ColumnChooser.h"
+#include "FilterPanel.h"
+#include "GridEditDelegate.h"
+#include "GridFooter.h"
+#include "GridHeader.h"
+#include "QueryModel.h"
+#include "ValueFilterPopup.h"
+#include "platform/ui/Guard.h"
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), model_(new QueryModel(this)), view_(new QTableView(this)), header_(new GridHeader(view_))
+{
+    view_->setHorizontalHeader(header_);
+    view_->setModel(model_);
+    view_->setItemDelegate(new GridEditDelegate(view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(25);
+    view_->setAlternatingRowColors(true);
+    model_->AttachSelectionModel(view_->selectionModel());
+
+    footer_ = new GridFooter(view_, model_, this);
+    filterPanel_ = new FilterPanel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footer_);
+    layout->addWidget(filterPanel_);
+
+    header_->SetFilterButtons(
+        [this](int column) { return filtering_ && column < model_->ColumnCount() && model_->Column(column).filterable; },
+        [this](int column) { return model_->ValueFilters().count(column) > 0; });
+    header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { Guarded([&] { HeaderClicked(column); }); });
+    connect(header_, &GridHeader::FilterButtonClicked, this, [this](int column) { Guarded([&] { ShowFilterFor(column); }); });
+    connect(header_, &QWidget::customContextMenuRequested, this, &DataGrid::HeaderMenu);
+    connect(filterPanel_, &FilterPanel::ClearRequested, this, [this] { Guarded([&] { ClearFilters(); }); });
+    connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
+    connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
+    connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!rebuilding_ && !model_->UpdatingRows()) FollowFocus(false);
+    });
+    connect(view_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit DoubleClicked(model_->RecordRow(index.row())); });
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { emit ContextMenuRequested(view_->viewport()->mapToGlobal(pos)); });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::SetQuery(Query* query) { model_->SetQuery(query); }
+Query* DataGrid::GetQuery() const { return model_->GetQuery(); }
+
+// Reports a change of the focused record once, also across a rebuild of the rows (renumbered
+// rows always count as a change: the record row may stand for another record).
+void DataGrid::FollowFocus(bool renumbered)
+{
+    rebuilding_ = false;
+    const int focused = model_->FocusedRecordRow();
+    if (focused == lastFocused_ && !renumbered) return;
+    lastFocused_ = focused;
+    emit FocusedRowChanged(focused);
+}
+
+// ---- columns
+
+int DataGrid::Require(const QString& name) const
+{
+    const int column = model_->ColumnByName(name);
+    if (column < 0) throw std::invalid_argument(QStringLiteral("数据表格没有名为“%1”的列。").arg(name).toStdString());
+    return column;
+}
+
+int DataGrid::AddColumn(const QString& name, const QString& fieldName, const QString& caption, bool visible, int width)
+{
+    GridColumn c;
+    c.name = name;
+    c.fieldName = fieldName;
+    c.caption = caption;
+    c.visible = visible;
+    c.width = width;
+    const int column = model_->AddColumn(c);
+    ApplyColumn(column);
+    return column;
+}
+
+void DataGrid::ApplyColumn(int column)
+{
+    const GridColumn& c = model_->Column(column);
+    view_->setColumnHidden(column, !c.visible);
+    if (c.visible) header_->resizeSection(column, c.width);
+    header_->viewport()->update();
+    footer_->Invalidate();
+}
+
+int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByName(name); }
+int DataGrid::ColumnCount() const { return model_->ColumnCount(); }
+QString DataGrid::ColumnName(int column) const { return model_->Column(column).name; }
+QString DataGrid::ColumnCaption(const QString& name) const { return model_->Caption(Require(name)); }
+bool DataGrid::ColumnVisible(const QString& name) const { return model_->Column(Require(name)).visible; }
+
+void DataGrid::SetColumnCaption(const QString& name, const QString& caption)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.caption = caption; });
+}
+
+void DataGrid::SetColumnVisible(const QString& name, bool visible)
+{
+    const int column = Require(name);
+    if (!visible) model_->UpdateColumn(column, [&](GridColumn& c) { c.width = header_->sectionSize(column); });
+    model_->UpdateColumn(column, [&](GridColumn& c) { c.visible = visible; });
+    ApplyColumn(column);
+}
+
+void DataGrid::SetColumnInChooser(const QString& name, bool inChooser)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.inChooser = inChooser; });
+}
+
+void DataGrid::SetColumnFilterable(const QString& name, bool filterable)
+{
+    const int column = Require(name);
+    model_->UpdateColumn(column, [&](GridColumn& c) { c.filterable = filterable; });
+    if (!filterable) ClearValueFilter(name);
+}
+
+void DataGrid::SetColumnWidth(const QString& name, int width)
+{
+    const int column = Require(name);
+    model_->UpdateColumn(column, [&](GridColumn& c) { c.width = width; });
+    ApplyColumn(column);
+}
+
+void DataGrid::SetColumnFormat(const QString& name, const QString& format)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) {
+        c.displayFormat = format;
+        c.numberFormat = NumberFormat(format);
+    });
+}
+
+void DataGrid::SetSummary(const QString& name, SummaryKind kind, const QString& format)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) {
+        c.summary = kind;
+        c.summaryFormat = NumberFormat(format);
+    });
+    footer_->Invalidate();
+}
+
+QString DataGrid::FooterText(const QString& name) const { return footer_->Text(Require(name)); }
+
+ColumnChooser* DataGrid::ShowColumnChooser()
+{
+    auto* chooser = new ColumnChooser(this);
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        const GridColumn& c = model_->Column(column);
+        if (c.inChooser) chooser->AddColumn(column, model_->Caption(column), c.visible);
+    }
+    connect(chooser, &ColumnChooser::VisibilityChanged, this,
+            [this](int column, bool visible) { SetColumnVisible(ColumnName(column), visible); });
+    chooser->show();
+    return chooser;
+}
+
+void DataGrid::HeaderMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("选择列..."), this, [this] { ShowColumnChooser(); });
+    if (model_->SortColumn() >= 0) menu.addAction(QStringLiteral("取消排序"), this, [this] { ClearSort(); });
+    menu.exec(header_->mapToGlobal(pos));
+}
+
+// ---- look and behaviour
+
+void DataGrid::SetEditable(bool editable)
+{
+    model_->SetEditable(editable);
+    view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::SetRowColors(const QColor& even, const QColor& odd)
+{
+    QPalette p = view_->palette();
+    p.setColor(QPalette::Base, even);
+    p.setColor(QPalette::AlternateBase, odd);
+    view_->setPalette(p);
+}
+
+void DataGrid::SetRowHeight(int pixels)
+{
+    view_->verticalHeader()->setDefaultSectionSize(pixels);
+    footer_->setFixedHeight(pixels);
+}
+
+void DataGrid::SetHeaderHeight(int pixels) { header_->setFixedHeight(pixels); }
+void DataGrid::SetFooterVisible(bool visible) { footer_->setVisible(visible); }
+
+void DataGrid::SetColumnFiltering(bool enabled)
+{
+    filtering_ = enabled;
+    filterPanel_->setVisible(enabled);
+    if (!enabled) ClearFilters();
+    header_->viewport()->update();
+}
+
+void DataGrid::SetAutoWidth(bool fit)
+{
+    header_->setSectionResizeMode(fit ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void DataGrid::BestFit()
+{
+    for (int column = 0; column < model_->ColumnCount(); ++column)
+        if (!view_->isColumnHidden(column)) view_->resizeColumnToContents(column);
+}
+
+// ---- sorting and filtering
+
+void DataGrid::HeaderClicked(int column)
+{
+    const bool again = model_->SortColumn() == column && model_->SortOrder() == Qt::AscendingOrder;
+    model_->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    UpdateSortIndicator();
+}
+
+void DataGrid::SortBy(const QString& name, Qt::SortOrder order)
+{
+    model_->sort(Require(name), order);
+    UpdateSortIndicator();
+}
+
+void DataGrid::ClearSort()
+{
+    model_->ClearSort();
+    UpdateSortIndicator();
+}
+
+void DataGrid::UpdateSortIndicator()
+{
+    const int column = model_->SortColumn();
+    header_->setSortIndicatorShown(column >= 0);
+    if (column >= 0) header_->setSortIndicator(column, model_->SortOrder());
+}
+
+void DataGrid::SetValueFilter(const QString& name, const QString& value) { model_->SetValueFilter(Require(name), value); }
+void DataGrid::ClearValueFilter(const QString& name) { model_->ClearValueFilter(Require(name)); }
+void DataGrid::ClearFilters() { model_->ClearValueFilters(); }
+QStringList DataGrid::DistinctValues(const QString& name) const { return model_->DistinctValues(Require(name)); }
+
+QString DataGrid::FilterText() const
+{
+    QStringList parts;
+    for (const auto& [column, value] : model_->ValueFilters()) {
+        const QString caption = QStringLiteral("[%1]").arg(model_->Caption(column));
+        parts << (value.isEmpty() ? caption + QStringLiteral(" 为空") : caption + QStringLiteral(" = ") + value);
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+void DataGrid::UpdateFilterPanel()
+{
+    filterPanel_->SetFilterText(FilterText());
+    header_->viewport()->update();
+}
+
+ValueFilterPopup* DataGrid::ShowValueFilter(const QString& name)
+{
+    const int column = Require(name);
+    const auto& filters = model_->ValueFilters();
+    const auto active = filters.find(column);
+    auto* popup = new ValueFilterPopup(model_->DistinctValues(column), active == filters.end() ? QString() : active->second,
+                                       active != filters.end(), this);
+    connect(popup, &ValueFilterPopup::AllChosen, this, [this, column] { Guarded([&] { model_->ClearValueFilter(column); }); });
+    connect(popup, &ValueFilterPopup::ValueChosen, this,
+            [this, column](const QString& value) { Guarded([&] { model_->SetValueFilter(column, value); }); });
+    const int left = header_->sectionViewportPosition(column);
+    popup->move(header_->mapToGlobal(QPoint(left, header_->height())));
+    popup->resize(std::max(popup->width(), header_->sectionSize(column)), popup->height());
+    popup->show();
+    return popup;
+}
+
+void DataGrid::ShowFilterFor(int column) { ShowValueFilter(ColumnName(column)); }
+
+// ---- rows
+
+int DataGrid::RowCount() const { return model_->rowCount(); }
+int DataGrid::RecordRow(int row) const { return model_->RecordRow(row); }
+int DataGrid::FocusedRecordRow() const { return model_->FocusedRecordRow(); }
+void DataGrid::FocusRecordRow(int recordRow) { model_->FocusRecordRow(recordRow); }
+void DataGrid::SelectAll() { model_->SelectAll(); }
+void DataGrid::ClearSelection() { view_->selectionModel()->clearSelection(); }
+QList<int> DataGrid::SelectedRecordRows() const { return model_->SelectedRecordRows(); }
+
+// ---- export
+
+QList<int> DataGrid::ExportColumns() const
+{
+    QList<int> columns;
+    for (int visual = 0; visual < header_->count(); ++visual) {
+        const int column = header_->logicalIndex(visual);
+        if (!header_->isSectionHidden(column)) columns << column;
+    }
+    return columns;
+}
+
+QStringList DataGrid::ExportCaptions() const
+{
+    QStringList captions;
+    for (const int column : ExportColumns()) captions << model_->Caption(column);
+    return captions;
+}
+
+int DataGrid::ExportWidth(int column) const { return header_->sectionSize(column); }
+
+QVariant DataGrid::ExportValue(int row, int column) const { return model_->ExportValue(model_->RecordRow(row), column); }
+
+void DataGrid::ForEachExportRow(const std::function<void(const QVariantList&)>& write) const
+{
+    const QList<int> columns = ExportColumns();
+    QVariantList values(columns.size());
+    for (int row = 0; row < RowCount(); ++row) {
+        const int record = model_->RecordRow(row);
+        for (qsizetype i = 0; i < columns.size(); ++i) values[i] = model_->ExportValue(record, columns[i]);
+        write(values);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/ui/NumberFormat.h"
+#include <QString>
+
+// How a grid column summarises the rows that pass the filter, shown in the footer under it.
+enum class SummaryKind { None, Count, Sum };
+
+// One column of a data grid, bound by name to a field of the grid's query.
+struct GridColumn {
+    QString name;         // the column's own name ("tvMainzcName")
+    QString fieldName;    // the field it shows
+    QString caption;      // empty: the field's display label
+    bool visible = true;
+    bool inChooser = true;   // offered by the column chooser
+    bool filterable = true;  // has a value-filter drop-down in its header
+    int width = 100;
+    QString displayFormat;   // Delphi number format, or Delphi date format for date columns
+    NumberFormat numberFormat;
+    SummaryKind summary = SummaryKind::None;
+    NumberFormat summaryFormat;
+    int field = -1;  // index of the field in the open query; -1 when the query has no such field
+};

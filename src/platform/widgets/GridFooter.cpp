@@ -1,0 +1,96 @@
+#include "GridFooter.h"
+#include "GridCell.h"
+#include "QueryModel.h"
+#include "platform/db/Query.h"
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <cmath>
+
+GridFooter::GridFooter(QTableView* view, QueryModel* model, QWidget* parent)
+    : QWidget(parent), view_(view), model_(model)
+{
+    auto invalidate = [this] { Invalidate(); };
+    connect(model, &QAbstractItemModel::modelReset, this, invalidate);
+    connect(model, &QAbstractItemModel::rowsInserted, this, invalidate);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate);
+    connect(model, &QAbstractItemModel::dataChanged, this, invalidate);
+    connect(model, &QAbstractItemModel::columnsInserted, this, invalidate);
+    auto repaint = [this] { update(); };
+    QHeaderView* header = view->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, repaint);
+    connect(header, &QHeaderView::sectionMoved, this, repaint);
+    connect(header, &QHeaderView::geometriesChanged, this, repaint);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+}
+
+void GridFooter::Invalidate()
+{
+    dirty_ = true;
+    update();
+}
+
+QString GridFooter::Text(int column) const
+{
+    if (dirty_) Compute();
+    return column >= 0 && column < int(texts_.size()) ? texts_[size_t(column)] : QString();
+}
+
+// Compensated (Neumaier) summation, so that long columns of money add up without drift.
+double GridFooter::Sum(int column) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (c.field < 0) return 0;
+    const Query& query = *model_->GetQuery();
+    double sum = 0, compensation = 0;
+    for (const int record : model_->Rows()) {
+        const QVariant& raw = query.RawValue(record, c.field);
+        if (raw.isNull()) continue;
+        const double v = raw.toDouble();
+        const double t = sum + v;
+        compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+    return sum + compensation;
+}
+
+void GridFooter::Compute() const
+{
+    texts_.assign(size_t(model_->ColumnCount()), QString());
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        const GridColumn& c = model_->Column(column);
+        if (c.summary == SummaryKind::Count)
+            texts_[size_t(column)] = c.summaryFormat.FormatCount(model_->rowCount());
+        else if (c.summary == SummaryKind::Sum)
+            texts_[size_t(column)] = c.summaryFormat.Format(Sum(column));
+    }
+    dirty_ = false;
+}
+
+QSize GridFooter::sizeHint() const
+{
+    return QSize(QWidget::sizeHint().width(), view_->verticalHeader()->defaultSectionSize());
+}
+
+void GridFooter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+    const QWidget* viewport = view_->viewport();
+    const int left = viewport->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    painter.setClipRect(left, 0, viewport->width(), height());
+    const QHeaderView* header = view_->horizontalHeader();
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        const QString text = Text(column);
+        if (text.isEmpty() || header->isSectionHidden(column)) continue;
+        const QRect cell(left + header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(cell.adjusted(1, 0, -2, -1));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        const int field = model_->Column(column).field;
+        const bool numeric = field >= 0 && GridCell::IsNumeric(model_->GetQuery()->Kind(field));
+        painter.drawText(cell.adjusted(4, 0, -5, 0), (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                         text);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QWidget>
+#include <vector>
+
+class QTableView;
+class QueryModel;
+
+// The footer row under a grid: under each column with a summary, its count or sum over the rows
+// that pass the filter, formatted with the column's Delphi summary format. The cells follow the
+// header's section positions, widths and scrolling.
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    GridFooter(QTableView* view, QueryModel* model, QWidget* parent = nullptr);
+
+    QString Text(int column) const;  // empty for a column without a summary
+    void Invalidate();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Compute() const;
+    double Sum(int column) const;
+
+    QTableView* view_;
+    QueryModel* model_;
+    mutable std::vector<QString> texts_;
+    mutable bool dirty_ = true;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "GridColumn.h"
+#include "platform/db/Query.h"
+#include <map>
+#include <vector>
+
+// The rows a grid shows, as query rows in display order: the rows that pass every value filter,
+// sorted by one column. Everything works in memory over the loaded rows.
+namespace RowOrder {
+// Value filters: column index -> the filter text (GridCell::FilterText) a row must have.
+using Filters = std::map<int, QString>;
+
+// The rows that pass the filters, in record order.
+std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& columns, const Filters& filters);
+// Sorts the rows by the column's values, stably (equal values keep their order): numbers as
+// numbers, dates as dates, Booleans false before true, text by the locale's collation; Null comes
+// first in ascending order and last in descending order.
+void Sort(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order);
+}

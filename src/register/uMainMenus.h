@@ -1,0 +1,42 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMainWindow;
+class QToolBar;
+class QToolButton;
+
+// The main window's main menu "主菜单", its large-button toolbar "工具栏" and the pop-up menus of
+// the asset list and of the report button. Items are addressed by their component names; an item
+// gets enabled when a handler is bound to it.
+class TMainMenus : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainMenus(QMainWindow* window);
+
+    QAction* Item(const QString& name) const;  // throws std::out_of_range for an unknown name
+    // Binds the handler (run guarded) and enables the item.
+    void Bind(const QString& name, std::function<void()> handler);
+    QStringList MenuCaptions() const;  // the main menu's submenus, left to right
+
+    QToolBar* dxBarManager1Bar2;   // the toolbar "工具栏"
+    QMenu* dxBarPopupMenu1;        // the asset list's pop-up menu
+    QMenu* dxBarPopupMenu2;        // the drop-down of 报表统计
+    QToolButton* dxBarLargeButton9;
+
+private:
+    QAction* MakeItem(const QString& name, const QString& caption, int image);
+    QMenu* BuildSystemMenu(QWidget* parent);
+    QMenu* BuildAssetMenu(QWidget* parent, const QString& caption);
+    QMenu* BuildReportMenu(QWidget* parent);
+    QMenu* BuildSearchMenu(QWidget* parent);
+    void BuildToolbar(QMainWindow* window);
+    void AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks);
+
+    QMainWindow* window_;
+    QHash<QString, QAction*> items_;
+    QList<QMenu*> mainMenus_;
+};

@@ -1,0 +1,229 @@
+#include "MainWindowFixture.h"
+#include "core/mhScrollText.h"
+#include "core/uAssetSelect.h"
+#include "core/uCommon.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/TreeList.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QTreeWidgetItem* Node(TreeList* tree, const QString& id, const QString& type)
+{
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it)
+        if (tree->NodeText(*it, QStringLiteral("colID")) == id && tree->NodeText(*it, QStringLiteral("colType")) == type) return *it;
+    return nullptr;
+}
+
+QStringList Captions(const TreeList* tree, const QTreeWidgetItem* parent)
+{
+    QStringList captions;
+    for (int i = 0; i < parent->childCount(); ++i) captions << tree->NodeText(parent->child(i), QStringLiteral("colCaption"));
+    return captions;
+}
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void showBuildsTheTreeAndListsEveryAssetNotDisposed()
+    {
+        MainWindowFixture f;
+        TreeList* tree = f.form->cxTreeList1;
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(tree->NodeText(root, QStringLiteral("colID")), QStringLiteral("0000"));
+        QCOMPARE(Captions(tree, root), (QStringList{"资产分类", "资产来源", "使用情况", "折旧方式"}));
+        QTreeWidgetItem* categories = root->child(0);
+        QCOMPARE(tree->NodeText(categories, QStringLiteral("colID")), QStringLiteral("1"));
+        QCOMPARE(tree->NodeText(categories, QStringLiteral("colType")), QStringLiteral("01"));
+        QCOMPARE(Captions(tree, categories), (QStringList{"办公设备", "车辆"}));
+        QCOMPARE(Captions(tree, categories->child(0)->child(0)), QStringList{"笔记本"});
+        QCOMPARE(Captions(tree, root->child(3)), (QStringList{"平均年限法", "年数总和法", "双倍余额递减法"}));
+        QCOMPARE(tree->NodeText(root->child(1), QStringLiteral("colID")), QStringLiteral("1111"));
+        QCOMPARE(tree->NodeText(root->child(1)->child(0), QStringLiteral("colType")), QStringLiteral("02"));
+        QVERIFY(root->isExpanded() && categories->isExpanded());
+        QCOMPARE(tree->currentItem(), root);
+        QCOMPARE(f.Codes(), (QStringList{"00001", "00002", "00003", "00004", "00005"}));
+        QCOMPARE(f.form->StatusPanel[0]->text(), QStringLiteral("当前登陆：系统管理员"));
+        QCOMPARE(f.form->mhScrollText1->ScrollText(), QStringLiteral("欢迎使用沐衡固定资产管理软件"));
+        QVERIFY(!f.form->tvMain->ColumnVisible(QStringLiteral("tvMainzcYiZheJiu")));
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcCode")), QStringLiteral("共计5条记录"));
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount")), QStringLiteral("合计：￥1,050.00"));
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("沐衡固定资产管理软件"));
+    }
+
+    void nodeFilters_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("filterIDs");
+        QTest::newRow("category with descendants") << "2" << "01" << QStringList{"00001", "00002", "00003", "00005"} << "2,3,4";
+        QTest::newRow("middle category") << "3" << "01" << QStringList{"00002", "00003", "00005"} << "3,4";
+        QTest::newRow("leaf category") << "5" << "01" << QStringList{"00004"} << "5";
+        QTest::newRow("asset source") << "2" << "02" << QStringList{"00002"} << "2";
+        QTest::newRow("usage status") << "8" << "03" << QStringList{"00001", "00002", "00004"} << "8";
+        QTest::newRow("depreciation method") << "39" << "05" << QStringList{"00001", "00003", "00005"} << "39";
+    }
+    void nodeFilters()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, type);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, filterIDs);
+        MainWindowFixture f;
+        f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, id, type));
+        QCOMPARE(f.Codes(), codes);
+        QCOMPARE(f.form->FilterIDs(), filterIDs);
+    }
+
+    void levelOneNodesKeepTheRows()
+    {
+        MainWindowFixture f;
+        TreeList* tree = f.form->cxTreeList1;
+        tree->setCurrentItem(Node(tree, QStringLiteral("5"), QStringLiteral("01")));
+        tree->setCurrentItem(Node(tree, QStringLiteral("1111"), QString()));
+        QCOMPARE(f.Codes(), QStringList{"00004"});
+        QCOMPARE(f.form->FilterIDs(), QString());
+        tree->setCurrentItem(Node(tree, QStringLiteral("1"), QStringLiteral("01")));
+        QCOMPARE(f.Codes(), QStringList{"00004"});
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QCOMPARE(f.form->qryAsset.SQL(), AssetJoinSelect + QStringLiteral("  where not IsClear and  1=1 "));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("exact code") << "00002" << "" << QStringList{"00002"};
+        QTest::newRow("code is not a prefix") << "0000" << "" << QStringList{};
+        QTest::newRow("name substring") << "" << "电脑" << QStringList{"00002", "00003"};
+        QTest::newRow("quote in the name") << "" << "O'Neil" << QStringList{"00005"};
+        QTest::newRow("blanks count as empty") << "  " << "   " << QStringList{"00001", "00002", "00003", "00004", "00005"};
+        QTest::newRow("disposed code") << "00006" << "" << QStringList{};
+    }
+    void search()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QStringList, codes);
+        MainWindowFixture f;
+        f.form->edtzcCode->setText(code);
+        f.form->edtzcName->setText(name);
+        f.form->btnRefresh->click();
+        QCOMPARE(f.Codes(), codes);
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    void searchTextWithBothEditsEmptyAndEnter()
+    {
+        MainWindowFixture f;
+        f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("5"), QStringLiteral("01")));
+        QTest::keyClick(f.form->edtzcName, Qt::Key_Return);
+        QCOMPARE(f.form->qryAsset.SQL(), AssetJoinSelect + QStringLiteral("  where not a.IsClear  and 1=1  and 1=1 "));
+        QCOMPARE(f.Codes().size(), 5);
+        QCOMPARE(f.form->FilterIDs(), QStringLiteral("5"));  // the search leaves the tree alone
+    }
+
+    void refreshKeepsTheCurrentFilter()
+    {
+        MainWindowFixture f;
+        f.form->edtzcName->setText(QStringLiteral("电脑"));
+        f.form->btnRefreshClick();
+        f.folder.Exec({MainWindowFixture::Asset("00007", "新电脑", 2, 1, 8, 39, 10, 0),
+                       MainWindowFixture::Asset("00008", "新桌子", 2, 1, 8, 39, 10, 0)});
+        GetMainFunction()->RefreshAssetList();
+        QCOMPARE(f.Codes(), (QStringList{"00002", "00003", "00007"}));
+        QCOMPARE(f.form->qryAsset.RecNo(), 1);
+    }
+
+    void cursorMovesAndCurrentID()
+    {
+        MainWindowFixture f;
+        IMainFunction* main = GetMainFunction();
+        QVERIFY(main == f.form.get());
+        main->FirstAsset();
+        const int first = main->CurrentAssetID();
+        main->PriorAsset();
+        QCOMPARE(main->CurrentAssetID(), first);
+        main->LastAsset();
+        const int last = main->CurrentAssetID();
+        main->NextAsset();
+        QCOMPARE(main->CurrentAssetID(), last);
+        QCOMPARE(f.form->tvMain->FocusedRecordRow(), f.form->qryAsset.Cursor());
+        main->PriorAsset();
+        QVERIFY(main->CurrentAssetID() != last);
+
+        f.form->edtzcCode->setText(QStringLiteral("none"));
+        f.form->btnRefreshClick();
+        QCOMPARE(main->CurrentAssetID(), 0);
+        QStringList ids{QStringLiteral("stale")};
+        main->GetSelectedAssetIDs(ids);
+        QVERIFY(ids.isEmpty());
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcCode")), QStringLiteral("共计0条记录"));
+    }
+
+    void selectedIDsInRecordOrder()
+    {
+        MainWindowFixture f;
+        DataGrid* grid = f.form->tvMain;
+        grid->SortBy(QStringLiteral("tvMainzcCode"), Qt::DescendingOrder);
+        grid->SelectAll();
+        QStringList ids;
+        f.form->GetSelectedAssetIDs(ids);
+        QStringList recordOrder;
+        for (int row = 0; row < f.form->qryAsset.RecordCount(); ++row) recordOrder << f.form->qryAsset.Text(row, 0);
+        QCOMPARE(ids, recordOrder);
+
+        grid->SetValueFilter(QStringLiteral("tvMainzcName"), QStringLiteral("轿车"));
+        grid->SelectAll();
+        f.form->GetSelectedAssetIDs(ids);
+        QCOMPARE(ids.size(), 1);
+        QCOMPARE(f.folder.Scalar(QStringLiteral("select zcCode from Asset where ID=") + ids[0]), QStringLiteral("00004"));
+    }
+
+    void negativeSumFooter()
+    {
+        MainWindowFixture f;
+        f.folder.Exec(QStringLiteral("update Asset set zcAmount=-1234.5 where zcCode='00004'"));
+        f.form->RefreshAssetList();
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount")), QStringLiteral("￥-584.50"));  // the negative section stands alone
+    }
+
+    void rebuildTreeFocusesNothingAndKeepsTheList()
+    {
+        MainWindowFixture f;
+        f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("5"), QStringLiteral("01")));
+        f.folder.Exec(QStringLiteral("insert into AssetType(ID,PID,Caption) values(6,5,'货车')"));
+        GetMainFunction()->RebuildTree();
+        QVERIFY(Node(f.form->cxTreeList1, QStringLiteral("6"), QStringLiteral("01")));
+        QCOMPARE(f.Codes(), QStringList{"00004"});
+    }
+
+    void treeIgnoresACategoryThatIsItsOwnParent()
+    {
+        MainWindowFixture f;
+        f.folder.Exec(QStringLiteral("insert into AssetType(ID,PID,Caption) values(0,0,'自环')"));
+        f.form->RebuildTree();
+        QVERIFY(f.form->cxTreeList1->topLevelItem(0)->childCount() >= 4);
+    }
+
+    void showAgainRerunsTheShowWork()
+    {
+        MainWindowFixture f;
+        f.form->edtzcCode->setText(QStringLiteral("00004"));
+        f.form->btnRefreshClick();
+        f.form->hide();
+        f.form->show();
+        QCOMPARE(f.Codes().size(), 5);
+        QCOMPARE(f.form->cxTreeList1->currentItem(), f.form->cxTreeList1->topLevelItem(0));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
