@@ -5,6 +5,7 @@
 #include "core/uDM.h"
 #include "core/uIniOptions.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridExport.h"
 #include "platform/widgets/TreeList.h"
 #include "register/uMainForm.h"
 #include <QApplication>
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     });
     std::printf("  ids: %lld\n", static_cast<long long>(ids.size()));
     std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
+    const QString file = fixture.Folder() + QStringLiteral("list.xlsx");
+    TimeIt("export the list to Excel", [&] { ExportGridToExcel(*form.tvMain, file); });
+    std::printf("%-40s %10.1f MB\n", "peak memory after the export", PeakMemoryMB());
     DM = nullptr;
     return ids.size() == assets ? 0 : 1;
 }

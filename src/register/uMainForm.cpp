@@ -131,6 +131,7 @@ TMainForm::TMainForm(QWidget* parent)
     StatusPanel[2]->setText(QStringLiteral("技术支持：请联系本单位系统管理员"));
 
     Menus = new TMainMenus(this);
+    BindCommands();
     GuardedConnect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Timer1->start(1000);
     SetMainFunction(this);
@@ -467,7 +468,13 @@ void TMainForm::RebuildTree()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    bool mayClose = false;
+    Guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program (hiding it for the lock screen does not).
-    if (event->isAccepted()) QCoreApplication::quit();
+    QCoreApplication::quit();
 }

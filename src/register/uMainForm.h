@@ -56,12 +56,40 @@ public slots:
     void btnRefreshClick();
     void Timer1Timer();
 
+    // Commands of the menus and the toolbar.
+    void dxbbCopyZCClick();
+    void dxbbModifyZCClick();
+    void dxbbPLModifyClick();
+    void dxbbDeleteZCClick();
+    void dxbbPLDeleteClick();
+    void dxbbZCClearClick();
+    void dxbbJieCHuClick();
+    void dxbbDiaoBoClick();
+    void dxbbWeiXiuClick();
+    void dxbbExportClick();
+    void dxbbCacleClick();
+    void dxbbNotePadClick();
+    void dxbbYearClick();
+    void dxbbAccessWebClick();
+    void actLockSysExecute();
+    void actCloseSysExecute();
+    // The exit question; true when the window may close.
+    bool FormCloseQuery();
+
+    // The web address that 官方网站 opens.
+    static QString WebAddress() { return QStringLiteral("https://www.example.com/"); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BindCommands();
+    bool RefuseEmptyList(const QString& message);
+    void DeleteAssets(const QStringList& ids, const QStringList& codes);
+    void DeletePictureFolders(const QStringList& imagePaths);
+    bool BackupOnExit();
     void CreateSearchStrip(QWidget* parent);
     void CreateTree();
     void CreateGrid();
