@@ -1,0 +1,1 @@
+// The monthly depreciation run.
