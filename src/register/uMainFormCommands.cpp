@@ -2,6 +2,11 @@
 // pictures, the Excel export, the tool programs, the lock and the exit with its backup.
 #include "uMainForm.h"
 #include "uMainMenus.h"
+#include "basicdata/uAssetType.h"
+#include "basicdata/uCompanyInfo.h"
+#include "basicdata/uDepInfo.h"
+#include "basicdata/uDictory.h"
+#include "basicdata/uEmployee.h"
 #include "core/uDM.h"
 #include "core/uLogin.h"
 #include "core/u_Corefun.h"
@@ -34,6 +39,11 @@ void TMainForm::BindCommands()
     m.Bind(QStringLiteral("dxbbAccessWeb"), [this] { dxbbAccessWebClick(); });
     m.Bind(QStringLiteral("dxbbLockSys"), [this] { actLockSysExecute(); });
     m.Bind(QStringLiteral("dxBarButton5"), [this] { actCloseSysExecute(); });
+    m.Bind(QStringLiteral("dxbbCompany"), [] { TCompanyInfo::ShowCompanyInfo(); });
+    m.Bind(QStringLiteral("dxbbDicData"), [] { TDictory::ShowDictory(); });
+    m.Bind(QStringLiteral("dxbbZCType"), [] { TAssetType::ShowAssetTypes(); });
+    m.Bind(QStringLiteral("dxbbDepAndPerson"), [] { TDepInfo::ShowDepartments(); });
+    m.Bind(QStringLiteral("dxbbEmpolyee"), [] { TEmployee::ShowEmployees(); });
 
     connect(tvMain, &DataGrid::DoubleClicked, this, [this] {
         QAction* modify = Menus->Item(QStringLiteral("dxbbModifyZC"));

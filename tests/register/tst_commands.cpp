@@ -105,6 +105,33 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void maintenanceItemsOpenTheirDialogs_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("organisation") << "dxbbCompany" << "TCompanyInfo";
+        QTest::newRow("dictionary") << "dxbbDicData" << "TDictory";
+        QTest::newRow("categories") << "dxbbZCType" << "TAssetType";
+        QTest::newRow("categories from the toolbar") << "dxBarLargeButton1" << "TAssetType";
+        QTest::newRow("departments") << "dxbbDepAndPerson" << "TDepInfo";
+        QTest::newRow("employees") << "dxbbEmpolyee" << "TEmployee";
+    }
+    void maintenanceItemsOpenTheirDialogs()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        MainWindowFixture f;
+        QString opened;
+        OnNextModal([&](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        QAction* action = f.form->Menus->Item(item);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(opened, form);
+    }
+
     void batchModifyWithoutSelection()
     {
         MainWindowFixture f;

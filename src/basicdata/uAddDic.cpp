@@ -1,0 +1,62 @@
+#include "uAddDic.h"
+#include "ui_uAddDic.h"
+#include "core/uCommon.h"
+#include "core/u_Corefun.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/SqlText.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
+
+TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddDic>())
+{
+    ui->setupUi(this);
+    setFont(Fonts::FormFont());
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    GuardedConnect(ui->btnOK, &QPushButton::clicked, this, &TAddDic::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TAddDic::reject);
+}
+
+TAddDic::~TAddDic() = default;
+
+void TAddDic::FormShow()
+{
+    ui->edtName->clear();
+    if (Mode == 1) ui->edtName->setText(EntryCaption);
+    ui->edtName->setFocus();
+}
+
+void TAddDic::btnOKClick()
+{
+    const QString name = ui->edtName->text().trimmed();
+    if (name.isEmpty()) {
+        ShowMsg(QStringLiteral("名称不能为空！"), 0);
+        return;
+    }
+    const QString sql = Mode == 0 ? QStringLiteral("Insert into dictory(Caption,CategoryID) select ") + SqlText::Quoted(name) +
+                                        u',' + QString::number(EntryCategory)
+                                  : QStringLiteral("update dictory set Caption =") + SqlText::Quoted(name) +
+                                        QStringLiteral(" where ID=") + QString::number(EntryID);
+    try {
+        // A rejected statement has shown its box; the user's text stays for another try.
+        if (!ExecSQL(sql)) return;
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), 2);
+        return;
+    }
+    ui->edtName->clear();
+    ui->edtName->setFocus();
+    if (ActiveRefreshList) ActiveRefreshList->RefreshList();
+    if (Mode == 1) accept();
+}
+
+void TAddDic::ShowAddDic(int Mode, int EntryID, int EntryCategory, const QString& EntryCaption)
+{
+    auto dialog = std::make_unique<TAddDic>();
+    dialog->Mode = Mode;
+    dialog->EntryID = EntryID;
+    dialog->EntryCategory = EntryCategory;
+    dialog->EntryCaption = EntryCaption;
+    dialog->FormShow();
+    dialog->exec();
+}

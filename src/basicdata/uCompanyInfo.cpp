@@ -1,0 +1,57 @@
+#include "uCompanyInfo.h"
+#include "ui_uCompanyInfo.h"
+#include "core/uDM.h"
+#include "core/u_Corefun.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/SqlText.h"
+
+TCompanyInfo::TCompanyInfo(QWidget* parent) : TBaseForm(parent), ui(std::make_unique<Ui::TCompanyInfo>()), QryCompany(&DM->AdoConn)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    connect(ui->btnOK, &QPushButton::clicked, this, &TCompanyInfo::accept);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TCompanyInfo::reject);
+}
+
+TCompanyInfo::~TCompanyInfo() = default;
+
+void TCompanyInfo::FormShow() { LoadCompany(); }
+
+void TCompanyInfo::LoadCompany()
+{
+    OpenQuery(QryCompany, QStringLiteral("select * from Company"));
+    if (QryCompany.IsEmpty()) return;
+    const auto text = [this](const char* column) { return QryCompany.FieldByName(QString::fromLatin1(column)).AsString(); };
+    ui->edtName->setText(text("Name"));
+    ui->edtAddress->setText(text("Address"));
+    ui->edtContractPerson->setText(text("LXPerson"));
+    ui->edtLawPerson->setText(text("LawPerson"));
+    ui->edtTel->setText(text("Tel"));
+    ui->edtFax->setText(text("Fax"));
+    ui->edtMemo->setText(text("Remark"));
+    ui->edtMail->setText(text("Email"));
+    ui->edtQQ->setText(text("QQ"));
+    ui->edtMSN->setText(text("MSN"));
+}
+
+bool TCompanyInfo::SaveCompany()
+{
+    const QStringList values = {
+        SqlText::Quoted(ui->edtName->text()),    SqlText::Quoted(ui->edtAddress->text()),
+        SqlText::Quoted(ui->edtTel->text()),     SqlText::Quoted(ui->edtFax->text()),
+        SqlText::Quoted(ui->edtContractPerson->text()), SqlText::Quoted(ui->edtLawPerson->text()),
+        SqlText::Quoted(ui->edtMemo->text()),    SqlText::Quoted(ui->edtMail->text()),
+        SqlText::Quoted(ui->edtQQ->text()),      SqlText::Quoted(ui->edtMSN->text()),
+    };
+    return ExecSQLList({QStringLiteral("Delete From Company"),
+                        QStringLiteral("Insert into Company(Name,Address,Tel,Fax,LXPerson,LawPerson,Remark,Email,QQ,MSN) select ") +
+                            values.join(u',')});
+}
+
+void TCompanyInfo::ShowCompanyInfo()
+{
+    auto form = std::make_unique<TCompanyInfo>();
+    form->FormShow();
+    if (form->exec() == QDialog::Accepted) form->SaveCompany();
+}

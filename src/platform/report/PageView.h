@@ -1,0 +1,32 @@
+#pragma once
+#include "PreparedReport.h"
+#include <QWidget>
+
+// Shows one page of a prepared report at a zoom factor (1 = natural size on the screen), with
+// the item found by the preview's search highlighted.
+class PageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageView(QWidget* parent = nullptr);
+
+    void SetPage(const PreparedPage* page);
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+    void SetHighlight(const QRectF& mm) { highlight_ = mm; update(); }
+    // Screen pixels per millimetre at zoom 1.
+    double DotsPerMm() const;
+    // Where a page position (mm) shows inside the widget.
+    QPointF ToWidget(const QPointF& mm) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int kBorder = 12;  // px of grey around the page
+    QSizeF PageSizeMm() const;
+
+    const PreparedPage* page_ = nullptr;
+    double zoom_ = 1.0;
+    QRectF highlight_;
+};

@@ -1,0 +1,65 @@
+#pragma once
+#include "ReportObject.h"
+#include <QSizeF>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// How an object draws, shared by every item printed from it.
+struct ItemStyle {
+    ObjectFont font;
+    QColor color = Qt::black;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Center;
+    bool wordWrap = false;
+    ObjectFrame frame;
+    QColor fill;
+    double lineWidth = 0.2;
+    bool showText = true;  // bar codes
+};
+
+// The drawing style of an object.
+std::shared_ptr<const ItemStyle> MakeStyle(const ReportObject& object);
+
+// One positioned piece of a prepared page. Geometry in millimetres from the page's top-left corner.
+struct PreparedItem {
+    ObjectType type = ObjectType::Text;
+    QRectF rect;
+    QString text;   // the final text; for a bar code the encoded data
+    QVariant value; // the typed value when the text prints a single field or total (for exports)
+    std::shared_ptr<const ItemStyle> style;
+    std::vector<QRectF> bars;  // bar code modules, relative to rect's top-left corner
+    QString error;             // bar code that could not be encoded
+    BandKind band = BandKind::MasterData;
+    int bandIndex = -1;  // which printed band it belongs to (counts every band printed in the report)
+    int row = -1;        // the data row of a master data band
+};
+
+struct PreparedPage {
+    QSizeF size;  // mm
+    std::vector<PreparedItem> items;
+};
+
+// A position in a prepared report (for finding text).
+struct ItemPosition {
+    int page = -1;
+    int item = -1;
+    bool Valid() const { return page >= 0; }
+};
+
+// The pages of a report as laid out by the engine: what the preview shows, prints and exports.
+class PreparedReport {
+public:
+    std::vector<PreparedPage> pages;
+
+    int PageCount() const { return int(pages.size()); }
+    bool IsEmpty() const { return pages.empty(); }
+    // The texts of the page's text items in print order, optionally of one kind of band only.
+    QStringList Texts(int page) const;
+    QStringList Texts(int page, BandKind band) const;
+    // The items printed by one kind of band, over every page, in print order.
+    std::vector<const PreparedItem*> Items(BandKind band) const;
+    // The next text item after `after` whose text contains `text` (any letter case); wraps around
+    // to the first page. Invalid when there is none.
+    ItemPosition Find(const QString& text, ItemPosition after = {}) const;
+};

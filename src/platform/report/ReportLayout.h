@@ -1,0 +1,67 @@
+#pragma once
+#include "CompiledBand.h"
+#include "Evaluator.h"
+#include "ItemBuilder.h"
+#include "PreparedReport.h"
+#include "ReportTemplate.h"
+#include <deque>
+#include <vector>
+
+class Query;
+
+// Lays a template out over the rows of a data set into pages.
+//
+// Every page: page headers at the top (after the report title on the first page), then the column
+// headers (only with a data set), the body, and the page footers at the bottom. The body holds,
+// for each group level whose condition changes, the footers of the groups that end and the headers
+// of the groups that start, then the master data bands of the row. After the last row come the
+// open groups' footers and the report summary. A band that does not fit above the page footers
+// starts a new page. Without a data set only the title, page header, summary and page footer
+// bands print. On a label sheet the master data band prints once per label, across then down,
+// and group bands are not used. A group header never stays alone at the bottom of a page: it moves
+// to the next page with the group's first row.
+class ReportLayout {
+public:
+    ReportLayout(const ReportTemplate& report, Query* data, GetValueHandler handler);
+    PreparedReport Run();
+
+private:
+    std::vector<const CompiledBand*> Bands(BandKind kind) const;
+    void StartPage();
+    void EndPage();
+    bool Fits(double height) const { return y_ + height <= limit_ + 1e-6; }
+    // Prints a band at the running position; `body` bands may move to a new page first, also
+    // when the `keepWith` millimetres that must follow them on the same page do not fit.
+    void Print(const CompiledBand& band, int row, int scopeFirst, int scopeLast, bool body, double keepWith = 0);
+    void PrintAt(const CompiledBand& band, const ItemBuilder::Filled& filled, QPointF origin, int row);
+    void PrintAll(BandKind kind, int row, int scopeFirst, int scopeLast, bool body);
+    void SetRow(int row);
+    void PrintRows();
+    void PrintLabels();
+    void PrintGroupHeaders(int fromLevel, int row);
+    void PrintGroupFooters(int fromLevel, int end);
+    void ComputeGroups();
+    double MasterHeight() const;
+    void ResolveTotalPages();
+
+    const ReportTemplate& template_;
+    Query* data_;
+    Evaluator evaluator_;
+    bool moveCursor_;
+    std::deque<CompiledBand> compiled_;
+    std::vector<const CompiledBand*> groupHeaders_;  // outermost first
+    std::vector<const CompiledBand*> groupFooters_;  // by level of the header they close; may be null
+    std::vector<std::vector<int>> groupEnds_;        // [level][row]: the row after the group of that row
+    std::vector<int> groupStarts_;
+
+    PreparedReport result_;
+    QRectF printable_;
+    double y_ = 0;
+    double limit_ = 0;
+    int rowCount_ = 0;
+    int lastRow_ = -1;       // the last data row printed so far
+    int pageFirstRow_ = -1;  // the first data row printed on the current page
+    bool pageHasBody_ = false;
+    int bandCounter_ = 0;
+    std::vector<std::pair<int, int>> totalPagesItems_;  // page, item
+};

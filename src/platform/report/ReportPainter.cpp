@@ -1,0 +1,93 @@
+#include "ReportPainter.h"
+#include "TextLayout.h"
+#include <QPaintDevice>
+
+namespace {
+
+QRectF Scaled(const QRectF& mm, double k) { return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k); }
+
+QPen Pen(const QColor& colour, double widthMm, double k)
+{
+    QPen pen(colour, std::max(widthMm * k, 0.5));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void PaintFrame(QPainter& painter, const PreparedItem& item, double k)
+{
+    const ObjectFrame& f = item.style->frame;
+    if (!f.Any()) return;
+    painter.setPen(Pen(Qt::black, f.width, k));
+    const QRectF r = Scaled(item.rect, k);
+    if (f.left) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (f.top) painter.drawLine(r.topLeft(), r.topRight());
+    if (f.right) painter.drawLine(r.topRight(), r.bottomRight());
+    if (f.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void PaintText(QPainter& painter, const PreparedItem& item, double k)
+{
+    const ItemStyle& s = *item.style;
+    if (s.fill.isValid()) painter.fillRect(Scaled(item.rect, k), s.fill);
+    if (!item.text.isEmpty()) {
+        painter.setFont(TextLayout::ToQFont(s.font));
+        painter.setPen(s.color);
+        const QRectF box = Scaled(TextLayout::TextRect(item.rect), k);
+        painter.save();
+        painter.setClipRect(Scaled(item.rect, k), Qt::IntersectClip);
+        painter.drawText(box, TextLayout::Flags(s), item.text);
+        painter.restore();
+    }
+    PaintFrame(painter, item, k);
+}
+
+void PaintBarcode(QPainter& painter, const PreparedItem& item, double k)
+{
+    const ItemStyle& s = *item.style;
+    const QPointF origin = item.rect.topLeft();
+    for (const QRectF& bar : item.bars) painter.fillRect(Scaled(bar.translated(origin), k), s.color);
+    const bool failed = item.bars.empty();
+    if (s.showText || failed) {
+        painter.setFont(TextLayout::ToQFont(s.font));
+        painter.setPen(failed ? QColor(Qt::red) : s.color);
+        const int flags = Qt::AlignHCenter | (failed ? Qt::AlignVCenter : Qt::AlignBottom);
+        painter.drawText(Scaled(item.rect, k), flags, item.text);
+    }
+}
+
+}  // namespace
+
+namespace ReportPainter {
+
+double DotsPerMm(const QPaintDevice& device) { return device.logicalDpiX() / 25.4; }
+
+void PaintItem(QPainter& painter, const PreparedItem& item, double dotsPerMm)
+{
+    const double k = dotsPerMm;
+    const ItemStyle& s = *item.style;
+    switch (item.type) {
+    case ObjectType::Text: PaintText(painter, item, k); break;
+    case ObjectType::Line:
+        painter.setPen(Pen(s.color, s.lineWidth, k));
+        painter.drawLine(Scaled(item.rect, k).topLeft(), Scaled(item.rect, k).bottomRight());
+        break;
+    case ObjectType::Rectangle:
+        painter.setPen(Pen(s.color, s.lineWidth, k));
+        painter.setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(Scaled(item.rect, k));
+        painter.setBrush(Qt::NoBrush);
+        break;
+    case ObjectType::BarCode: PaintBarcode(painter, item, k); break;
+    }
+}
+
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PreparedItem& item : page.items) PaintItem(painter, item, dotsPerMm);
+    painter.restore();
+}
+
+}  // namespace ReportPainter

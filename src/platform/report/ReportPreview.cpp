@@ -1,0 +1,311 @@
+#include "ReportPreview.h"
+#include "PageView.h"
+#include "Report.h"
+#include "ReportExport.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/Prompts.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+
+QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(theme, QApplication::style()->standardIcon(fallback));
+}
+
+}  // namespace
+
+ReportPreview::ReportPreview(Report& report, PreparedReport prepared, QWidget* parent)
+    : QDialog(parent), report_(report), prepared_(std::move(prepared))
+{
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setModal(true);
+    BuildUi();
+    resize(980, 720);
+    ShowPage();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+QToolButton* ReportPreview::AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon,
+                                      const QKeySequence& key, void (ReportPreview::*handler)())
+{
+    static const std::pair<const char*, QStyle::StandardPixmap> fallbacks[] = {
+        {"go-first", QStyle::SP_MediaSkipBackward}, {"go-previous", QStyle::SP_ArrowLeft},
+        {"go-next", QStyle::SP_ArrowRight},         {"go-last", QStyle::SP_MediaSkipForward},
+        {"document-print", QStyle::SP_DialogSaveButton}, {"window-close", QStyle::SP_DialogCloseButton}};
+    QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;
+    for (const auto& [theme, pixmap] : fallbacks)
+        if (icon == QLatin1String(theme)) fallback = pixmap;
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(key.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+    button->setIcon(Icon(icon, fallback));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    GuardedConnect(button, &QToolButton::clicked, this, handler);
+    if (!key.isEmpty()) GuardedConnect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+    bar->addWidget(button);
+    return button;
+}
+
+void ReportPreview::BuildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    layout->addLayout(bar);
+
+    AddButton(bar, "btnPrint", QStringLiteral("打印"), QStringLiteral("document-print"), QKeySequence::Print, &ReportPreview::btnPrintClick);
+    AddButton(bar, "btnPageSetup", QStringLiteral("页面设置"), QStringLiteral("document-page-setup"), {}, &ReportPreview::btnPageSetupClick);
+    AddButton(bar, "btnFind", QStringLiteral("查找"), QStringLiteral("edit-find"), QKeySequence::Find, &ReportPreview::btnFindClick);
+    new QShortcut(QKeySequence::FindNext, this, [this] { Guarded([this] { btnFindNextClick(); }); });
+    AddButton(bar, "btnPdf", QStringLiteral("保存PDF"), QStringLiteral("application-pdf"), {}, &ReportPreview::btnPdfClick);
+    AddButton(bar, "btnCsv", QStringLiteral("导出CSV"), QStringLiteral("text-csv"), {}, &ReportPreview::btnCsvClick);
+    AddButton(bar, "btnExcel", QStringLiteral("导出Excel"), QStringLiteral("x-office-spreadsheet"), {}, &ReportPreview::btnExcelClick);
+    bar->addSpacing(12);
+    AddButton(bar, "btnZoomOut", QStringLiteral("缩小"), QStringLiteral("zoom-out"), QKeySequence::ZoomOut, &ReportPreview::btnZoomOutClick);
+    zoomCombo_ = new QComboBox(this);
+    zoomCombo_->setObjectName(QStringLiteral("cbZoom"));
+    zoomCombo_->addItem(QStringLiteral("页宽"));
+    zoomCombo_->addItem(QStringLiteral("整页"));
+    for (double z : kZoomSteps) zoomCombo_->addItem(QStringLiteral("%1%").arg(int(z * 100)), z);
+    zoomCombo_->setFocusPolicy(Qt::NoFocus);
+    connect(zoomCombo_, &QComboBox::activated, this, [this](int index) { Guarded([&] { ZoomComboChanged(index); }); });
+    bar->addWidget(zoomCombo_);
+    AddButton(bar, "btnZoomIn", QStringLiteral("放大"), QStringLiteral("zoom-in"), QKeySequence::ZoomIn, &ReportPreview::btnZoomInClick);
+    bar->addSpacing(12);
+    AddButton(bar, "btnFirst", QStringLiteral("首页"), QStringLiteral("go-first"), Qt::CTRL | Qt::Key_Home, &ReportPreview::btnFirstClick);
+    AddButton(bar, "btnPrior", QStringLiteral("上一页"), QStringLiteral("go-previous"), Qt::Key_PageUp, &ReportPreview::btnPriorClick);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
+    pageLabel_->setMinimumWidth(110);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    bar->addWidget(pageLabel_);
+    AddButton(bar, "btnNext", QStringLiteral("下一页"), QStringLiteral("go-next"), Qt::Key_PageDown, &ReportPreview::btnNextClick);
+    AddButton(bar, "btnLast", QStringLiteral("末页"), QStringLiteral("go-last"), Qt::CTRL | Qt::Key_End, &ReportPreview::btnLastClick);
+    bar->addStretch();
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setText(QStringLiteral("关闭"));
+    close->setIcon(Icon(QStringLiteral("window-close"), QStyle::SP_DialogCloseButton));
+    close->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    bar->addWidget(close);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrollPages"));
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    view_ = new PageView;
+    view_->setObjectName(QStringLiteral("pageView"));
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_, 1);
+}
+
+void ReportPreview::GoToPage(int index)
+{
+    const int clamped = std::clamp(index, 0, std::max(0, prepared_.PageCount() - 1));
+    if (clamped == page_) return;
+    page_ = clamped;
+    ShowPage();
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::ShowPage()
+{
+    page_ = std::clamp(page_, 0, std::max(0, prepared_.PageCount() - 1));
+    view_->SetPage(prepared_.IsEmpty() ? nullptr : &prepared_.pages[size_t(page_)]);
+    pageLabel_->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(prepared_.IsEmpty() ? 0 : page_ + 1).arg(prepared_.PageCount()));
+    if (found_.Valid() && found_.page == page_)
+        view_->SetHighlight(prepared_.pages[size_t(page_)].items[size_t(found_.item)].rect);
+    ApplyZoom();
+}
+
+double ReportPreview::Zoom() const { return view_->Zoom(); }
+
+void ReportPreview::SetZoom(ZoomMode mode, double zoom)
+{
+    mode_ = mode;
+    if (mode == ZoomMode::Fixed) fixedZoom_ = zoom;
+    ApplyZoom();
+    UpdateZoomCombo();
+}
+
+void ReportPreview::ApplyZoom()
+{
+    const QSizeF page = prepared_.IsEmpty() ? QSizeF(210, 297) : prepared_.pages[size_t(page_)].size;
+    const double k = view_->DotsPerMm();
+    const QSize room = scroll_->maximumViewportSize() - QSize(2 * 12 + scroll_->verticalScrollBar()->sizeHint().width(), 2 * 12);
+    double zoom = fixedZoom_;
+    if (mode_ == ZoomMode::FitWidth) zoom = room.width() / (page.width() * k);
+    else if (mode_ == ZoomMode::FitPage) zoom = std::min(room.width() / (page.width() * k), room.height() / (page.height() * k));
+    view_->SetZoom(zoom);
+}
+
+void ReportPreview::UpdateZoomCombo()
+{
+    if (mode_ == ZoomMode::FitWidth) zoomCombo_->setCurrentIndex(0);
+    else if (mode_ == ZoomMode::FitPage) zoomCombo_->setCurrentIndex(1);
+    else {
+        const int index = zoomCombo_->findData(fixedZoom_);
+        if (index >= 0) zoomCombo_->setCurrentIndex(index);
+        else zoomCombo_->setEditText(QStringLiteral("%1%").arg(int(fixedZoom_ * 100)));
+    }
+}
+
+void ReportPreview::ZoomComboChanged(int index)
+{
+    if (index == 0) SetZoom(ZoomMode::FitWidth);
+    else if (index == 1) SetZoom(ZoomMode::FitPage);
+    else SetZoom(ZoomMode::Fixed, zoomCombo_->itemData(index).toDouble());
+}
+
+void ReportPreview::btnZoomInClick()
+{
+    const double current = Zoom();
+    for (double z : kZoomSteps)
+        if (z > current + 1e-3) return SetZoom(ZoomMode::Fixed, z);
+}
+
+void ReportPreview::btnZoomOutClick()
+{
+    const double current = Zoom();
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < current - 1e-3) return SetZoom(ZoomMode::Fixed, *it);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (view_) ApplyZoom();
+}
+
+QPrinter& ReportPreview::Printer()
+{
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageLayout(report_.Template().page.ToPageLayout());
+        printer_->setDocName(QFileInfo(report_.FileName()).completeBaseName());
+    }
+    return *printer_;
+}
+
+void ReportPreview::btnPrintClick()
+{
+    QPrinter& printer = Printer();
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    dialog.setMinMax(1, std::max(1, prepared_.PageCount()));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    HourGlass wait;
+    ReportExport::Print(prepared_, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+void ReportPreview::btnPageSetupClick()
+{
+    QPrinter& printer = Printer();
+    printer.setPageLayout(report_.Template().page.ToPageLayout());
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("页面设置"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    PageSetup page = report_.Template().page;
+    page.FromPageLayout(printer.pageLayout());
+    report_.SetPageSetup(page);
+    HourGlass wait;
+    prepared_ = report_.Prepare();
+    found_ = {};
+    ShowPage();
+}
+
+void ReportPreview::btnFindClick()
+{
+    QString text = findText_;
+    if (!CurrentPrompts().InputText(QStringLiteral("查找"), QStringLiteral("查找内容："), text) || text.isEmpty()) return;
+    findText_ = text;
+    found_ = {};
+    FindText(text);
+}
+
+void ReportPreview::btnFindNextClick()
+{
+    if (findText_.isEmpty()) return btnFindClick();
+    FindText(findText_);
+}
+
+bool ReportPreview::FindText(const QString& text)
+{
+    if (text != findText_) {
+        findText_ = text;
+        found_ = {};
+    }
+    // The search starts on the page shown when nothing was found yet.
+    ItemPosition from = found_;
+    if (!from.Valid() && page_ > 0) from = {page_ - 1, int(prepared_.pages[size_t(page_ - 1)].items.size()) - 1};
+    const ItemPosition hit = prepared_.Find(text, from);
+    if (!hit.Valid()) {
+        CurrentPrompts().Message(QStringLiteral("查找"), QStringLiteral("找不到“%1”。").arg(text), Prompts::Information, Prompts::Ok);
+        return false;
+    }
+    found_ = hit;
+    page_ = hit.page;
+    ShowPage();
+    const QRectF rect = prepared_.pages[size_t(hit.page)].items[size_t(hit.item)].rect;
+    const QPointF at = view_->ToWidget(rect.center());
+    scroll_->ensureVisible(int(at.x()), int(at.y()), 50, 80);
+    return true;
+}
+
+QString ReportPreview::ChooseFile(const QString& caption, const QString& filter, const QString& suffix)
+{
+    QString base = QFileInfo(report_.FileName()).completeBaseName();
+    if (base.isEmpty()) base = QStringLiteral("报表");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return CurrentPrompts().SaveFileName(caption, folder + u'/' + base + u'.' + suffix, filter, suffix);
+}
+
+void ReportPreview::btnPdfClick()
+{
+    const QString path = ChooseFile(QStringLiteral("保存为PDF文件"), QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    HourGlass wait;
+    ReportExport::WritePdf(prepared_, path);
+}
+
+void ReportPreview::btnCsvClick()
+{
+    const QString path = ChooseFile(QStringLiteral("导出为CSV文件"), QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    HourGlass wait;
+    ReportExport::WriteCsv(prepared_, path);
+}
+
+void ReportPreview::btnExcelClick()
+{
+    const QString path = ChooseFile(QStringLiteral("导出为Excel文件"), QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    if (path.isEmpty()) return;
+    HourGlass wait;
+    ReportExport::WriteExcel(prepared_, path);
+}

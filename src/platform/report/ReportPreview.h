@@ -1,0 +1,76 @@
+#pragma once
+#include "PreparedReport.h"
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QToolButton;
+class QHBoxLayout;
+class PageView;
+class Report;
+
+// The modal preview of a prepared report: pages with zoom and navigation, printing, page set-up
+// (the report is laid out again), finding text, and saving as PDF, CSV or Excel.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    enum class ZoomMode { FitWidth, FitPage, Fixed };
+
+    ReportPreview(Report& report, PreparedReport prepared, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    const PreparedReport& Prepared() const { return prepared_; }
+    int PageIndex() const { return page_; }  // 0-based
+    void GoToPage(int index);
+    void SetZoom(ZoomMode mode, double zoom = 1.0);
+    double Zoom() const;
+    ZoomMode Mode() const { return mode_; }
+
+    // The commands of the toolbar; file names and search texts come from the current Prompts.
+    void btnFirstClick() { GoToPage(0); }
+    void btnPriorClick() { GoToPage(page_ - 1); }
+    void btnNextClick() { GoToPage(page_ + 1); }
+    void btnLastClick() { GoToPage(prepared_.PageCount() - 1); }
+    void btnZoomInClick();
+    void btnZoomOutClick();
+    void btnPrintClick();
+    void btnPageSetupClick();
+    void btnFindClick();
+    void btnFindNextClick();
+    void btnPdfClick();
+    void btnCsvClick();
+    void btnExcelClick();
+    // Searches from the last hit; true when found (the page shows, the text is highlighted).
+    bool FindText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon,
+                           const QKeySequence& key, void (ReportPreview::*handler)());
+    void BuildUi();
+    void ShowPage();
+    void ApplyZoom();
+    void UpdateZoomCombo();
+    void ZoomComboChanged(int index);
+    QString ChooseFile(const QString& caption, const QString& filter, const QString& suffix);
+    QPrinter& Printer();
+
+    Report& report_;
+    PreparedReport prepared_;
+    int page_ = 0;
+    ZoomMode mode_ = ZoomMode::FitWidth;
+    double fixedZoom_ = 1.0;
+    QString findText_;
+    ItemPosition found_;
+    std::unique_ptr<QPrinter> printer_;
+
+    QScrollArea* scroll_ = nullptr;
+    PageView* view_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+    QComboBox* zoomCombo_ = nullptr;
+};

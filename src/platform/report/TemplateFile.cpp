@@ -1,0 +1,293 @@
+#include "TemplateFile.h"
+#include "ReportError.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+const char* const kFormatName = "fixedasset-report";
+const int kVersion = 1;
+
+// Millimetres are kept to a hundredth so that files stay readable and round trips are exact.
+double Mm(double value) { return std::round(value * 100.0) / 100.0; }
+
+[[noreturn]] void Invalid(const QString& reason) { throw ReportError(reason); }
+
+// ---- writing
+
+QJsonObject FontToJson(const ObjectFont& font)
+{
+    return {{"family", font.family}, {"size", font.size}, {"bold", font.bold}, {"italic", font.italic},
+            {"underline", font.underline}};
+}
+
+QJsonObject FrameToJson(const ObjectFrame& frame)
+{
+    return {{"left", frame.left}, {"top", frame.top}, {"right", frame.right}, {"bottom", frame.bottom},
+            {"width", Mm(frame.width)}};
+}
+
+QJsonObject ObjectToJson(const ReportObject& o)
+{
+    QJsonObject json{{"type", ReportNames::Object(o.type)},
+                     {"x", Mm(o.rect.x())},
+                     {"y", Mm(o.rect.y())},
+                     {"width", Mm(o.rect.width())},
+                     {"height", Mm(o.rect.height())}};
+    if (!o.name.isEmpty()) json["name"] = o.name;
+    switch (o.type) {
+    case ObjectType::Text:
+    case ObjectType::BarCode:
+        json["text"] = o.text;
+        json["font"] = FontToJson(o.font);
+        json["color"] = o.color.name();
+        json["hAlign"] = ReportNames::Align(o.hAlign);
+        if (o.type == ObjectType::BarCode) {
+            json["symbology"] = ReportNames::Barcode(o.symbology);
+            json["showText"] = o.showText;
+            break;
+        }
+        if (!o.format.isEmpty()) json["format"] = o.format;
+        json["vAlign"] = ReportNames::Align(o.vAlign);
+        json["wordWrap"] = o.wordWrap;
+        if (o.frame.Any()) json["frame"] = FrameToJson(o.frame);
+        if (o.fill.isValid()) json["fill"] = o.fill.name();
+        break;
+    case ObjectType::Rectangle:
+        if (o.fill.isValid()) json["fill"] = o.fill.name();
+        json["lineWidth"] = Mm(o.lineWidth);
+        json["color"] = o.color.name();
+        break;
+    case ObjectType::Line:
+        json["lineWidth"] = Mm(o.lineWidth);
+        json["color"] = o.color.name();
+        break;
+    }
+    return json;
+}
+
+QJsonObject BandToJson(const ReportBand& band)
+{
+    QJsonObject json{{"kind", ReportNames::Band(band.kind)}, {"height", Mm(band.height)}};
+    if (band.kind == BandKind::GroupHeader) {
+        json["condition"] = band.condition;
+        json["newPage"] = band.newPage;
+    }
+    if (band.stretch) json["stretch"] = true;
+    QJsonArray objects;
+    for (const ReportObject& o : band.objects) objects.append(ObjectToJson(o));
+    json["objects"] = objects;
+    return json;
+}
+
+QJsonObject PageToJson(const PageSetup& page)
+{
+    return {{"paper", page.paper},
+            {"width", Mm(page.width)},
+            {"height", Mm(page.height)},
+            {"orientation", page.landscape ? "landscape" : "portrait"},
+            {"margins", QJsonObject{{"left", Mm(page.margins.left())},
+                                    {"top", Mm(page.margins.top())},
+                                    {"right", Mm(page.margins.right())},
+                                    {"bottom", Mm(page.margins.bottom())}}}};
+}
+
+QJsonObject LabelsToJson(const LabelSheet& labels)
+{
+    return {{"columns", labels.columns}, {"rows", labels.rows},     {"width", Mm(labels.width)},
+            {"height", Mm(labels.height)}, {"hGap", Mm(labels.hGap)}, {"vGap", Mm(labels.vGap)}};
+}
+
+// ---- reading
+
+double Number(const QJsonObject& json, const char* key, double fallback, double min = 0)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    if (v.isUndefined()) return fallback;
+    if (!v.isDouble()) Invalid(QStringLiteral("“%1”应为数字").arg(QLatin1String(key)));
+    if (v.toDouble() < min) Invalid(QStringLiteral("“%1”的值 %2 超出范围").arg(QLatin1String(key)).arg(v.toDouble()));
+    return v.toDouble();
+}
+
+bool Flag(const QJsonObject& json, const char* key, bool fallback)
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    return v.isBool() ? v.toBool() : fallback;
+}
+
+QString Text(const QJsonObject& json, const char* key, const QString& fallback = {})
+{
+    const QJsonValue v = json.value(QLatin1String(key));
+    return v.isString() ? v.toString() : fallback;
+}
+
+QColor Colour(const QJsonObject& json, const char* key, const QColor& fallback)
+{
+    if (!json.contains(QLatin1String(key))) return fallback;
+    const QColor c(Text(json, key));
+    if (!c.isValid()) Invalid(QStringLiteral("颜色“%1”无效").arg(Text(json, key)));
+    return c;
+}
+
+template <typename E, typename Parse>
+E Enum(const QJsonObject& json, const char* key, E fallback, Parse parse)
+{
+    if (!json.contains(QLatin1String(key))) return fallback;
+    E value = fallback;
+    if (!parse(Text(json, key), value)) Invalid(QStringLiteral("“%1”的值“%2”无效").arg(QLatin1String(key), Text(json, key)));
+    return value;
+}
+
+ObjectFont FontFromJson(const QJsonObject& json)
+{
+    ObjectFont font;
+    font.family = Text(json, "family", font.family);
+    font.size = Number(json, "size", font.size, 1);
+    font.bold = Flag(json, "bold", false);
+    font.italic = Flag(json, "italic", false);
+    font.underline = Flag(json, "underline", false);
+    return font;
+}
+
+ObjectFrame FrameFromJson(const QJsonObject& json)
+{
+    ObjectFrame frame;
+    frame.left = Flag(json, "left", false);
+    frame.top = Flag(json, "top", false);
+    frame.right = Flag(json, "right", false);
+    frame.bottom = Flag(json, "bottom", false);
+    frame.width = Number(json, "width", frame.width);
+    return frame;
+}
+
+ReportObject ObjectFromJson(const QJsonObject& json)
+{
+    ReportObject o;
+    o.type = Enum(json, "type", ObjectType::Text,
+                  [](const QString& s, ObjectType& t) { return ReportNames::ToObject(s, t); });
+    if (!json.contains(QLatin1String("type"))) Invalid(QStringLiteral("对象缺少“type”"));
+    o.name = Text(json, "name");
+    o.rect = QRectF(Number(json, "x", 0, -1e6), Number(json, "y", 0, -1e6), Number(json, "width", 0),
+                    Number(json, "height", 0));
+    o.text = Text(json, "text");
+    o.format = Text(json, "format");
+    if (json.value(QLatin1String("font")).isObject()) o.font = FontFromJson(json.value(QLatin1String("font")).toObject());
+    o.color = Colour(json, "color", Qt::black);
+    o.hAlign = Enum(json, "hAlign", HAlign::Left, [](const QString& s, HAlign& a) { return ReportNames::ToAlign(s, a); });
+    o.vAlign = Enum(json, "vAlign", VAlign::Center, [](const QString& s, VAlign& a) { return ReportNames::ToAlign(s, a); });
+    o.wordWrap = Flag(json, "wordWrap", false);
+    if (json.value(QLatin1String("frame")).isObject()) o.frame = FrameFromJson(json.value(QLatin1String("frame")).toObject());
+    o.fill = Colour(json, "fill", QColor());
+    o.lineWidth = Number(json, "lineWidth", o.lineWidth);
+    o.symbology = Enum(json, "symbology", Symbology::Code128,
+                       [](const QString& s, Symbology& b) { return ReportNames::ToBarcode(s, b); });
+    o.showText = Flag(json, "showText", true);
+    return o;
+}
+
+ReportBand BandFromJson(const QJsonObject& json)
+{
+    ReportBand band;
+    if (!json.contains(QLatin1String("kind"))) Invalid(QStringLiteral("栏目缺少“kind”"));
+    band.kind = Enum(json, "kind", BandKind::MasterData, [](const QString& s, BandKind& k) { return ReportNames::ToBand(s, k); });
+    band.height = Number(json, "height", band.height);
+    band.condition = Text(json, "condition");
+    band.newPage = Flag(json, "newPage", false);
+    band.stretch = Flag(json, "stretch", false);
+    for (const QJsonValue& v : json.value(QLatin1String("objects")).toArray()) {
+        if (!v.isObject()) Invalid(QStringLiteral("对象应为 JSON 对象"));
+        band.objects.push_back(ObjectFromJson(v.toObject()));
+    }
+    return band;
+}
+
+PageSetup PageFromJson(const QJsonObject& json)
+{
+    PageSetup page;
+    const QString paper = Text(json, "paper", page.paper);
+    if (!page.SetPaper(paper)) Invalid(QStringLiteral("纸张“%1”无效").arg(paper));
+    page.width = Number(json, "width", page.width, 1);
+    page.height = Number(json, "height", page.height, 1);
+    page.landscape = Text(json, "orientation") == u"landscape";
+    const QJsonObject m = json.value(QLatin1String("margins")).toObject();
+    page.margins = QMarginsF(Number(m, "left", 10), Number(m, "top", 10), Number(m, "right", 10), Number(m, "bottom", 10));
+    return page;
+}
+
+LabelSheet LabelsFromJson(const QJsonObject& json)
+{
+    LabelSheet labels;
+    labels.columns = int(Number(json, "columns", 0));
+    labels.rows = int(Number(json, "rows", 0));
+    labels.width = Number(json, "width", labels.width, 1);
+    labels.height = Number(json, "height", labels.height, 1);
+    labels.hGap = Number(json, "hGap", 0);
+    labels.vGap = Number(json, "vGap", 0);
+    return labels;
+}
+
+}  // namespace
+
+namespace TemplateFile {
+
+QByteArray ToJson(const ReportTemplate& report)
+{
+    QJsonObject root{{"format", kFormatName}, {"version", kVersion}, {"page", PageToJson(report.page)}};
+    if (report.page.labels.Enabled()) root["labels"] = LabelsToJson(report.page.labels);
+    QJsonArray variables;
+    for (const TemplateVariable& v : report.variables) variables.append(QJsonObject{{"name", v.name}, {"value", v.value}});
+    root["variables"] = variables;
+    QJsonArray bands;
+    for (const ReportBand& b : report.bands) bands.append(BandToJson(b));
+    root["bands"] = bands;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+ReportTemplate FromJson(const QByteArray& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (doc.isNull()) Invalid(QStringLiteral("JSON 错误：%1（位置 %2）").arg(error.errorString()).arg(error.offset));
+    const QJsonObject root = doc.object();
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName)) Invalid(QStringLiteral("不是本系统的报表模板"));
+    if (root.value(QLatin1String("version")).toInt() > kVersion) Invalid(QStringLiteral("模板版本过新"));
+    ReportTemplate report;
+    report.page = PageFromJson(root.value(QLatin1String("page")).toObject());
+    if (root.value(QLatin1String("labels")).isObject()) report.page.labels = LabelsFromJson(root.value(QLatin1String("labels")).toObject());
+    for (const QJsonValue& v : root.value(QLatin1String("variables")).toArray())
+        report.variables.push_back({v.toObject().value(QLatin1String("name")).toString(),
+                                    v.toObject().value(QLatin1String("value")).toString()});
+    for (const QJsonValue& v : root.value(QLatin1String("bands")).toArray()) {
+        if (!v.isObject()) Invalid(QStringLiteral("栏目应为 JSON 对象"));
+        report.bands.push_back(BandFromJson(v.toObject()));
+    }
+    report.SortBands();
+    return report;
+}
+
+ReportTemplate Load(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw ReportError(QStringLiteral("报表模板文件不存在：%1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ReportError(QStringLiteral("无法读取报表模板文件：%1（%2）").arg(path, file.errorString()));
+    try {
+        return FromJson(file.readAll());
+    } catch (const ReportError& e) {
+        throw ReportError(QStringLiteral("报表模板文件无效：%1（%2）").arg(path, e.message()));
+    }
+}
+
+void Save(const ReportTemplate& report, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToJson(report)) < 0 || !file.commit())
+        throw ReportError(QStringLiteral("无法保存报表模板文件：%1（%2）").arg(path, file.errorString()));
+}
+
+}  // namespace TemplateFile

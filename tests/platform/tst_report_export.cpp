@@ -1,0 +1,209 @@
+// Output of prepared reports, read back by real readers: CSV and Excel (python3), PDF, printing.
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+ReportObject Text(double x, double width, const QString& text, const QString& format = {})
+{
+    ReportObject o;
+    o.rect = QRectF(x, 0, width, 6);
+    o.text = text;
+    o.format = format;
+    return o;
+}
+
+ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects)
+{
+    ReportBand b;
+    b.kind = kind;
+    b.height = height;
+    b.objects = std::move(objects);
+    return b;
+}
+
+// The list with its objects written right to left: exports must still read left to right.
+ReportTemplate ListTemplate()
+{
+    ReportTemplate t;
+    t.bands = {Band(BandKind::ReportTitle, 12, {Text(0, 190, QStringLiteral("固定资产清单"))}),
+               Band(BandKind::PageHeader, 8, {Text(0, 190, QStringLiteral("第[PAGE#]页"))}),
+               Band(BandKind::ColumnHeader, 8, {Text(80, 30, QStringLiteral("原值")), Text(30, 50, QStringLiteral("名称")), Text(0, 30, QStringLiteral("编码"))}),
+               Band(BandKind::MasterData, 8, {Text(80, 30, QStringLiteral("[zcAmount]"), QStringLiteral(",0.00")), Text(30, 50, QStringLiteral("[zcName]")),
+                                              Text(0, 30, QStringLiteral("[zcCode]"))}),
+               Band(BandKind::ReportSummary, 8, {Text(0, 100, QStringLiteral("合计：[SUM(zcAmount)]"))}),
+               Band(BandKind::PageFooter, 8, {Text(0, 100, QStringLiteral("[PAGE#]/[TOTALPAGES]"))})};
+    return t;
+}
+
+// The Python that has openpyxl (the system one), else the first on the path.
+QString Python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+// Runs a Python snippet that prints JSON; the file is its first argument.
+QJsonArray ReadBack(const QString& script, const QString& file)
+{
+    QProcess p;
+    p.start(Python(), {QStringLiteral("-c"), script, file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+int PdfPageCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+}  // namespace
+
+class TestReportExport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<Query> assets;
+    Report report;
+
+    PreparedReport Prepare(int count)
+    {
+        QStringList statements;
+        for (int i = 1; i <= count; ++i)
+            statements << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','资产%2',%3)")
+                              .arg(i, 5, 10, QLatin1Char('0')).arg(i).arg(i * 1000.25, 0, 'f', 2);
+        statements << QStringLiteral("update Asset set zcName = '桌子;\"大号\"' where zcCode = '00002'");
+        folder->Exec(statements);
+        assets = std::make_unique<Query>(&DM->AdoConn);
+        assets->SetSQL(QStringLiteral("select * from Asset order by zcCode"));
+        assets->Open();
+        report.SetTemplate(ListTemplate());
+        report.SetDataSet(assets.get());
+        return report.Prepare();
+    }
+
+private slots:
+    void init() { folder = std::make_unique<TestAppFolder>(); }
+    void cleanup()
+    {
+        report.SetDataSet(nullptr);
+        assets.reset();
+        folder.reset();
+    }
+
+    void csvHasTheColumnHeaderAndOneLinePerPrintedRow()
+    {
+        const PreparedReport prepared = Prepare(40);
+        QVERIFY(prepared.PageCount() > 1);  // the header line comes once, rows from every page
+        const QString path = folder->File(QStringLiteral("list.csv"));
+        ReportExport::WriteCsv(prepared, path);
+        const QJsonArray rows = ReadBack(QStringLiteral("import csv, json, sys\n"
+                                                        "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                                        "    print(json.dumps(list(csv.reader(f, delimiter=';'))))"),
+                                         path);
+        QCOMPARE(rows.size(), 41);
+        QCOMPARE(rows[0].toArray(), (QJsonArray{"编码", "名称", "原值"}));
+        QCOMPARE(rows[1].toArray(), (QJsonArray{"00001", "资产1", "1,000.25"}));
+        QCOMPARE(rows[2].toArray(), (QJsonArray{"00002", "桌子;\"大号\"", "2,000.50"}));
+        QCOMPARE(rows[40].toArray(), (QJsonArray{"00040", "资产40", "40,010.00"}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF\xE7\xBC\x96\xE7\xA0\x81;"));  // BOM, then "编码;"
+    }
+
+    void excelHoldsTheSameRowsWithNumbersAsNumbers()
+    {
+        const PreparedReport prepared = Prepare(3);
+        const QString path = folder->File(QStringLiteral("list.xlsx"));
+        ReportExport::WriteExcel(prepared, path);
+        const QJsonArray rows = ReadBack(QStringLiteral("import json, sys, openpyxl\n"
+                                                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                        "print(json.dumps([[c for c in r] for r in ws.iter_rows(values_only=True)]))"),
+                                         path);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].toArray(), (QJsonArray{"编码", "名称", "原值"}));
+        QCOMPARE(rows[1].toArray(), (QJsonArray{"00001", "资产1", 1000.25}));  // the code stays text
+        QCOMPARE(rows[2].toArray(), (QJsonArray{"00002", "桌子;\"大号\"", 2000.5}));
+        QVERIFY(rows[3].toArray()[2].isDouble());
+    }
+
+    void pdfHasOnePagePerPreparedPage_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("landscape") << true;
+    }
+    void pdfHasOnePagePerPreparedPage()
+    {
+        QFETCH(bool, landscape);
+        ReportTemplate t = ListTemplate();
+        t.page.landscape = landscape;
+        Prepare(60);
+        report.SetTemplate(t);
+        const PreparedReport prepared = report.Prepare();
+        QVERIFY(prepared.PageCount() >= 2);
+        const QString path = folder->File(QStringLiteral("list.pdf"));
+        ReportExport::WritePdf(prepared, path);
+        QVERIFY(QFileInfo(path).size() > 1000);
+        QCOMPARE(PdfPageCount(path), prepared.PageCount());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]")).match(QString::fromLatin1(f.readAll()));
+        QVERIFY(box.hasMatch());
+        const double width = box.captured(1).toDouble(), height = box.captured(2).toDouble();
+        QCOMPARE(width > height, landscape);
+        QVERIFY(qAbs(std::max(width, height) - 297 / 25.4 * 72) < 2);  // A4 in points
+    }
+
+    void printingPrintsTheChosenPages()
+    {
+        const PreparedReport prepared = Prepare(80);
+        QVERIFY(prepared.PageCount() >= 3);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = folder->File(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(path);
+        ReportExport::Print(prepared, printer, 2, 3);
+        QCOMPARE(PdfPageCount(path), 2);
+    }
+
+    void writeFailuresNameTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("csv") << QStringLiteral("csv");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+        QTest::newRow("pdf") << QStringLiteral("pdf");
+    }
+    void writeFailuresNameTheFile()
+    {
+        QFETCH(QString, kind);
+        const PreparedReport prepared = Prepare(1);
+        const QString path = folder->File(QStringLiteral("no such folder/list.") + kind);
+        try {
+            if (kind == u"csv") ReportExport::WriteCsv(prepared, path);
+            else if (kind == u"xlsx") ReportExport::WriteExcel(prepared, path);
+            else ReportExport::WritePdf(prepared, path);
+            QFAIL("no error");
+        } catch (const ReportError& e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TestReportExport)
+#include "tst_report_export.moc"

@@ -1,0 +1,341 @@
+// The preview window and the designer, driven the way the user drives them.
+#include "ModalHelper.h"
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Query.h"
+#include "platform/report/DesignObjectItem.h"
+#include "platform/report/DesignScene.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/TemplateFile.h"
+#include <QGraphicsView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+ReportObject Text(double x, double width, const QString& text)
+{
+    ReportObject o;
+    o.rect = QRectF(x, 0, width, 6);
+    o.text = text;
+    return o;
+}
+
+ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects)
+{
+    ReportBand b;
+    b.kind = kind;
+    b.height = height;
+    b.objects = std::move(objects);
+    return b;
+}
+
+ReportTemplate ListTemplate()
+{
+    ReportTemplate t;
+    t.bands = {Band(BandKind::ReportTitle, 15, {Text(0, 190, QStringLiteral("[mhtitle]"))}),
+               Band(BandKind::ColumnHeader, 8, {Text(0, 30, QStringLiteral("编码")), Text(30, 50, QStringLiteral("名称"))}),
+               Band(BandKind::MasterData, 10, {Text(0, 30, QStringLiteral("[zcCode]")), Text(30, 50, QStringLiteral("[zcName]"))}),
+               Band(BandKind::PageFooter, 8, {Text(0, 60, QStringLiteral("[PAGE#]/[TOTALPAGES]"))})};
+    return t;
+}
+
+void Click(QWidget* parent, const char* name)
+{
+    auto* button = parent->findChild<QToolButton*>(QLatin1String(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestReportUi : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<Query> assets;
+    Report report;
+    QString templatePath;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestAppFolder>();
+        QStringList statements;
+        for (int i = 1; i <= 60; ++i)
+            statements << QStringLiteral("insert into Asset(zcCode,zcName) values('%1','资产%2')").arg(i, 5, 10, QLatin1Char('0')).arg(i);
+        folder->Exec(statements);
+        assets = std::make_unique<Query>(&DM->AdoConn);
+        assets->SetSQL(QStringLiteral("select * from Asset order by zcCode"));
+        assets->Open();
+        templatePath = folder->File(QStringLiteral("Report/Asset.rmf"));
+        TemplateFile::Save(ListTemplate(), templatePath);
+        report = Report();
+        report.SetDataSet(assets.get());
+        report.SetOnGetValue([](const QString& name, QVariant& value) {
+            if (name.compare(QStringLiteral("mhtitle"), Qt::CaseInsensitive) != 0) return false;
+            value = QStringLiteral("测试单位固定资产基本信息报表");
+            return true;
+        });
+        report.LoadFromFile(QStringLiteral("report\\Asset.rmf"));
+    }
+    void cleanup()
+    {
+        report = Report();
+        assets.reset();
+        folder.reset();
+    }
+
+    void previewPagesThroughItsButtons()
+    {
+        ReportPreview preview(report, report.Prepare());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.Prepared().PageCount(), 3);
+        auto* label = preview.findChild<QLabel*>(QStringLiteral("lblPage"));
+        QCOMPARE(label->text(), QStringLiteral("第 1 页 / 共 3 页"));
+        Click(&preview, "btnNext");
+        QCOMPARE(preview.PageIndex(), 1);
+        Click(&preview, "btnLast");
+        QCOMPARE(preview.PageIndex(), 2);
+        QCOMPARE(label->text(), QStringLiteral("第 3 页 / 共 3 页"));
+        Click(&preview, "btnNext");
+        QCOMPARE(preview.PageIndex(), 2);
+        Click(&preview, "btnPrior");
+        QCOMPARE(preview.PageIndex(), 1);
+        Click(&preview, "btnFirst");
+        QCOMPARE(preview.PageIndex(), 0);
+    }
+
+    void previewZooms()
+    {
+        ReportPreview preview(report, report.Prepare());
+        preview.resize(900, 700);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.Mode(), ReportPreview::ZoomMode::FitWidth);
+        preview.SetZoom(ReportPreview::ZoomMode::Fixed, 1.0);
+        Click(&preview, "btnZoomIn");
+        QCOMPARE(preview.Zoom(), 1.25);
+        Click(&preview, "btnZoomOut");
+        Click(&preview, "btnZoomOut");
+        QCOMPARE(preview.Zoom(), 0.75);
+        preview.SetZoom(ReportPreview::ZoomMode::FitPage);
+        const double fitPage = preview.Zoom();
+        preview.SetZoom(ReportPreview::ZoomMode::FitWidth);
+        QVERIFY(preview.Zoom() > fitPage);
+    }
+
+    void findJumpsToThePageAndWrapsAround()
+    {
+        ScriptedPrompts prompts;
+        ReportPreview preview(report, report.Prepare());
+        preview.show();
+        prompts.choices = {QStringLiteral("资产5")};
+        Click(&preview, "btnFind");
+        QCOMPARE(preview.PageIndex(), 0);  // 资产5 on page 1
+        QVERIFY(preview.FindText(QStringLiteral("资产5")));  // then 资产50 at the end of page 2
+        QCOMPARE(preview.PageIndex(), 1);
+        QVERIFY(preview.FindText(QStringLiteral("资产5")));  // 资产51 on page 3
+        QCOMPARE(preview.PageIndex(), 2);
+        QVERIFY(!preview.FindText(QStringLiteral("没有的资产")));
+        QCOMPARE(prompts.LastText(), QStringLiteral("找不到“没有的资产”。"));
+        QVERIFY(preview.FindText(QStringLiteral("0005")));  // from the page shown: 00051, not 00005
+        QCOMPARE(preview.PageIndex(), 2);
+        QCOMPARE(preview.Prepared().pages[2].items.size(), size_t(2 * 10 + 2 + 1));
+    }
+
+    void previewExportsThroughTheChosenFiles()
+    {
+        ScriptedPrompts prompts;
+        ReportPreview preview(report, report.Prepare());
+        const QString csv = folder->File(QStringLiteral("out.csv")), pdf = folder->File(QStringLiteral("out.pdf")),
+                      xlsx = folder->File(QStringLiteral("out.xlsx"));
+        prompts.choices = {csv, pdf, xlsx, QString()};
+        Click(&preview, "btnCsv");
+        Click(&preview, "btnPdf");
+        Click(&preview, "btnExcel");
+        Click(&preview, "btnCsv");  // cancelled: nothing happens
+        QVERIFY(QFileInfo(csv).size() > 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(QFileInfo(xlsx).size() > 0);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void showPreviewOpensModalOnTheLoadedTemplate()
+    {
+        QString title;
+        int pages = 0;
+        OnNextModal([&](QWidget* w) {
+            auto* preview = qobject_cast<ReportPreview*>(w);
+            if (preview) {
+                title = preview->Prepared().Texts(0).value(0);
+                pages = preview->Prepared().PageCount();
+            }
+            w->close();
+        });
+        report.ShowPreview();
+        QCOMPARE(title, QStringLiteral("测试单位固定资产基本信息报表"));
+        QCOMPARE(pages, 3);
+    }
+
+    void designerMovesAnObjectAndChangesItsTextThenSaves()
+    {
+        ScriptedPrompts prompts;
+        ReportDesigner designer(report);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        const int master = 2;
+        QCOMPARE(designer.Model().bands[master].kind, BandKind::MasterData);
+
+        // Drag the name with the mouse 5 mm right and 1 mm down.
+        DesignObjectItem* item = designer.Scene()->ObjectItem(master, 1);
+        QVERIFY(item);
+        const double k = designer.Scene()->UnitsPerMm();
+        QWidget* viewport = designer.View()->viewport();
+        const QPoint from = designer.View()->mapFromScene(item->pos() + QPointF(10 * k, 3 * k));
+        const QPoint to = designer.View()->mapFromScene(item->pos() + QPointF(15 * k, 4 * k));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QCOMPARE(designer.SelectedObject(), 1);
+        QTest::mouseMove(viewport, from + QPoint(3, 0));
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        const QRectF moved = designer.Model().bands[master].objects[1].rect;
+        QVERIFY2(qAbs(moved.left() - 35) <= 0.3 && qAbs(moved.top() - 1) <= 0.3, qPrintable(QStringLiteral("%1,%2").arg(moved.left()).arg(moved.top())));
+        QCOMPARE(moved.size(), QSizeF(50, 6));
+
+        // Type a new text into the property field, then insert a field from the list.
+        auto* text = designer.findChild<QPlainTextEdit*>(QStringLiteral("edtText"));
+        text->setPlainText(QStringLiteral("名称："));
+        text->moveCursor(QTextCursor::End);
+        auto* names = designer.findChild<QListWidget*>(QStringLiteral("lstNames"));
+        const auto found = names->findItems(QStringLiteral("zcName"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        emit names->itemDoubleClicked(found.front());
+        QCOMPARE(designer.Model().bands[master].objects[1].text, QStringLiteral("名称：[zcName]"));
+        QVERIFY(designer.IsModified());
+
+        Click(&designer, "btnSave");
+        QVERIFY(!designer.IsModified());
+        QTest::qWait(10);  // the canvas is rebuilt after the event
+
+        Report reloaded;
+        reloaded.LoadFromFile(templatePath);
+        const ReportObject& saved = reloaded.Template().bands[master].objects[1];
+        QCOMPARE(saved.rect, moved);
+        QCOMPARE(saved.text, QStringLiteral("名称：[zcName]"));
+        reloaded.SetDataSet(assets.get());
+        QCOMPARE(reloaded.Prepare().Texts(0, BandKind::MasterData).value(1), QStringLiteral("名称：资产1"));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void designerDropIntoAnotherBandMovesTheObjectThere()
+    {
+        ReportDesigner designer(report);
+        DesignScene* scene = designer.Scene();
+        DesignObjectItem* item = scene->ObjectItem(2, 0);  // [zcCode] of the master data
+        item->setSelected(true);
+        const QRectF title = scene->BandArea(0);
+        item->setPos(title.topLeft() + QPointF(20, 10));
+        item->Dropped();
+        const double k = scene->UnitsPerMm();
+        QCOMPARE(designer.Model().bands[2].objects.size(), size_t(1));
+        QCOMPARE(designer.Model().bands[0].objects.size(), size_t(2));
+        const ReportObject& moved = designer.Model().bands[0].objects[1];
+        QCOMPARE(moved.text, QStringLiteral("[zcCode]"));
+        QCOMPARE(moved.rect.topLeft(), QPointF(std::round(20 / k * 10) / 10, std::round(10 / k * 10) / 10));
+        QCOMPARE(designer.SelectedBand(), 0);
+        QCOMPARE(designer.SelectedObject(), 1);
+    }
+
+    void designerResizesThroughTheCornerHandle()
+    {
+        ReportDesigner designer(report);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        designer.SelectObject(2, 0);  // [zcCode], 30 x 6 mm
+        DesignObjectItem* item = designer.Scene()->ObjectItem(2, 0);
+        const double k = designer.Scene()->UnitsPerMm();
+        QWidget* viewport = designer.View()->viewport();
+        const QPoint corner = designer.View()->mapFromScene(item->pos() + QPointF(30 * k, 6 * k));
+        const QPoint to = designer.View()->mapFromScene(item->pos() + QPointF(40 * k, 8 * k));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        const QRectF rect = designer.Model().bands[2].objects[0].rect;
+        QCOMPARE(rect.topLeft(), QPointF(0, 0));
+        QVERIFY2(qAbs(rect.width() - 40) <= 0.3 && qAbs(rect.height() - 8) <= 0.3, qPrintable(QStringLiteral("%1x%2").arg(rect.width()).arg(rect.height())));
+    }
+
+    void designerAddsAndDeletesObjectsAndBands()
+    {
+        ReportDesigner designer(report);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        designer.SelectObject(2, 0);
+        // A click into the title band below its text selects the band.
+        const QRectF title = designer.Scene()->BandArea(0);
+        const QPoint empty = designer.View()->mapFromScene(title.left() + 20, title.bottom() - 5);
+        QTest::mouseClick(designer.View()->viewport(), Qt::LeftButton, {}, empty);
+        QCOMPARE(designer.SelectedBand(), 0);
+        QCOMPARE(designer.SelectedObject(), -1);
+        Click(&designer, "btnAddBarcode");
+        QCOMPARE(designer.Model().bands[0].objects.back().type, ObjectType::BarCode);
+        QCOMPARE(designer.SelectedObject(), 1);
+        Click(&designer, "btnDelete");
+        QCOMPARE(designer.Model().bands[0].objects.size(), size_t(1));
+        const int group = designer.AddBand(BandKind::GroupHeader);
+        QCOMPARE(designer.Model().bands[size_t(group)].kind, BandKind::GroupHeader);
+        QCOMPARE(designer.Model().bands[size_t(group) + 1].kind, BandKind::MasterData);
+        designer.RemoveBand(group);
+        QCOMPARE(designer.Model().bands.size(), size_t(4));
+        QVERIFY(designer.IsModified());
+    }
+
+    void closingWithUnsavedChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes saves") << int(Prompts::Yes) << true << true;
+        QTest::newRow("no discards") << int(Prompts::No) << true << false;
+        QTest::newRow("cancel stays") << int(Prompts::Cancel) << false << false;
+    }
+    void closingWithUnsavedChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        ScriptedPrompts prompts;
+        prompts.answers = {Prompts::Button(answer)};
+        ReportDesigner designer(report);
+        designer.show();
+        designer.SelectObject(0, 0);
+        designer.SetObjectText(QStringLiteral("新标题"));
+        designer.reject();
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("报表已修改，是否保存？")});
+        QCOMPARE(designer.isVisible(), !closed);
+        QCOMPARE(TemplateFile::Load(templatePath).bands[0].objects[0].text == QStringLiteral("新标题"), saved);
+        QCOMPARE(report.Template().bands[0].objects[0].text == QStringLiteral("新标题"), saved);
+    }
+
+    void designReportOpensTheDesignerModally()
+    {
+        bool opened = false;
+        OnNextModal([&](QWidget* w) {
+            opened = qobject_cast<ReportDesigner*>(w) != nullptr;
+            w->close();
+        });
+        QVERIFY(!report.DesignReport());
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(TestReportUi)
+#include "tst_report_ui.moc"
