@@ -1,3 +1,4 @@
+#include "AppDialogs.h"
 #include "core/uDM.h"
 #include "core/uHashTable.h"
 #include "core/uIniOptions.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
 
     auto mainForm = std::make_unique<TMainForm>();
     MainForm = mainForm.get();
+    RegisterDialogs(*mainForm);
     mainForm->showMaximized();
     const int code = app.exec();
     MainForm = nullptr;

@@ -3,7 +3,9 @@
 #include "core/uCommon.h"
 #include "platform/db/Query.h"
 #include <QMainWindow>
+#include <QHash>
 #include <QTimer>
+#include <functional>
 
 class DataGrid;
 class QLabel;
@@ -51,6 +53,11 @@ public:
 
     QString FilterIDs() const { return filterIDs_; }
 
+    // Binds a menu item to the show operation of a dialog of another part of the program. Items
+    // that work on the current asset check the list first and pass the asset's ID; the others
+    // pass 0. An item stays disabled until its dialog is registered.
+    void RegisterDialog(const QString& item, std::function<void(int assetID)> show);
+
 public slots:
     void cxTreeList1FocusedNodeChanged();
     void btnRefreshClick();
@@ -87,6 +94,8 @@ protected:
 private:
     void BindCommands();
     bool RefuseEmptyList(const QString& message);
+    void OpenDialog(const QString& item, int assetID);
+    void OpenDialogOnCurrent(const QString& item, const QString& emptyMessage);
     void DeleteAssets(const QStringList& ids, const QStringList& codes);
     void DeletePictureFolders(const QStringList& imagePaths);
     bool BackupOnExit();
@@ -101,6 +110,7 @@ private:
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& id, const QString& caption, const QString& type);
 
     QString filterIDs_;
+    QHash<QString, std::function<void(int)>> dialogs_;
 };
 
 extern TMainForm* MainForm;

@@ -60,14 +60,45 @@ bool TMainForm::RefuseEmptyList(const QString& message)
     return true;
 }
 
-// ---- commands on the current asset; the dialogs they open are bound where they are built
+// ---- dialogs of the other parts of the program, registered when the program starts
 
-void TMainForm::dxbbCopyZCClick() { RefuseEmptyList(QStringLiteral("没有要复制的资产！")); }
-void TMainForm::dxbbModifyZCClick() { RefuseEmptyList(QStringLiteral("没有要修改的资产！")); }
-void TMainForm::dxbbZCClearClick() { RefuseEmptyList(QStringLiteral("没有要清理的资产记录！")); }
-void TMainForm::dxbbJieCHuClick() { RefuseEmptyList(QStringLiteral("没有要借出的资产记录！")); }
-void TMainForm::dxbbDiaoBoClick() { RefuseEmptyList(QStringLiteral("请选择要转移的资产")); }
-void TMainForm::dxbbWeiXiuClick() { RefuseEmptyList(QStringLiteral("没有要维修的资产记录！")); }
+void TMainForm::RegisterDialog(const QString& item, std::function<void(int assetID)> show)
+{
+    dialogs_[item] = std::move(show);
+    static const QHash<QString, void (TMainForm::*)()> checked = {
+        {QStringLiteral("dxbbCopyZC"), &TMainForm::dxbbCopyZCClick},
+        {QStringLiteral("dxbbModifyZC"), &TMainForm::dxbbModifyZCClick},
+        {QStringLiteral("dxbbPLModify"), &TMainForm::dxbbPLModifyClick},
+        {QStringLiteral("dxbbZCClear"), &TMainForm::dxbbZCClearClick},
+        {QStringLiteral("dxbbJieCHu"), &TMainForm::dxbbJieCHuClick},
+        {QStringLiteral("dxbbDiaoBo"), &TMainForm::dxbbDiaoBoClick},
+        {QStringLiteral("dxbbWeiXiu"), &TMainForm::dxbbWeiXiuClick},
+    };
+    const auto handler = checked.value(item);
+    if (handler) Menus->Bind(item, [this, handler] { (this->*handler)(); });
+    else Menus->Bind(item, [this, item] { OpenDialog(item, 0); });
+}
+
+void TMainForm::OpenDialog(const QString& item, int assetID)
+{
+    const auto show = dialogs_.value(item);
+    if (show) show(assetID);
+}
+
+void TMainForm::OpenDialogOnCurrent(const QString& item, const QString& emptyMessage)
+{
+    if (RefuseEmptyList(emptyMessage)) return;
+    OpenDialog(item, CurrentAssetID());
+}
+
+// ---- commands on the current asset
+
+void TMainForm::dxbbCopyZCClick() { OpenDialogOnCurrent(QStringLiteral("dxbbCopyZC"), QStringLiteral("没有要复制的资产！")); }
+void TMainForm::dxbbModifyZCClick() { OpenDialogOnCurrent(QStringLiteral("dxbbModifyZC"), QStringLiteral("没有要修改的资产！")); }
+void TMainForm::dxbbZCClearClick() { OpenDialogOnCurrent(QStringLiteral("dxbbZCClear"), QStringLiteral("没有要清理的资产记录！")); }
+void TMainForm::dxbbJieCHuClick() { OpenDialogOnCurrent(QStringLiteral("dxbbJieCHu"), QStringLiteral("没有要借出的资产记录！")); }
+void TMainForm::dxbbDiaoBoClick() { OpenDialogOnCurrent(QStringLiteral("dxbbDiaoBo"), QStringLiteral("请选择要转移的资产")); }
+void TMainForm::dxbbWeiXiuClick() { OpenDialogOnCurrent(QStringLiteral("dxbbWeiXiu"), QStringLiteral("没有要维修的资产记录！")); }
 
 void TMainForm::dxbbPLModifyClick()
 {
@@ -75,7 +106,11 @@ void TMainForm::dxbbPLModifyClick()
     if (RefuseEmptyList(message)) return;
     QStringList ids;
     GetSelectedAssetIDs(ids);
-    if (ids.isEmpty()) ShowMsg(message, 0);
+    if (ids.isEmpty()) {
+        ShowMsg(message, 0);
+        return;
+    }
+    OpenDialog(QStringLiteral("dxbbPLModify"), 0);
 }
 
 // ---- deleting

@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(opened, form);
     }
 
+    void registeredDialogsGetTheCurrentAsset()
+    {
+        MainWindowFixture f;
+        QAction* clear = f.form->Menus->Item(QStringLiteral("dxbbZCClear"));
+        QVERIFY(!clear->isEnabled());
+        QList<int> shown;
+        f.form->RegisterDialog(QStringLiteral("dxbbZCClear"), [&](int id) { shown << id; });
+        f.form->RegisterDialog(QStringLiteral("dxbbGuiHuan"), [&](int id) { shown << id; });
+        QVERIFY(clear->isEnabled());
+        FocusCode(f, QStringLiteral("00004"));
+        clear->trigger();
+        f.form->Menus->Item(QStringLiteral("dxBarLargeButton8"))->trigger();  // 归还 needs no asset
+        QCOMPARE(shown, (QList<int>{f.folder.Scalar(QStringLiteral("select ID from Asset where zcCode='00004'")).toInt(), 0}));
+        f.form->edtzcCode->setText(QStringLiteral("none"));
+        f.form->btnRefreshClick();
+        clear->trigger();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有要清理的资产记录！")});
+    }
+
     void batchModifyWithoutSelection()
     {
         MainWindowFixture f;

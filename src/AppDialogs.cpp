@@ -1,0 +1,7 @@
+#include "AppDialogs.h"
+#include "register/uMainForm.h"
+
+void RegisterDialogs(TMainForm& form)
+{
+    (void)form;
+}
