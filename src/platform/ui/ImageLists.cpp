@@ -35,9 +35,28 @@ const std::map<int, IconName>& CommonNames()
         {72, {"configure", QStyle::SP_FileDialogDetailedView}},
         {85, {"user-identity", QStyle::SP_DirHomeIcon}},
         {95, {"folder-open", QStyle::SP_DirOpenIcon}},
-        {98, {"x-office-spreadsheet", QStyle::SP_FileIcon}},
-        {104, {"help-about", QStyle::SP_MessageBoxInformation}},
-        {116, {"image-x-generic", QStyle::SP_FileIcon}},
+        {98, {"zoom-out", QStyle::SP_ArrowDown}},
+        {104, {"zoom-in", QStyle::SP_ArrowUp}},
+        {116, {"zoom-original", QStyle::SP_FileIcon}},
+    };
+    return names;
+}
+
+// The large toolbar images of the main window.
+const std::map<int, IconName>& LargeNames()
+{
+    static const std::map<int, IconName> names = {
+        {5, {"accessories-calculator", QStyle::SP_ComputerIcon}},
+        {6, {"help-contents", QStyle::SP_DialogHelpButton}},
+        {16, {"view-list-tree", QStyle::SP_DirIcon}},
+        {18, {"go-up", QStyle::SP_ArrowUp}},
+        {21, {"edit-clear", QStyle::SP_DialogResetButton}},
+        {22, {"application-exit", QStyle::SP_DialogCloseButton}},
+        {23, {"document-new", QStyle::SP_FileIcon}},
+        {51, {"go-down", QStyle::SP_ArrowDown}},
+        {70, {"document-print", QStyle::SP_FileIcon}},
+        {76, {"document-edit", QStyle::SP_FileDialogDetailedView}},
+        {84, {"edit-delete", QStyle::SP_TrashIcon}},
     };
     return names;
 }
@@ -54,5 +73,5 @@ QIcon Lookup(int index, int count, const std::map<int, IconName>& names)
 
 namespace ImageLists {
 QIcon Common(int index) { return Lookup(index, CommonCount, CommonNames()); }
-QIcon Large(int index) { return Lookup(index, LargeCount, CommonNames()); }
+QIcon Large(int index) { return Lookup(index, LargeCount, LargeNames()); }
 }  // namespace ImageLists

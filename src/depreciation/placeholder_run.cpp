@@ -1,1 +1,0 @@
-// The monthly depreciation run.

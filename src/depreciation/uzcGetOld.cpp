@@ -1,0 +1,538 @@
+#include "uzcGetOld.h"
+#include "ui_uzcGetOld.h"
+#include "MoneyRound.h"
+#include "uCacleJTZJ.h"
+#include "core/uDM.h"
+#include "core/u_Corefun.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/SqlText.h"
+#include "platform/os/PathHelper.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/ui/Prompts.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridExport.h"
+#include "platform/widgets/TreeList.h"
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString RowsSQL = QStringLiteral(
+    "select a.*,b.Caption as TypeName,c.Caption as OldTypeName,d.Caption As DepName\n"
+    "From ((GetJTOld a left join AssetType b ON a.zcTypeID=b.ID)\n"
+    "     left join dictory c ON a.zcOldTypeID=c.ID)\n"
+    "     left join Dep d ON a.zcUseDepID=d.id\n"
+    "Order by a.zcCode");
+
+const QString TemplateFile = QStringLiteral("report\\AssetGetOld.rmf");
+const QString MoneyFormat = QStringLiteral(",0.00;-,0.00");
+
+// The node record of the tree combos: the caption is the node's text, ID and PID its data.
+constexpr int IDRole = Qt::UserRole;
+constexpr int PIDRole = Qt::UserRole + 1;
+constexpr int NodeImage = 28;
+
+// The grid's columns in order: field, caption, shown, offered by the column chooser. The hidden
+// columns without a caption show their field's name.
+struct ColumnDef {
+    const char* field;
+    const char* caption;
+    bool visible;
+    bool inChooser;
+};
+const ColumnDef GridColumns[] = {
+    {"TypeName", "资产类别", true, true},
+    {"zcCode", "资产编码", true, true},
+    {"zcName", "资产名称", true, true},
+    {"zcGuiGe", "规格", true, true},
+    {"OldTypeName", "折旧方法", true, true},
+    {"zcInZDate", "入账日期", true, true},
+    {"zcUseYear", "使用年限", true, true},
+    {"zcAmount", "原值", true, true},
+    {"zcCanValue", "残值", true, true},
+    {"ThisMonthMoney", "本月折旧", true, true},
+    {"YiZheJiu", "入账前已折旧", true, true},
+    {"LeiJiMoney", "累计折旧", true, true},
+    {"JingValue", "净值", true, true},
+    {"CurrMonth", "月份", true, true},
+    {"CurrYear", "年份", true, true},
+    {"zcNetsalvage", "净残率", false, true},
+    {"zcQuantity", "数量", false, true},
+    {"zcPrice", "单价", false, true},
+    {"DepName", "使用部门", false, true},
+    {"ID", "", false, false},
+    {"zcID", "", false, false},
+    {"zcBornFactory", "", false, false},
+    {"zcOutFactoryDate", "", false, false},
+    {"zcOldTypeID", "", false, false},
+    {"zcUseDepID", "", false, false},
+    {"zcUsePersonID", "", false, false},
+    {"zcTypeID", "", false, false},
+    {"zcSourceID", "", false, false},
+    {"zcUseInfoID", "", false, false},
+    {"zcSaveAddress", "", false, false},
+    {"zcJLUnitID", "", false, false},
+    {"zcMemo", "", false, false},
+    {"Maker", "", false, false},
+    {"MakeTime", "", false, false},
+    {"IsClear", "", false, false},
+};
+const char* const MoneyColumns[] = {"zcAmount", "zcCanValue", "ThisMonthMoney", "YiZheJiu", "LeiJiMoney", "JingValue", "zcPrice"};
+const char* const SummedColumns[] = {"zcAmount", "zcCanValue", "ThisMonthMoney", "LeiJiMoney", "JingValue"};
+
+const std::pair<const char*, const char*> DisplayLabels[] = {
+    {"zcCode", "资产编码"},     {"zcName", "资产名称"},       {"zcGuiGe", "规格"},         {"zcInZDate", "入账日期"},
+    {"zcQuantity", "数量"},     {"zcPrice", "单价"},          {"zcAmount", "原值"},        {"CurrMonth", "月份"},
+    {"CurrYear", "年份"},       {"ThisMonthMoney", "本月折旧"}, {"LeiJiMoney", "累计折旧"}, {"JingValue", "净值"},
+    {"TypeName", "资产类别"},   {"OldTypeName", "折旧方法"},   {"DepName", "使用部门"},     {"YiZheJiu", "入账前已折旧"},
+};
+
+// The asset columns a run copies into its row, in the order they are copied.
+enum class CopyKind { Text, Integer, Float, Money, Date };
+struct CopiedColumn {
+    const char* target;
+    const char* source;
+    CopyKind kind;
+};
+const CopiedColumn CopiedColumns[] = {
+    {"zcCode", "zcCode", CopyKind::Text},           {"zcName", "zcName", CopyKind::Text},
+    {"zcGuiGe", "zcGuiGe", CopyKind::Text},         {"zcInZDate", "zcInZDate", CopyKind::Date},
+    {"zcUseYear", "zcUseYear", CopyKind::Integer},  {"zcNetsalvage", "zcNetsalvage", CopyKind::Float},
+    {"zcCanValue", "zcCanValue", CopyKind::Money},  {"zcQuantity", "zcQuantity", CopyKind::Float},
+    {"zcPrice", "zcPrice", CopyKind::Money},        {"zcAmount", "zcAmount", CopyKind::Money},
+    {"zcOldTypeID", "zcOldTypeID", CopyKind::Integer}, {"zcTypeID", "zcTypeID", CopyKind::Integer},
+    {"zcUseDepID", "zcUseDepID", CopyKind::Integer}, {"YiZheJiu", "zcYiZheJiu", CopyKind::Money},
+};
+
+QString Name(const char* latin) { return QString::fromLatin1(latin); }
+
+// A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30).
+QVariant CopiedValue(const Field& field, CopyKind kind)
+{
+    switch (kind) {
+    case CopyKind::Text: return field.IsNull() ? QStringLiteral("") : field.AsString();
+    case CopyKind::Integer: return field.AsInteger();
+    case CopyKind::Float: return field.AsFloat();
+    case CopyKind::Money: return RoundMoney(field.AsFloat());
+    case CopyKind::Date: {
+        const QDateTime value = field.AsDateTime();
+        return value.isValid() ? QVariant(value) : QVariant(QDate(1899, 12, 30));
+    }
+    }
+    return {};
+}
+
+int ClampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int NodeID(const QTreeWidgetItem* node) { return node->data(0, IDRole).toInt(); }
+
+}  // namespace
+
+TzcGetOld::TzcGetOld(QWidget* parent)
+    : TBaseForm(parent),
+      actSearch(new QAction(ImageLists::Common(70), QStringLiteral("计提折旧"), this)),
+      actExport(new QAction(ImageLists::Common(14), QStringLiteral("导出"), this)),
+      ADOQuery1(&DM->AdoConn),
+      qryOriginal(&DM->AdoConn),
+      qryOld(&DM->AdoConn),
+      ui(std::make_unique<Ui::TzcGetOld>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("zcGetOld"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    actSearch->setObjectName(QStringLiteral("actSearch"));
+    actExport->setObjectName(QStringLiteral("actExport"));
+
+    dxbbSearch = AddBarButton(actSearch, QStringLiteral("dxbbSearch"));
+    dxbbPrint = AddBarButton(ActionList1->actPrint, QStringLiteral("dxbbPrint"));
+    dxbbExport = AddBarButton(actExport, QStringLiteral("dxbbExport"));
+    dxbbClose = AddBarButton(ActionList1->actClose, QStringLiteral("dxbbClose"));
+    TActionList::Bind(actSearch, [this] { actSearchExecute(); });
+    TActionList::Bind(ActionList1->actPrint, [this] { actPrintExecute(); });
+    TActionList::Bind(actExport, [this] { actExportExecute(); });
+    TActionList::Bind(ActionList1->actClose, [this] { actCloseExecute(); });
+
+    dxbbzcTypeTree = new TreeList(this);
+    dxbbzcTypeTree->setObjectName(QStringLiteral("dxbbzcTypeTree"));
+    dxbbDepTree = new TreeList(this);
+    dxbbDepTree->setObjectName(QStringLiteral("dxbbDepTree"));
+    SetUpTreeCombo(ui->dxbbzcType, dxbbzcTypeTree, &TzcGetOld::dxbbzcTypeCanSelectNode);
+    SetUpTreeCombo(ui->dxbbDep, dxbbDepTree, &TzcGetOld::dxbbDepCanSelectNode);
+
+    tvMain = ui->cxGrid1;
+    SetUpGrid();
+    RMReport1.SetDataSet(&ADOQuery1);
+    RMReport1.SetOnGetValue([this](const QString& name, QVariant& value) { return RMReport1GetValue(name, value); });
+}
+
+TzcGetOld::~TzcGetOld() = default;
+
+QToolButton* TzcGetOld::AddBarButton(QAction* action, const QString& name)
+{
+    ui->dxBarManager1Bar1->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(ui->dxBarManager1Bar1->widgetForAction(action));
+    button->setObjectName(name);
+    return button;
+}
+
+void TzcGetOld::SetUpTreeCombo(QToolButton* combo, TreeList* tree, bool (TzcGetOld::*select)(QTreeWidgetItem*))
+{
+    tree->AddColumn(QStringLiteral("colCaption"), QString());
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(true);
+    tree->setSortingEnabled(false);
+    tree->setMinimumSize(260, 320);
+    auto* menu = new QMenu(combo);
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(tree);
+    menu->addAction(holder);
+    combo->setMenu(menu);
+    const auto choose = [this, select](QTreeWidgetItem* node, int) { (this->*select)(node); };
+    GuardedConnect(tree, &QTreeWidget::itemClicked, this, choose);
+    GuardedConnect(tree, &QTreeWidget::itemActivated, this, choose);
+}
+
+void TzcGetOld::SetUpGrid()
+{
+    for (const ColumnDef& c : GridColumns) {
+        const QString name = QStringLiteral("tvMain") + Name(c.field);
+        tvMain->AddColumn(name, Name(c.field), QString::fromUtf8(c.caption), c.visible);
+        tvMain->SetColumnInChooser(name, c.inChooser);
+    }
+    for (const char* field : MoneyColumns) tvMain->SetColumnFormat(QStringLiteral("tvMain") + Name(field), MoneyFormat);
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
+    tvMain->SetSummary(QStringLiteral("tvMainTypeName"), SummaryKind::Count, QStringLiteral("共计【0】条记录"));
+    for (const char* field : SummedColumns)
+        tvMain->SetSummary(QStringLiteral("tvMain") + Name(field), SummaryKind::Sum, MoneyFormat);
+    tvMain->SetQuery(&ADOQuery1);
+    tvMain->SetColumnFiltering(false);
+    tvMain->SetAutoWidth(true);
+    // The first column carries the row count in the footer: it keeps room for it, the others share the rest.
+    QHeaderView* header = tvMain->View()->horizontalHeader();
+    const int first = tvMain->ColumnByName(QStringLiteral("tvMainTypeName"));
+    header->setSectionResizeMode(first, QHeaderView::Interactive);
+    header->resizeSection(first, 150);
+    tvMain->SetRowHeight(25);
+    tvMain->SetHeaderHeight(30);
+    tvMain->SetFooterVisible(true);
+}
+
+void TzcGetOld::ShowZcGetOld()
+{
+    auto form = std::make_unique<TzcGetOld>();
+    form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    form->FormShow();
+    form->exec();
+}
+
+std::uint8_t TzcGetOld::MethodOf(qint64 OldTypeID, int UseYears)
+{
+    switch (OldTypeID) {
+    case 39: return TGetOldOptions::MethodStraightLine;
+    case 40: return TGetOldOptions::MethodSumOfYears;
+    case 41: return UseYears > 2 ? TGetOldOptions::MethodDoubleDeclining : TGetOldOptions::MethodStraightLine;
+    default: return TGetOldOptions::MethodNone;
+    }
+}
+
+// ---- opening
+
+void TzcGetOld::FormShow()
+{
+    tvMain->SetColumnVisible(QStringLiteral("tvMainYiZheJiu"), false);
+    tvMain->SetColumnInChooser(QStringLiteral("tvMainYiZheJiu"), false);
+    ui->dxbbDate->setDate(QDate::currentDate());
+    TypeFilterIDs.clear();
+    DepFilterIDs.clear();
+    ui->dxbbzcType->setText(QString());
+    ui->dxbbDep->setText(QString());
+    dxbbzcTypeTree->ClearNodes();
+    FillTypeTree(nullptr);
+    dxbbDepTree->ClearNodes();
+    FillDepTree(nullptr);
+    ExecSQL(QStringLiteral("Delete From GetJTOld"));
+}
+
+// ---- the tree combos
+
+void TzcGetOld::FillTypeTree(QTreeWidgetItem* ParentNode)
+{
+    QSet<int> placed;
+    FillTree(dxbbzcTypeTree, QStringLiteral("AssetType"), ParentNode, placed);
+}
+
+void TzcGetOld::FillDepTree(QTreeWidgetItem* ParentNode)
+{
+    QSet<int> placed;
+    FillTree(dxbbDepTree, QStringLiteral("Dep"), ParentNode, placed);
+}
+
+void TzcGetOld::FillTree(TreeList* tree, const QString& table, QTreeWidgetItem* parent, QSet<int>& placed)
+{
+    const auto query = CreateOpenQuery(parent ? QStringLiteral("select * from ") + table + QStringLiteral(" where PID=") +
+                                                    QString::number(NodeID(parent))
+                                              : QStringLiteral("select * From ") + table + QStringLiteral(" where PID=0"));
+    const int idField = query->FindField(QStringLiteral("ID"));
+    const int pidField = query->FindField(QStringLiteral("PID"));
+    const int captionField = query->FindField(QStringLiteral("Caption"));
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        const int id = int(query->Value(row, idField).toLongLong());
+        // A row with ID 0 under PID 0 would be its own child: each row is placed once.
+        if (placed.contains(id)) continue;
+        placed.insert(id);
+        auto* node = new QTreeWidgetItem;
+        node->setText(0, query->Text(row, captionField));
+        node->setData(0, IDRole, id);
+        node->setData(0, PIDRole, int(query->Value(row, pidField).toLongLong()));
+        node->setIcon(0, ImageLists::Common(NodeImage));
+        if (parent) parent->insertChild(0, node);
+        else tree->insertTopLevelItem(0, node);
+        FillTree(tree, table, node, placed);
+        if (!parent) node->setExpanded(true);
+    }
+}
+
+void TzcGetOld::AddChildTypes(int ID)
+{
+    QSet<int> visited{ID};
+    AddChildIDs(QStringLiteral("AssetType"), ID, TypeFilterIDs, visited);
+}
+
+void TzcGetOld::AddChildDeps(int ID)
+{
+    QSet<int> visited{ID};
+    AddChildIDs(QStringLiteral("Dep"), ID, DepFilterIDs, visited);
+}
+
+void TzcGetOld::AddChildIDs(const QString& table, int ID, QStringList& list, QSet<int>& visited)
+{
+    if (ID < 1) return;
+    const auto query = CreateOpenQuery(QStringLiteral("select * From ") + table + QStringLiteral(" where PID=") + QString::number(ID));
+    const int idField = query->FindField(QStringLiteral("ID"));
+    for (int row = 0; row < query->RecordCount(); ++row) {
+        const int child = int(query->Value(row, idField).toLongLong());
+        if (visited.contains(child)) continue;
+        visited.insert(child);
+        list << QString::number(child);
+        AddChildIDs(table, child, list, visited);
+    }
+}
+
+bool TzcGetOld::dxbbzcTypeCanSelectNode(QTreeWidgetItem* Node)
+{
+    return SelectNode(ui->dxbbzcType, Node, QStringLiteral("AssetType"), TypeFilterIDs);
+}
+
+bool TzcGetOld::dxbbDepCanSelectNode(QTreeWidgetItem* Node)
+{
+    return SelectNode(ui->dxbbDep, Node, QStringLiteral("Dep"), DepFilterIDs);
+}
+
+bool TzcGetOld::SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QString& table, QStringList& filter)
+{
+    // A node that cannot be chosen leaves the shown choice and its filter as they were, so that
+    // the run always filters on what the combo shows.
+    if (!node || NodeID(node) < 0 || node->text(0).isEmpty()) return false;
+    const int id = NodeID(node);
+    filter.clear();
+    if (id > 1) {
+        QSet<int> visited{id};
+        AddChildIDs(table, id, filter, visited);
+        filter << QString::number(id);
+    }
+    combo->setText(node->text(0));
+    combo->setToolTip(node->text(0));
+    if (combo->menu()) combo->menu()->hide();
+    return true;
+}
+
+// ---- the run
+
+void TzcGetOld::actSearchExecute()
+{
+    // Appending to rows that could not be deleted would mix two runs in one list.
+    if (!ExecSQL(QStringLiteral("Delete From GetJTOld"))) return;
+    HourGlass hourGlass;
+    runMonth_ = ui->dxbbDate->date();
+    try {
+        OpenQuery(qryOriginal, QStringLiteral(" select * From Asset where not IsClear ") + AssetFilter());
+        OpenQuery(qryOld, QStringLiteral("select * from GetJTOld where 1=2"));
+        AppendRows();
+    } catch (...) {
+        qryOriginal.Close();
+        qryOld.Close();
+        // The last run's rows are gone from the table: the grid must not go on showing them.
+        try {
+            OpenRows();
+        } catch (...) {
+            ADOQuery1.Close();
+        }
+        throw;
+    }
+    qryOriginal.Close();
+    qryOld.Close();
+    OpenRows();
+}
+
+QString TzcGetOld::AssetFilter() const
+{
+    const auto idCondition = [](const QString& column, const QStringList& ids) {
+        return ids.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and ") + column + QStringLiteral(" in (") + ids.join(u',') + u')';
+    };
+    const QString code = ui->dxbbzcCode->text().trimmed();
+    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::Quoted(code);
+    return idCondition(QStringLiteral("zcTypeID"), TypeFilterIDs) + idCondition(QStringLiteral("zcUseDepID"), DepFilterIDs) +
+           codeCondition;
+}
+
+// The fields a run reads and writes, found by name once per run rather than once per asset.
+// Each reads or writes the current record of its query.
+struct TzcGetOld::TRunFields {
+    TRunFields(Query& asset, Query& row)
+        : AssetID(asset.FieldByName(QStringLiteral("ID"))),
+          UseYear(asset.FieldByName(QStringLiteral("zcUseYear"))),
+          InZDate(asset.FieldByName(QStringLiteral("zcInZDate"))),
+          Amount(asset.FieldByName(QStringLiteral("zcAmount"))),
+          Netsalvage(asset.FieldByName(QStringLiteral("zcNetsalvage"))),
+          YiZheJiu(asset.FieldByName(QStringLiteral("zcYiZheJiu"))),
+          OldTypeID(asset.FieldByName(QStringLiteral("zcOldTypeID"))),
+          ID(row.FieldByName(QStringLiteral("ID"))),
+          zcID(row.FieldByName(QStringLiteral("zcID"))),
+          CurrMonth(row.FieldByName(QStringLiteral("CurrMonth"))),
+          CurrYear(row.FieldByName(QStringLiteral("CurrYear"))),
+          ThisMonthMoney(row.FieldByName(QStringLiteral("ThisMonthMoney"))),
+          LeiJiMoney(row.FieldByName(QStringLiteral("LeiJiMoney"))),
+          JingValue(row.FieldByName(QStringLiteral("JingValue")))
+    {
+        for (const CopiedColumn& c : CopiedColumns)
+            Copied.push_back({row.FieldByName(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
+    }
+
+    struct Copy {
+        Field target;
+        Field source;
+        CopyKind kind;
+    };
+    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
+    Field ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
+    std::vector<Copy> Copied;
+};
+
+void TzcGetOld::AppendRows()
+{
+    if (!GetOldOptions) CreateGetOldOptions();
+    TRunFields fields(qryOriginal, qryOld);
+    // One transaction for the whole run: a commit per row would take minutes on a large register,
+    // and a failure leaves no half-written run behind.
+    Connection& conn = DM->AdoConn;
+    conn.BeginTrans();
+    try {
+        for (qryOriginal.First(); !qryOriginal.Eof(); qryOriginal.Next()) AppendRow(fields);
+        conn.CommitTrans();
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+}
+
+void TzcGetOld::AppendRow(TRunFields& fields)
+{
+    QString guid;
+    NewGuidString(guid);
+    qryOld.Append();
+    fields.ID.SetValue(guid);
+    fields.zcID.SetValue(fields.AssetID.AsInteger());
+    CopyAssetColumns(fields);
+    Calculate(fields);
+    qryOld.Post();
+}
+
+void TzcGetOld::CopyAssetColumns(TRunFields& fields)
+{
+    for (TRunFields::Copy& c : fields.Copied) c.target.SetValue(CopiedValue(c.source, c.kind));
+}
+
+void TzcGetOld::Calculate(TRunFields& fields)
+{
+    TGetOldOptions& calc = *GetOldOptions;
+    const int useYears = ClampToInt(fields.UseYear.AsInteger());
+    calc.UseYears = useYears;
+    calc.SetStartDate(DateToTDateTime(fields.InZDate.AsDateTime().date()));
+    calc.AccrualDate = DateToTDateTime(runMonth_);
+    calc.OriginalValue = RoundMoney(fields.Amount.AsFloat());
+    calc.SetResidualRate(fields.Netsalvage.AsFloat());
+    calc.PriorDepreciation = RoundMoney(fields.YiZheJiu.AsFloat());
+    calc.SetMethod(MethodOf(fields.OldTypeID.AsInteger(), useYears));
+    calc.Calculate();
+
+    fields.CurrMonth.SetValue(QString::number(calc.Months));
+    fields.CurrYear.SetValue(QString::number(calc.Years));
+    fields.ThisMonthMoney.SetValue(RoundMoney(calc.ThisMonth));
+    fields.LeiJiMoney.SetValue(RoundMoney(calc.Accumulated));
+    fields.JingValue.SetValue(RoundMoney(calc.OriginalValue - calc.Accumulated));
+}
+
+void TzcGetOld::OpenRows()
+{
+    OpenQuery(ADOQuery1, RowsSQL);
+    for (const auto& [field, label] : DisplayLabels) {
+        const int index = ADOQuery1.FindField(Name(field));
+        if (index >= 0) ADOQuery1.SetDisplayLabel(index, QString::fromUtf8(label));
+    }
+}
+
+// ---- printing and export
+
+void TzcGetOld::actPrintExecute()
+{
+    if (!ADOQuery1.Active() || ADOQuery1.IsEmpty()) {
+        ShowMsg(QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！"), 0);
+        return;
+    }
+    try {
+        RMReport1.LoadFromFile(PathHelper::Resolve(DM->AppPath, TemplateFile));
+    } catch (const ReportError& e) {
+        ShowMsg(e.message(), 2);
+        return;
+    }
+    RMReport1.ShowPreview(this);
+}
+
+bool TzcGetOld::RMReport1GetValue(const QString& ParName, QVariant& ParValue) const
+{
+    const QDate month = runMonth_.isValid() ? runMonth_ : ui->dxbbDate->date();
+    const QString text = Formats::DateTime(QDateTime(month, QTime(0, 0)), QStringLiteral("yyyy年mm月"));
+    if (ParName.compare(QStringLiteral("计提年月"), Qt::CaseInsensitive) == 0)
+        ParValue = QStringLiteral("计提年月：") + text;
+    else if (ParName.compare(QStringLiteral("aaa"), Qt::CaseInsensitive) == 0)
+        ParValue = QStringLiteral("(计提年月：") + text + u')';
+    else if (ParName.compare(QStringLiteral("mhtitle"), Qt::CaseInsensitive) == 0)
+        ParValue = CompanyInfoRec.Name + QStringLiteral("固定资产计提折旧报表");
+    else
+        return false;
+    return true;
+}
+
+void TzcGetOld::actExportExecute()
+{
+    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出"), QString(),
+                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    if (file.isEmpty()) return;
+    HourGlass hourGlass;
+    ExportGridToExcel(*tvMain, file);
+}
+
+void TzcGetOld::actCloseExecute() { close(); }

@@ -1,0 +1,103 @@
+#pragma once
+#include "core/uBaseForm.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TzcGetOld;
+}
+
+class DataGrid;
+class QMenu;
+class QToolButton;
+class QTreeWidgetItem;
+class TreeList;
+
+// The monthly depreciation run: for every asset that is not disposed and passes the filters
+// (category with its descendants, using department with its descendants, asset code) one row of
+// the month's depreciation goes into the scratch table GetJTOld, which the grid then shows with
+// totals. The rows print through "report\AssetGetOld.rmf" and export to Excel. Table Asset is
+// never written; each run replaces the rows of the last.
+class TzcGetOld : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TzcGetOld(QWidget* parent = nullptr);
+    ~TzcGetOld() override;
+
+    // Creates the form, shows it maximised and modally, and frees it on every path.
+    static void ShowZcGetOld();
+
+    // The method code of the calculator for an asset's depreciation entry and useful life:
+    // 39 straight line, 40 sum of the years' digits, 41 double-declining balance above two years
+    // and straight line otherwise; anything else no depreciation.
+    static std::uint8_t MethodOf(qint64 OldTypeID, int UseYears);
+
+    // Hides the prior-depreciation column, sets the month to today, fills both trees afresh and
+    // empties GetJTOld. The grid stays empty until the first run.
+    void FormShow();
+    Ui::TzcGetOld* Form() const { return ui.get(); }
+
+    // Tree combos: the node record is kept in the node (ID and PID as data, the caption as text).
+    // Siblings stand in the reverse of the query's order, as each is inserted first.
+    void FillTypeTree(QTreeWidgetItem* ParentNode);
+    void FillDepTree(QTreeWidgetItem* ParentNode);
+    // Appends the IDs of every descendant of the node, pre-order.
+    void AddChildTypes(int ID);
+    void AddChildDeps(int ID);
+    // Chooses a node of a tree combo. A node with an ID of 0 or more and a caption may be chosen:
+    // it becomes the combo's text and the filter (the node and all its descendants; the root
+    // category and the organisation, ID 1, mean no filter). Any other node changes nothing.
+    bool dxbbzcTypeCanSelectNode(QTreeWidgetItem* Node);
+    bool dxbbDepCanSelectNode(QTreeWidgetItem* Node);
+    // Answers the report's variables 计提年月, aaa and mhtitle (any letter case).
+    bool RMReport1GetValue(const QString& ParName, QVariant& ParValue) const;
+    // The accrual month of the rows shown (that of the last run).
+    QDate RunMonth() const { return runMonth_; }
+
+    QAction* actSearch;
+    QAction* actExport;
+    QToolButton* dxbbSearch;
+    QToolButton* dxbbPrint;
+    QToolButton* dxbbExport;
+    QToolButton* dxbbClose;
+    TreeList* dxbbzcTypeTree;
+    TreeList* dxbbDepTree;
+    DataGrid* tvMain;
+    Query ADOQuery1;    // the rows of the last run, shown and printed
+    Query qryOriginal;  // the assets of a run
+    Query qryOld;       // appends the rows to GetJTOld
+    Report RMReport1;
+    QStringList TypeFilterIDs;
+    QStringList DepFilterIDs;
+
+public slots:
+    void actSearchExecute();
+    void actPrintExecute();
+    void actExportExecute();
+    void actCloseExecute();
+
+private:
+    QToolButton* AddBarButton(QAction* action, const QString& name);
+    void SetUpTreeCombo(QToolButton* combo, TreeList* tree, bool (TzcGetOld::*select)(QTreeWidgetItem*));
+    void SetUpGrid();
+    void FillTree(TreeList* tree, const QString& table, QTreeWidgetItem* parent, QSet<int>& placed);
+    void AddChildIDs(const QString& table, int ID, QStringList& list, QSet<int>& visited);
+    bool SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QString& table, QStringList& filter);
+
+    // The run, step by step.
+    QString AssetFilter() const;
+    struct TRunFields;
+    void AppendRows();
+    void AppendRow(TRunFields& fields);
+    void CopyAssetColumns(TRunFields& fields);
+    void Calculate(TRunFields& fields);
+    void OpenRows();
+
+    std::unique_ptr<Ui::TzcGetOld> ui;
+    QDate runMonth_;
+};

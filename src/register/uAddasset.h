@@ -1,0 +1,87 @@
+#pragma once
+#include "core/uBaseEditForm.h"
+#include "core/uCommon.h"
+#include "platform/db/Query.h"
+#include <memory>
+
+struct TAssetCardValues;
+
+namespace Ui {
+class TAddasset;
+}
+
+// The asset card: a new asset (mode 0), changes to an existing one (mode 1) or a new asset that
+// starts as a copy of an existing one (mode 2). Its pages "附属资产" and "资产图片" are
+// TAttachAssetPage and TAssetPicturePage, tied to the asset by the code the card shows.
+class TAddasset : public TBaseEditForm {
+    Q_OBJECT
+public:
+    TAddasset(int Mode, int AssetID, QWidget* parent = nullptr);
+    ~TAddasset() override;
+
+    // Shows the card modally in the mode for the asset (0 for a new one) and frees it afterwards.
+    static void ShowAssetCard(int Mode, int AssetID);
+
+    void FormShow();
+    Ui::TAddasset* Form() const { return ui.get(); }
+    int CardMode() const { return Mode; }
+    int CardAssetID() const { return AssetID; }
+
+    Query QryMAsset;
+    // The items of the hidden sub-menu "浏览".
+    QAction* dxbbFirst;
+    QAction* dxbbPrior;
+    QAction* dxbbNext;
+    QAction* dxbbLast;
+
+public slots:
+    void btnOKClick();
+    void btnCancelClick();
+    void edtAssetPropertiesButtonClick();
+    void edtUseDepPropertiesButtonClick();
+    void edtUsePersonPropertiesButtonClick();
+    void edtPricePropertiesEditValueChanged();
+    void edtQuantityPropertiesEditValueChanged();
+    void edtAmountPropertiesEditValueChanged();
+    void edtNetRatePropertiesEditValueChanged();
+    void edtNameKeyPress();
+    void edtBarCodeKeyPress();
+    void btnFirstClick();
+    void btnPriorClick();
+    void btnNextClick();
+    void btnLastClick();
+    void dxbbFirstClick() { btnFirstClick(); }
+    void dxbbPriorClick() { btnPriorClick(); }
+    void dxbbNextClick() { btnNextClick(); }
+    void dxbbLastClick() { btnLastClick(); }
+
+protected:
+    // Neither Enter nor Esc presses a button of the card.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetUpEditors();
+    void SetUpBrowseMenu();
+    void FillLookUps();
+    bool ValidateAsset();
+    void LoadAsset(int ID);
+    void LoadDates();
+    void LoadReferences();
+    void InsertAsset();
+    bool UpdateAsset();
+    bool CodeOrBarCodeTaken(const QString& code, const QString& barCode);
+    TAssetCardValues ReadValues() const;
+    void Navigate(void (IMainFunction::*step)());
+    void PageChanged(int index);
+    void ShowGeneralPage();
+
+    std::unique_ptr<Ui::TAddasset> ui;
+    int Mode = 0;
+    QString PickedTypeID = QStringLiteral("0");
+    QString PickedTypeName;
+    QString PickedDepID = QStringLiteral("0");
+    QString PickedDepName;
+    QString PickedPersonID = QStringLiteral("0");
+    QString PickedPersonName;
+    int AssetID = 0;
+};

@@ -1,0 +1,83 @@
+#include "uAssetCardSql.h"
+#include "platform/db/SqlText.h"
+#include <QStringList>
+#include <cmath>
+
+double MoneyValue(double value) { return std::nearbyint(value * 10000.0) / 10000.0; }
+
+namespace {
+
+QString Money(double value) { return SqlText::Number(MoneyValue(value)); }
+
+// A reference ID as the card holds it: digits, or "0" for none. Anything else cannot reach SQL.
+QString Reference(const QString& id)
+{
+    const QString t = id.trimmed();
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    return ok ? QString::number(value) : QStringLiteral("0");
+}
+
+}  // namespace
+
+QString AssetInsertSQL(const TAssetCardValues& v)
+{
+    const QStringList values{
+        SqlText::Quoted(v.Code),
+        SqlText::Quoted(v.BarCode),
+        SqlText::Quoted(v.Name),
+        SqlText::Quoted(v.GuiGe),
+        SqlText::Quoted(v.BornFactory),
+        SqlText::Date(v.OutFactoryDate),
+        SqlText::Date(v.InZDate),
+        QString::number(v.UseYear),
+        SqlText::Number(v.NetSalvage),
+        Money(v.CanValue),
+        SqlText::Number(v.Quantity),
+        Money(v.Price),
+        Money(v.Amount),
+        Reference(v.OldTypeID),
+        Reference(v.UseDepID),
+        Reference(v.UsePersonID),
+        Reference(v.TypeID),
+        Reference(v.SourceID),
+        Reference(v.UseInfoID),
+        SqlText::Quoted(v.SaveAddress),
+        Reference(v.JLUnitID),
+        SqlText::Quoted(v.Memo),
+        SqlText::Quoted(v.Maker),
+        SqlText::Date(v.InZDate),
+        Money(v.YiZheJiu),
+    };
+    return QStringLiteral(
+               "Insert into Asset(zcCode,zcBarCode,zcName,zcGuiGe,zcBornFactory,zcOutFactoryDate,zcInZDate,zcUseYear,"
+               "zcNetsalvage,zcCanValue,zcQuantity,zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcUsePersonID,zcTypeID,"
+               "zcSourceID,zcUseInfoID,zcSaveAddress,zcJLUnitID,zcMemo,Maker,MakeTime,zcYiZheJiu) Select ") +
+           values.join(u',');
+}
+
+QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)
+{
+    return QStringLiteral("update Asset set zcName=") + SqlText::Quoted(v.Name) +
+           QStringLiteral(",zcGuiGe=") + SqlText::Quoted(v.GuiGe) +
+           QStringLiteral(",zcBornFactory=") + SqlText::Quoted(v.BornFactory) +
+           QStringLiteral(",zcOutFactoryDate=") + SqlText::Date(v.OutFactoryDate) +
+           QStringLiteral(",zcInZDate=") + SqlText::Date(v.InZDate) +
+           QStringLiteral(",zcUseYear=") + QString::number(v.UseYear) +
+           QStringLiteral(",zcNetsalvage=") + SqlText::Number(v.NetSalvage) +
+           QStringLiteral(",zcCanValue=") + Money(v.CanValue) +
+           QStringLiteral(",zcQuantity=") + SqlText::Number(v.Quantity) +
+           QStringLiteral(",zcPrice=") + Money(v.Price) +
+           QStringLiteral(",zcAmount=") + Money(v.Amount) +
+           QStringLiteral(",zcOldTypeID=") + Reference(v.OldTypeID) +
+           QStringLiteral(",zcUseDepID=") + Reference(v.UseDepID) +
+           QStringLiteral(",zcUsePersonID=") + Reference(v.UsePersonID) +
+           QStringLiteral(",zcTypeID=") + Reference(v.TypeID) +
+           QStringLiteral(",zcSourceID=") + Reference(v.SourceID) +
+           QStringLiteral(", zcUseInfoID=") + Reference(v.UseInfoID) +
+           QStringLiteral(",zcSaveAddress=") + SqlText::Quoted(v.SaveAddress) +
+           QStringLiteral(",zcJLUnitID=") + Reference(v.JLUnitID) +
+           QStringLiteral(",zcMemo=") + SqlText::Quoted(v.Memo) +
+           QStringLiteral(", zcYiZheJiu=") + Money(v.YiZheJiu) +
+           QStringLiteral(" where ID=") + QString::number(AssetID);
+}

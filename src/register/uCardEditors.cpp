@@ -1,0 +1,160 @@
+#include "uCardEditors.h"
+#include "platform/db/SqlText.h"
+#include <QCalendarWidget>
+#include <cmath>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QWidgetAction>
+
+// ---- CardNumberEdit
+
+namespace {
+// A plain number as it may be typed: a leading minus, up to fifteen digits, a point and up to ten
+// decimals. No thousands separators, no exponent.
+const QRegularExpression& PlainNumber()
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]{0,15}(\\.[0-9]{0,10})?$"));
+    return number;
+}
+}  // namespace
+
+CardNumberEdit::CardNumberEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new QRegularExpressionValidator(PlainNumber(), this));
+    connect(this, &QLineEdit::textEdited, this, &CardNumberEdit::OnTextEdited);
+    ShowValue();
+}
+
+void CardNumberEdit::SetDisplayFormat(const QString& pattern)
+{
+    format_ = NumberFormat(pattern);
+    ShowValue();
+}
+
+void CardNumberEdit::SetValue(double value)
+{
+    const bool changed = value != value_;
+    value_ = value;
+    ShowValue();
+    if (changed) emit ValueChanged();
+}
+
+void CardNumberEdit::OnTextEdited(const QString& text)
+{
+    // The validator cannot refuse a change while the edit shows its display format (a paste
+    // before the edit has the focus), so the text is checked here as well.
+    if (!PlainNumber().match(text.trimmed()).hasMatch()) {
+        ShowValue();
+        return;
+    }
+    bool ok = false;
+    double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) value = 0;
+    if (value == value_) return;
+    value_ = value;
+    emit ValueChanged();
+}
+
+void CardNumberEdit::ShowValue()
+{
+    if (hasFocus())
+        setText(SqlText::Number(value_));
+    else
+        setText(format_.Format(value_));
+}
+
+void CardNumberEdit::focusInEvent(QFocusEvent* event)
+{
+    ShowValue();
+    QLineEdit::focusInEvent(event);
+}
+
+void CardNumberEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    ShowValue();
+}
+
+// ---- CardDateEdit
+
+CardDateEdit::CardDateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
+{
+    edit_->setObjectName(QStringLiteral("LineEdit"));
+    edit_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}(-[0-9]{0,2}(-[0-9]{0,2})?)?")), edit_));
+    edit_->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+    button_->setObjectName(QStringLiteral("Button"));
+    button_->setArrowType(Qt::DownArrow);
+    button_->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit_, 1);
+    layout->addWidget(button_);
+    setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::editingFinished, this, &CardDateEdit::EditingFinished);
+    connect(button_, &QToolButton::clicked, this, &CardDateEdit::ShowCalendar);
+}
+
+QDate CardDateEdit::Parse(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    return QDate::fromString(t, QStringLiteral("yyyy-M-d"));
+}
+
+QDate CardDateEdit::Date() const { return Parse(edit_->text()); }
+
+void CardDateEdit::SetDate(const QDate& date)
+{
+    last_ = date.isValid() ? date : QDate();
+    edit_->setText(last_.isValid() ? last_.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+void CardDateEdit::EditingFinished()
+{
+    const QString text = edit_->text().trimmed();
+    if (text.isEmpty()) {
+        SetDate(QDate());
+        return;
+    }
+    const QDate typed = Parse(text);
+    SetDate(typed.isValid() ? typed : last_);
+}
+
+void CardDateEdit::ShowCalendar()
+{
+    QMenu menu(this);
+    auto* calendar = new QCalendarWidget(&menu);
+    calendar->setSelectedDate(Date().isValid() ? Date() : QDate::currentDate());
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    connect(calendar, &QCalendarWidget::clicked, &menu, [this, &menu](const QDate& date) {
+        SetDate(date);
+        menu.close();
+    });
+    menu.exec(mapToGlobal(QPoint(0, height())));
+}
+
+// ---- CardButtonEdit
+
+CardButtonEdit::CardButtonEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
+{
+    edit_->setObjectName(QStringLiteral("LineEdit"));
+    edit_->setReadOnly(true);
+    button_->setObjectName(QStringLiteral("Button"));
+    button_->setText(QStringLiteral("…"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit_, 1);
+    layout->addWidget(button_);
+    setFocusProxy(edit_);
+    connect(button_, &QToolButton::clicked, this, &CardButtonEdit::ButtonClick);
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/ui/NumberFormat.h"
+#include <QDate>
+#include <QLineEdit>
+#include <QWidget>
+
+class QToolButton;
+
+// The editors of the asset card that Qt has no match for. They live with the card because no
+// other form uses them yet.
+
+// A number edit: shows its value in a Delphi display format (",0.00;-,0.00") while it does not
+// have the focus and the plain number, with "." as the point, while it is edited. Only digits, one
+// point and a leading minus can be typed or pasted. An empty or unfinished text ("-", ".") counts
+// as 0. ValueChanged is emitted whenever the value changes, by typing or by SetValue.
+class CardNumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CardNumberEdit(QWidget* parent = nullptr);
+
+    void SetDisplayFormat(const QString& pattern);
+    double Value() const { return value_; }
+    void SetValue(double value);
+
+signals:
+    void ValueChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void OnTextEdited(const QString& text);
+    void ShowValue();
+    NumberFormat format_;
+    double value_ = 0;
+};
+
+// A date edit that may be empty: typed as "yyyy-mm-dd" or chosen from a drop-down calendar. A
+// text that is no date when the edit is left goes back to the last valid date (or to empty).
+class CardDateEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardDateEdit(QWidget* parent = nullptr);
+
+    QLineEdit* LineEdit() const { return edit_; }
+    QToolButton* Button() const { return button_; }
+    QString Text() const { return edit_->text(); }
+    // Invalid when the edit is empty or its text is no date.
+    QDate Date() const;
+    // An invalid date empties the edit.
+    void SetDate(const QDate& date);
+    void Clear() { SetDate(QDate()); }
+
+    static QDate Parse(const QString& text);
+
+private:
+    void EditingFinished();
+    void ShowCalendar();
+    QLineEdit* edit_;
+    QToolButton* button_;
+    QDate last_;
+};
+
+// A read-only text with an ellipsis button at its right end that opens a picker.
+class CardButtonEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardButtonEdit(QWidget* parent = nullptr);
+
+    QLineEdit* LineEdit() const { return edit_; }
+    QToolButton* Button() const { return button_; }
+    QString text() const { return edit_->text(); }
+    void setText(const QString& text) { edit_->setText(text); }
+
+signals:
+    void ButtonClick();
+
+private:
+    QLineEdit* edit_;
+    QToolButton* button_;
+};

@@ -1,0 +1,497 @@
+// The monthly depreciation run: filters, the rows it writes, reruns, the grid, export and printing.
+#include "ModalHelper.h"
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "core/u_PubUtils.h"
+#include "depreciation/uCacleJTZJ.h"
+#include "depreciation/uzcGetOld.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/TreeList.h"
+#include "ui_uzcGetOld.h"
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 2 > 3 and 4
+// under the organisation. Every asset is worth 1200 with a residual rate of 5 % over 5 years in
+// a straight line from 2020-01-15, except Z01, whose category, department and method no longer
+// exist. X01 is disposed.
+const char* const Register[] = {
+    "insert into AssetType(ID,PID,Caption) values(2,1,'办公设备')",
+    "insert into AssetType(ID,PID,Caption) values(3,2,'电脑')",
+    "insert into AssetType(ID,PID,Caption) values(4,3,'笔记本')",
+    "insert into AssetType(ID,PID,Caption) values(5,1,'车辆')",
+    "insert into AssetType(ID,PID,Caption) values(6,2,'')",
+    "insert into Dep(ID,PID,Caption) values(2,1,'财务部')",
+    "insert into Dep(ID,PID,Caption) values(3,2,'会计室')",
+    "insert into Dep(ID,PID,Caption) values(4,1,'行政部')",
+};
+const char* const AssetInsert =
+    "insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,zcCanValue,zcNetsalvage,"
+    "zcUseYear,zcInZDate,zcYiZheJiu) values('%1','资产%1',%2,%3,%4,%5,1200,60,5,5,'2020-01-15',0)";
+
+void AddRegister(TestAppFolder& folder)
+{
+    for (const char* statement : Register) folder.Exec(QString::fromUtf8(statement));
+    // Inserted out of code order: the grid sorts by code.
+    const QStringList assets = {"Z01,99,99,0,99", "A03,4,4,0,39", "A01,2,2,0,39", "A02,3,3,0,39",
+                                "B01,5,4,0,39",   "C''1,5,0,0,39", "X01,3,2,1,39"};
+    for (const QString& a : assets) {
+        const QStringList v = a.split(u',');
+        folder.Exec(QString::fromUtf8(AssetInsert).arg(v[0], v[1], v[2], v[3], v[4]));
+    }
+}
+
+QTreeWidgetItem* Node(TreeList* tree, const QString& caption)
+{
+    const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList Column(Query& query, const char* field)
+{
+    QStringList values;
+    const int index = query.FindField(QString::fromLatin1(field));
+    for (int row = 0; row < query.RecordCount(); ++row) values << query.Text(row, index);
+    return values;
+}
+
+QString Python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+// The rows of the first sheet, each cell as text ("" for an empty cell, numbers as Python floats).
+QList<QStringList> ReadWorkbook(const QString& path)
+{
+    QProcess reader;
+    reader.start(Python(), {QStringLiteral("-c"),
+                            QStringLiteral("import json, sys, datetime, openpyxl\n"
+                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                           "def t(v):\n"
+                                           "    if v is None: return ''\n"
+                                           "    if isinstance(v, datetime.datetime): return v.date().isoformat()\n"
+                                           "    if isinstance(v, (int, float)): return repr(float(v))\n"
+                                           "    return str(v)\n"
+                                           "print(json.dumps([[t(c) for c in r] for r in ws.iter_rows(values_only=True)], ensure_ascii=False))\n"),
+                            path});
+    QList<QStringList> rows;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        qWarning("reader failed: %s", reader.readAllStandardError().constData());
+        return rows;
+    }
+    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue c : row.toArray()) cells << c.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+// A program folder with the register above and the form shown on it.
+struct RunFixture {
+    TestAppFolder folder;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TzcGetOld> form;
+
+    RunFixture()
+    {
+        AddRegister(folder);
+        form = std::make_unique<TzcGetOld>();
+        form->FormShow();
+    }
+    void Run(const QDate& month = QDate(2021, 5, 20))
+    {
+        form->Form()->dxbbDate->setDate(month);
+        form->actSearchExecute();
+    }
+    QStringList Codes() { return Column(form->ADOQuery1, "zcCode"); }
+    int StoredRows() { return folder.Scalar(QStringLiteral("select count(*) from GetJTOld")).toInt(); }
+    void InstallTemplate()
+    {
+        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/AssetGetOld.rmf");
+        QVERIFY(QFile::copy(source, folder.File(QStringLiteral("Report/AssetGetOld.rmf"))));
+    }
+};
+
+}  // namespace
+
+class TestZcGetOld : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { CreateGetOldOptions(); }
+    void cleanupTestCase() { FreeGetOldOptions(); }
+
+    void showOpensMaximisedOnTodayWithAnEmptyTable()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into GetJTOld(ID,zcCode) values('{old}','A01')");
+        QString title;
+        bool maximised = false, prior = true;
+        QDate month;
+        int rows = -1, stored = -1;
+        OnNextModal([&](QWidget* w) {
+            if (auto* form = qobject_cast<TzcGetOld*>(w)) {
+                title = form->windowTitle();
+                maximised = form->windowState() & Qt::WindowMaximized;
+                month = form->Form()->dxbbDate->date();
+                prior = form->tvMain->ColumnVisible(QStringLiteral("tvMainYiZheJiu"));
+                rows = form->tvMain->RowCount();
+                stored = folder.Scalar("select count(*) from GetJTOld").toInt();
+                form->dxbbClose->click();
+            } else {
+                w->close();
+            }
+        });
+        TzcGetOld::ShowZcGetOld();
+        QCOMPARE(title, QStringLiteral("计提折旧"));
+        QVERIFY(maximised);
+        QCOMPARE(month, QDate::currentDate());
+        QVERIFY(!prior);  // the prior depreciation column is hidden
+        QCOMPARE(rows, 0);
+        QCOMPARE(stored, 0);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void treesHoldEveryRowNewestSiblingFirst()
+    {
+        RunFixture f;
+        TreeList* types = f.form->dxbbzcTypeTree;
+        QCOMPARE(types->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = types->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("资产分类"));
+        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("车辆"));
+        QCOMPARE(root->child(1)->text(0), QStringLiteral("办公设备"));
+        QCOMPARE(Node(types, "电脑")->child(0)->text(0), QStringLiteral("笔记本"));
+        // The organisation's own row is a node of the department tree.
+        QTreeWidgetItem* organisation = f.form->dxbbDepTree->topLevelItem(0);
+        QCOMPARE(organisation->text(0), QStringLiteral("本单位"));
+        QCOMPARE(organisation->child(0)->text(0), QStringLiteral("行政部"));
+        QCOMPARE(organisation->child(1)->text(0), QStringLiteral("财务部"));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("codes");
+        const QStringList all = {"A01", "A02", "A03", "B01", "C'1", "Z01"};
+        QTest::newRow("none") << "" << "" << "" << all;
+        QTest::newRow("category with descendants") << "办公设备" << "" << "" << QStringList{"A01", "A02", "A03"};
+        QTest::newRow("inner category") << "电脑" << "" << "" << QStringList{"A02", "A03"};
+        QTest::newRow("root category is no filter") << "资产分类" << "" << "" << all;
+        QTest::newRow("department with descendants") << "" << "财务部" << "" << QStringList{"A01", "A02"};
+        QTest::newRow("organisation is no filter") << "" << "本单位" << "" << all;
+        QTest::newRow("category and department") << "办公设备" << "行政部" << "" << QStringList{"A03"};
+        QTest::newRow("code with a quote, trimmed") << "" << "" << "  C'1 " << QStringList{"C'1"};
+        QTest::newRow("code in another case") << "" << "" << "a01" << QStringList{"A01"};
+        QTest::newRow("code of a disposed asset") << "" << "" << "X01" << QStringList{};
+        QTest::newRow("code with filters that exclude it") << "车辆" << "" << "A01" << QStringList{};
+    }
+
+    void filters()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, department);
+        QFETCH(QString, code);
+        QFETCH(QStringList, codes);
+        RunFixture f;
+        if (!category.isEmpty()) QVERIFY(f.form->dxbbzcTypeCanSelectNode(Node(f.form->dxbbzcTypeTree, category)));
+        if (!department.isEmpty()) QVERIFY(f.form->dxbbDepCanSelectNode(Node(f.form->dxbbDepTree, department)));
+        f.form->Form()->dxbbzcCode->setText(code);
+        f.Run();
+        QCOMPARE(f.Codes(), codes);
+        QCOMPARE(f.StoredRows(), codes.size());
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    void nodeWithoutCaptionKeepsTheChosenFilter()
+    {
+        RunFixture f;
+        QVERIFY(f.form->dxbbzcTypeCanSelectNode(Node(f.form->dxbbzcTypeTree, "电脑")));
+        QCOMPARE(f.form->TypeFilterIDs, (QStringList{"4", "3"}));
+        QTreeWidgetItem* unnamed = Node(f.form->dxbbzcTypeTree, "办公设备")->child(0);
+        QCOMPARE(unnamed->text(0), QString());
+        QVERIFY(!f.form->dxbbzcTypeCanSelectNode(unnamed));
+        QCOMPARE(f.form->TypeFilterIDs, (QStringList{"4", "3"}));
+        QCOMPARE(f.form->Form()->dxbbzcType->text(), QStringLiteral("电脑"));
+        // Choosing the root again lifts the filter.
+        QVERIFY(f.form->dxbbzcTypeCanSelectNode(Node(f.form->dxbbzcTypeTree, "资产分类")));
+        QVERIFY(f.form->TypeFilterIDs.isEmpty());
+    }
+
+    void rowCopiesTheAssetWithANewGuid()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(ID,zcCode,zcName,zcGuiGe,zcBornFactory,zcInZDate,zcUseYear,zcNetsalvage,zcCanValue,"
+                    "zcQuantity,zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcUsePersonID,zcTypeID,zcSourceID,zcMemo,Maker,zcYiZheJiu) "
+                    "values(7,'K1','桌子','1.2m','某厂','2020-01-15',5,5,30.12346,2,300.00004,600,39,3,4,2,1,'备注','01',12.5)");
+        folder.Exec("insert into Asset(ID,zcCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcNetsalvage,zcCanValue,zcQuantity,"
+                    "zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcTypeID,zcYiZheJiu) "
+                    "values(8,'K2',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)");
+        TzcGetOld form;
+        form.FormShow();
+        form.Form()->dxbbDate->setDate(QDate(2021, 5, 1));
+        form.actSearchExecute();
+        QVERIFY(prompts.messages.isEmpty());
+
+        const auto row = [&](const QString& code, const QString& columns) {
+            return folder.Scalar(QStringLiteral("select %1 from GetJTOld where zcCode='%2'").arg(columns, code));
+        };
+        QCOMPARE(row("K1", "zcID||'|'||zcName||'|'||zcGuiGe||'|'||zcInZDate||'|'||zcUseYear||'|'||zcNetsalvage||'|'||zcCanValue"
+                           "||'|'||zcQuantity||'|'||zcPrice||'|'||zcAmount||'|'||zcOldTypeID||'|'||zcTypeID||'|'||zcUseDepID||'|'||YiZheJiu"),
+                 QStringLiteral("7|桌子|1.2m|2020-01-15|5|5.0|30.1235|2.0|300.0|600.0|39|2|3|12.5"));
+        // Columns the run does not write stay empty.
+        QCOMPARE(row("K1", "count(*)"), QStringLiteral("1"));
+        QCOMPARE(row("K1", "coalesce(zcBornFactory,zcOutFactoryDate,zcUsePersonID,zcSourceID,zcUseInfoID,zcSaveAddress,"
+                           "zcJLUnitID,zcMemo,Maker,MakeTime,'none')"),
+                 QStringLiteral("none"));
+        // Nulls become an empty text, zero, or day 0 for a date.
+        QCOMPARE(row("K2", "zcID||'|'||zcName||'|'||zcGuiGe||'|'||zcInZDate||'|'||zcUseYear||'|'||zcNetsalvage||'|'||zcCanValue"
+                           "||'|'||zcQuantity||'|'||zcPrice||'|'||zcAmount||'|'||zcOldTypeID||'|'||zcTypeID||'|'||zcUseDepID||'|'||YiZheJiu"),
+                 QStringLiteral("8|||1899-12-30|0|0.0|0.0|0.0|0.0|0.0|0|0|0|0.0"));
+
+        const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+        const QString first = row("K1", "ID"), second = row("K2", "ID");
+        QVERIFY2(guid.match(first).hasMatch(), qPrintable(first));
+        QVERIFY2(guid.match(second).hasMatch(), qPrintable(second));
+        QVERIFY(first != second);
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));  // the register is only read
+    }
+
+    void computedColumns_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("prior");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QString>("expected");  // CurrMonth|CurrYear|ThisMonthMoney|LeiJiMoney|JingValue
+        const QDate m16(2021, 5, 31), m40(2023, 5, 1), m61(2025, 2, 28);
+        QTest::newRow("straight line") << 39 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|9.5|152.0|448.0";
+        QTest::newRow("sum of the years' digits") << 40 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.6667|240.6667|359.3333";
+        QTest::newRow("double-declining balance") << 41 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.0|288.0|312.0";
+        QTest::newRow("double-declining over 2 years is straight") << 41 << 2 << 600.0 << 5.0 << 0.0 << m16 << "16|2|23.75|380.0|220.0";
+        QTest::newRow("double-declining with prior") << 41 << 5 << 600.0 << 5.0 << 50.0 << m40 << "40|4|2.0667|528.6667|71.3333";
+        QTest::newRow("past the useful life") << 39 << 5 << 600.0 << 5.0 << 0.0 << m61 << "61|6|0.0|570.0|30.0";
+        QTest::newRow("no method") << 0 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";
+        QTest::newRow("unknown method") << 99 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";
+        QTest::newRow("month before entry") << 39 << 5 << 600.0 << 5.0 << 50.0 << QDate(2019, 12, 1) << "0|0|0.0|50.0|550.0";
+        QTest::newRow("month of entry") << 39 << 5 << 600.0 << 5.0 << 0.0 << QDate(2020, 1, 1) << "0|1|0.0|0.0|600.0";
+        // 1/32 a month: exact halves of the fourth decimal go to the even neighbour.
+        QTest::newRow("halves to even") << 39 << 1 << 0.375 << 0.0 << 0.0 << QDate(2020, 2, 1) << "1|1|0.0312|0.0312|0.3438";
+    }
+
+    void computedColumns()
+    {
+        QFETCH(int, method);
+        QFETCH(int, years);
+        QFETCH(double, amount);
+        QFETCH(double, rate);
+        QFETCH(double, prior);
+        QFETCH(QDate, month);
+        QFETCH(QString, expected);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec(QStringLiteral("insert into Asset(zcCode,zcOldTypeID,zcUseYear,zcAmount,zcNetsalvage,zcYiZheJiu,zcInZDate) "
+                                   "values('K',%1,%2,%3,%4,%5,'2020-01-15')")
+                        .arg(method).arg(years).arg(amount).arg(rate).arg(prior));
+        TzcGetOld form;
+        form.FormShow();
+        form.Form()->dxbbDate->setDate(month);
+        form.actSearchExecute();
+        QCOMPARE(folder.Scalar("select CurrMonth||'|'||CurrYear||'|'||ThisMonthMoney||'|'||LeiJiMoney||'|'||JingValue from GetJTOld"),
+                 expected);
+    }
+
+    void rerunReplacesTheRows()
+    {
+        RunFixture f;
+        f.Run();
+        QCOMPARE(f.StoredRows(), 6);
+        const QString oldID = f.folder.Scalar("select ID from GetJTOld where zcCode='A01'");
+        f.form->Form()->dxbbzcCode->setText("A01");
+        f.Run(QDate(2022, 1, 1));
+        QCOMPARE(f.StoredRows(), 1);
+        QCOMPARE(f.folder.Scalar("select CurrMonth from GetJTOld"), QStringLiteral("24"));
+        QVERIFY(f.folder.Scalar("select ID from GetJTOld") != oldID);
+        QCOMPARE(f.Codes(), QStringList{"A01"});
+    }
+
+    void gridShowsNamesInCodeOrderWithTotals()
+    {
+        RunFixture f;
+        f.Run();
+        QCOMPARE(f.Codes(), (QStringList{"A01", "A02", "A03", "B01", "C'1", "Z01"}));
+        QCOMPARE(Column(f.form->ADOQuery1, "TypeName"), (QStringList{"办公设备", "电脑", "笔记本", "车辆", "车辆", ""}));
+        QCOMPARE(Column(f.form->ADOQuery1, "DepName"), (QStringList{"财务部", "会计室", "行政部", "行政部", "", ""}));
+        QCOMPARE(Column(f.form->ADOQuery1, "OldTypeName"), (QStringList(5, "平均年限法") << ""));
+        DataGrid* grid = f.form->tvMain;
+        QCOMPARE(grid->RowCount(), 6);
+        // Five straight-line assets at 19 a month for 16 months, and Z01 without depreciation.
+        QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【6】条记录"));
+        QCOMPARE(grid->FooterText("tvMainzcAmount"), QStringLiteral("7,200.00"));
+        QCOMPARE(grid->FooterText("tvMainzcCanValue"), QStringLiteral("360.00"));
+        QCOMPARE(grid->FooterText("tvMainThisMonthMoney"), QStringLiteral("95.00"));
+        QCOMPARE(grid->FooterText("tvMainLeiJiMoney"), QStringLiteral("1,520.00"));
+        QCOMPARE(grid->FooterText("tvMainJingValue"), QStringLiteral("5,680.00"));
+
+        f.form->Form()->dxbbzcCode->setText("nothing");
+        f.Run();
+        QCOMPARE(grid->RowCount(), 0);
+        QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【0】条记录"));
+    }
+
+    void exportWritesTheVisibleColumns()
+    {
+        RunFixture f;
+        const QString empty = f.folder.File("empty.xlsx"), rows = f.folder.File("rows.xlsx");
+        f.prompts.choices = {empty, rows, QString()};
+        f.form->actExport->trigger();  // before the first run: the captions alone
+        f.form->Form()->dxbbzcCode->setText("A02");
+        f.Run();
+        f.form->actExport->trigger();
+        f.form->actExport->trigger();  // cancelled
+        QVERIFY(f.prompts.messages.isEmpty());
+
+        const QStringList captions = {"资产类别", "资产编码", "资产名称", "规格", "折旧方法", "入账日期", "使用年限",
+                                      "原值", "残值", "本月折旧", "累计折旧", "净值", "月份", "年份"};
+        QCOMPARE(ReadWorkbook(empty), QList<QStringList>{captions});
+        const QList<QStringList> sheet = ReadWorkbook(rows);
+        QCOMPARE(sheet.size(), 2);
+        QCOMPARE(sheet[0], captions);
+        QCOMPARE(sheet[1], (QStringList{"电脑", "A02", "资产A02", "", "平均年限法", "2020-01-15", "5.0", "1200.0", "60.0", "19.0",
+                                        "304.0", "896.0", "16", "2"}));
+    }
+
+    void printRefusedWithoutRows()
+    {
+        RunFixture f;
+        f.InstallTemplate();
+        bool previewed = false;
+        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
+        f.form->actPrintExecute();  // before the first run
+        f.form->Form()->dxbbzcCode->setText("nothing");
+        f.Run();
+        f.form->actPrintExecute();
+        QTest::qWait(400);
+        QVERIFY(!previewed);
+        const QString refusal = QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！");
+        QCOMPARE(f.prompts.Texts(), (QStringList{refusal, refusal}));
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
+    }
+
+    void printWithoutTemplateNamesTheFile()
+    {
+        RunFixture f;
+        f.Run();
+        bool previewed = false;
+        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
+        f.form->actPrintExecute();
+        QTest::qWait(400);
+        QVERIFY(!previewed);
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(f.prompts.LastText().contains(f.folder.File("Report/AssetGetOld.rmf")), qPrintable(f.prompts.LastText()));
+    }
+
+    void printPreviewsTheRowsUnderTheTitle()
+    {
+        RunFixture f;
+        f.InstallTemplate();
+        CompanyInfoRec.Name = QStringLiteral("测试单位");
+        QVERIFY(f.form->dxbbDepCanSelectNode(Node(f.form->dxbbDepTree, "财务部")));
+        f.Run();
+        QStringList texts;
+        int pages = 0;
+        OnNextModal([&](QWidget* w) {
+            if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                texts = preview->Prepared().Texts(0);
+                pages = preview->Prepared().PageCount();
+            }
+            w->close();
+        });
+        f.form->actPrintExecute();
+        CompanyInfoRec = {};
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(pages, 1);
+        for (const char* text : {"测试单位固定资产计提折旧报表", "(计提年月：2021年05月)", "A01", "A02", "会计室",
+                                 "合计（共2项）", "2,400.00", "608.00", "第1页 共1页"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+    }
+
+    void reportVariables_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("month") << "计提年月" << true << "计提年月：2021年05月";
+        QTest::newRow("aaa in capitals") << "AAA" << true << "(计提年月：2021年05月)";
+        QTest::newRow("title") << "MhTitle" << true << "测试单位固定资产计提折旧报表";
+        QTest::newRow("other") << "mhtitleBasicInfo" << false << "";
+    }
+
+    void reportVariables()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, answered);
+        QFETCH(QString, value);
+        RunFixture f;
+        CompanyInfoRec.Name = QStringLiteral("测试单位");
+        f.Run(QDate(2021, 5, 9));
+        // The printed month is that of the rows, not a month picked after the run.
+        f.form->Form()->dxbbDate->setDate(QDate(2022, 1, 1));
+        QVariant result;
+        QCOMPARE(f.form->RMReport1GetValue(name, result), answered);
+        CompanyInfoRec = {};
+        QCOMPARE(result.toString(), value);
+    }
+
+    void failedRunLeavesNoRowsBehind()
+    {
+        RunFixture f;
+        f.Run();
+        QCOMPARE(f.StoredRows(), 6);
+        f.folder.Exec("create trigger NoA03 before insert on GetJTOld when new.zcCode='A03' "
+                      "begin select raise(abort, 'A03 refused'); end");
+        f.form->actSearch->trigger();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY2(f.prompts.LastText().contains("A03 refused"), qPrintable(f.prompts.LastText()));
+        QCOMPARE(f.StoredRows(), 0);
+        QCOMPARE(f.form->tvMain->RowCount(), 0);
+        QVERIFY(!DM->AdoConn.InTransaction());
+    }
+
+    void failedDeleteKeepsTheLastRun()
+    {
+        RunFixture f;
+        f.Run();
+        f.folder.Exec("create trigger KeepRows before delete on GetJTOld begin select raise(abort, 'rows locked'); end");
+        f.form->Form()->dxbbzcCode->setText("A01");
+        f.form->actSearch->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("SQL 提交错误！( rows locked )")});
+        QCOMPARE(f.StoredRows(), 6);
+        QCOMPARE(f.form->tvMain->RowCount(), 6);
+    }
+};
+
+QTEST_MAIN(TestZcGetOld)
+#include "tst_zcgetold.moc"

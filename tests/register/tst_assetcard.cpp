@@ -1,0 +1,554 @@
+// The asset card's page "常规": computations, validation, insert, update, load and the pickers.
+#include "register/uAddasset.h"
+#include "ui_uAddasset.h"
+#include "basicdata/uAssetType.h"
+#include "basicdata/uDepInfo.h"
+#include "basicdata/uEmployee.h"
+#include "ui_uEmployee.h"
+#include "core/uCommon.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/TreeList.h"
+#include "ModalHelper.h"
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class FakeMainWindow : public IMainFunction {
+public:
+    FakeMainWindow() { SetMainFunction(this); }
+    ~FakeMainWindow() override { SetMainFunction(nullptr); }
+    int refreshes = 0;
+    void RefreshAssetList() override { ++refreshes; }
+    void FirstAsset() override {}
+    void LastAsset() override {}
+    void PriorAsset() override {}
+    void NextAsset() override {}
+    int CurrentAssetID() override { return 0; }
+    bool FillFieldCombo(ImageComboBox*) override { return false; }
+    void GetSelectedAssetIDs(QStringList&) override {}
+    void RebuildTree() override {}
+};
+
+// A card as ShowAssetCard prepares it, shown without a modal loop so the test can work on it.
+struct Card {
+    std::unique_ptr<TAddasset> form;
+    Ui::TAddasset* ui;
+    explicit Card(int mode = 0, int id = 0) : form(std::make_unique<TAddasset>(mode, id)), ui(form->Form())
+    {
+        form->FormShow();
+        form->show();
+    }
+    void Ok() { ui->btnOK->click(); }
+    // The fields a save needs, nothing else touched.
+    void FillMandatory(const QString& name = QStringLiteral("办公桌")) { ui->edtName->setText(name); }
+};
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QString Column(TestAppFolder& folder, const QString& column, const QString& where = QStringLiteral("ID=1"))
+{
+    return folder.Scalar(QStringLiteral("select ") + column + QStringLiteral(" from Asset where ") + where);
+}
+
+QTreeWidgetItem* NodeWithID(TreeList* tree, const QString& id)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (tree->NodeText(*it, QStringLiteral("colID")) == id) return *it;
+    return nullptr;
+}
+
+void PickNode(const QString& id)
+{
+    OnNextModal([id](QWidget* w) {
+        auto* form = qobject_cast<TNodeTreeForm*>(w);
+        QVERIFY(form);
+        form->cxTreeList1->setCurrentItem(NodeWithID(form->cxTreeList1, id));
+        form->cxTreeList1DblClick();
+    });
+}
+
+void PickEmployee(const QString& depID)
+{
+    OnNextModal([depID](QWidget* w) {
+        auto* form = qobject_cast<TEmployee*>(w);
+        QVERIFY(form);
+        form->Form()->cxTreeList1->setCurrentItem(NodeWithID(form->Form()->cxTreeList1, depID));
+        form->Form()->cxGrid1->FocusRecordRow(0);
+        form->tvMainDblClick();
+    });
+}
+
+void CancelNextModal()
+{
+    OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+}
+
+const char* const ReferenceRows[] = {
+    "insert into AssetType(ID,PID,Caption) values(2,1,'电脑')",
+    "insert into Dep(ID,PID,Caption) values(2,1,'财务部')",
+    "insert into Employee(ID,DepID,EmpName) values(5,2,'张三')",
+};
+
+}  // namespace
+
+class TestAssetCard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+
+private slots:
+    void init() { folder = std::make_unique<TestAppFolder>(); }
+    void cleanup() { folder.reset(); }
+
+    void newCardStartsWithItsDefaults()
+    {
+        Card card;
+        QCOMPARE(card.form->windowTitle(), QStringLiteral("增加资产"));
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00001"));
+        QCOMPARE(card.ui->edtQuantity->text(), QStringLiteral("1.00"));
+        QCOMPARE(card.ui->edtNetRate->text(), QStringLiteral("6.00%"));
+        QCOMPARE(card.ui->edtYear->text(), QStringLiteral("3"));
+        QCOMPARE(card.ui->edtInDate->Date(), QDate::currentDate());
+        QCOMPARE(card.ui->edtOutDate->Date(), QDate::currentDate());
+        QCOMPARE(card.ui->edtOldType->Text(), QStringLiteral("平均年限法"));  // the first method, after the blank item
+        QCOMPARE(card.ui->edtSource->ItemText(0), QString());
+        QVERIFY(card.ui->edtSource->Value().isNull());
+        QVERIFY(card.ui->cxCheckBox1->isVisible() && card.ui->cxCheckBox1->isChecked());
+        QVERIFY(!card.ui->btnNext->isVisible());
+        QVERIFY(!card.ui->edtYiZheJiu->isVisible() && !card.ui->lblYiZheJie->isVisible());
+        QVERIFY(!card.ui->btnOK->autoDefault() && !card.ui->btnCancel->autoDefault());
+    }
+
+    void computations_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");  // typed over the computed one when not empty
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("wantAmount");
+        QTest::addColumn<double>("wantResidual");
+        QTest::newRow("price") << "1000" << "" << "" << "" << 1000.0 << 60.0;
+        QTest::newRow("quantity") << "1000" << "2" << "" << "" << 2000.0 << 120.0;
+        QTest::newRow("amount overtyped") << "1000" << "" << "1500" << "" << 1500.0 << 90.0;
+        QTest::newRow("rate") << "1000" << "2" << "" << "10" << 2000.0 << 200.0;
+        QTest::newRow("no rounding") << "0.1" << "3" << "" << "" << 0.1 * 3 << 0.1 * 3 * 6 / 100;
+    }
+
+    void computations()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        Card card;
+        Type(card.ui->edtPrice, price);
+        if (!quantity.isEmpty()) Type(card.ui->edtQuantity, quantity);
+        if (!amount.isEmpty()) Type(card.ui->edtAmount, amount);
+        if (!rate.isEmpty()) Type(card.ui->edtNetRate, rate);
+        QTEST(card.ui->edtAmount->Value(), "wantAmount");
+        QTEST(card.ui->edtCValue->Value(), "wantResidual");
+        QCOMPARE(card.ui->edtPrice->Value(), price.isEmpty() ? 0.0 : price.toDouble());
+    }
+
+    void numberEditsTakeOnlyPlainNumbers_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<double>("price");
+        QTest::newRow("decimal point") << "12.5" << 12.5;
+        QTest::newRow("negative") << "-3" << -3.0;
+        QTest::newRow("thousands separator") << "1,000" << 0.0;
+        QTest::newRow("decimal comma") << "12,5" << 0.0;
+        QTest::newRow("exponent") << "1e3" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+    }
+
+    void numberEditsTakeOnlyPlainNumbers()
+    {
+        QFETCH(QString, pasted);
+        ScriptedPrompts prompts;
+        Card card;
+        card.ui->edtPrice->selectAll();
+        card.ui->edtPrice->insert(pasted);
+        QTEST(card.ui->edtPrice->Value(), "price");
+        QTEST(card.ui->edtAmount->Value(), "price");
+        card.FillMandatory();
+        card.Ok();
+        QCOMPARE(Column(*folder, QStringLiteral("zcPrice")), QString::number(card.ui->edtPrice->Value(), 'g', 15));
+    }
+
+    void typedResidualStaysUntilAmountOrRateChanges()
+    {
+        Card card;
+        Type(card.ui->edtPrice, QStringLiteral("1000"));
+        Type(card.ui->edtCValue, QStringLiteral("75"));
+        Type(card.ui->edtName, QStringLiteral("x"));
+        QCOMPARE(card.ui->edtCValue->Value(), 75.0);
+        Type(card.ui->edtNetRate, QStringLiteral("5"));
+        QCOMPARE(card.ui->edtCValue->Value(), 50.0);
+    }
+
+    void validationStopsAtTheFirstEmptyField_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inDate");
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << "  " << "" << false << "" << "资产编号不能为空！";
+        QTest::newRow("name") << "00001" << " " << false << "" << "资产名称不能为空！";
+        QTest::newRow("entry date") << "00001" << "桌" << false << "" << "入账日期不能为空！";
+        QTest::newRow("years") << "00001" << "桌" << true << "" << "预使用年限不能为空！";
+        QTest::newRow("years beyond an integer") << "00001" << "桌" << true << "99999999999"
+                                                 << "预使用年限必须是0到2147483647之间的整数！";
+    }
+
+    void validationStopsAtTheFirstEmptyField()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, inDate);
+        QFETCH(QString, years);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card;
+        card.ui->edtCode->setText(code);
+        card.ui->edtName->setText(name);
+        if (!inDate) card.ui->edtInDate->Clear();
+        card.ui->edtYear->setText(years);
+        card.Ok();
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(prompts.messages[0].caption, QStringLiteral("提示"));
+        QVERIFY(card.form->isVisible());
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+    }
+
+    void codesThatCannotNameAFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("slash") << "../x";
+        QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("control character") << QStringLiteral("a") + QChar(9) + QStringLiteral("b");
+    }
+
+    void codesThatCannotNameAFolderAreRefused()
+    {
+        QFETCH(QString, code);
+        ScriptedPrompts prompts;
+        Card card;
+        card.ui->edtCode->setText(code);
+        card.FillMandatory();
+        card.Ok();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.LastText().contains(QStringLiteral("不能作为图片文件夹的名称")));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+        QVERIFY(card.form->isVisible());
+    }
+
+    void insertAndLoadEveryColumn()
+    {
+        folder->Exec(QStringList(std::begin(ReferenceRows), std::end(ReferenceRows)));
+        ScriptedPrompts prompts;
+        FakeMainWindow main;
+        Card card;
+        Ui::TAddasset* ui = card.ui;
+        ui->cxCheckBox1->setChecked(false);
+        ui->edtBarCode->setText(QStringLiteral(" BC-1 "));
+        ui->edtName->setText(QStringLiteral("O'Brien 桌"));
+        ui->edtGuiGe->setText(QStringLiteral("1.2m"));
+        ui->edtCreateFactory->setText(QStringLiteral("木器厂"));
+        ui->edtInDate->SetDate(QDate(2023, 5, 6));
+        ui->edtOutDate->SetDate(QDate(2022, 12, 31));
+        ui->edtYear->setText(QStringLiteral("8"));
+        Type(ui->edtNetRate, QStringLiteral("5"));
+        Type(ui->edtQuantity, QStringLiteral("2"));
+        Type(ui->edtPrice, QStringLiteral("1234.5"));
+        ui->edtOldType->SetValue(40);
+        ui->edtSource->SetValue(3);
+        ui->edtUseInfo->SetValue(9);
+        ui->edtUnit->SetValue(15);
+        ui->edtAddress->setText(QStringLiteral("二楼"));
+        ui->edtmemo->setText(QStringLiteral("备注"));
+        PickNode(QStringLiteral("2"));
+        ui->edtAsset->Button()->click();
+        PickNode(QStringLiteral("2"));
+        ui->edtUseDep->Button()->click();
+        PickEmployee(QStringLiteral("2"));
+        ui->edtUsePerson->Button()->click();
+        QCOMPARE(ui->edtAsset->text(), QStringLiteral("电脑"));
+        QCOMPARE(ui->edtUseDep->text(), QStringLiteral("财务部"));
+        QCOMPARE(ui->edtUsePerson->text(), QStringLiteral("张三"));
+        card.Ok();
+
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("增加资产成功！")});
+        QCOMPARE(main.refreshes, 1);
+        QVERIFY(!card.form->isVisible());  // the box was not ticked: the card closed
+        const QString columns = QStringLiteral(
+            "zcCode||'|'||zcBarCode||'|'||zcName||'|'||zcGuiGe||'|'||zcBornFactory||'|'||zcOutFactoryDate||'|'||zcInZDate"
+            "||'|'||zcUseYear||'|'||zcNetsalvage||'|'||zcCanValue||'|'||zcQuantity||'|'||zcPrice||'|'||zcAmount"
+            "||'|'||zcOldTypeID||'|'||zcUseDepID||'|'||zcUsePersonID||'|'||zcTypeID||'|'||zcSourceID||'|'||zcUseInfoID"
+            "||'|'||zcSaveAddress||'|'||zcJLUnitID||'|'||zcMemo||'|'||Maker||'|'||MakeTime||'|'||IsClear||'|'||zcYiZheJiu");
+        QCOMPARE(Column(*folder, columns),
+                 QStringLiteral("00001|BC-1|O'Brien 桌|1.2m|木器厂|2022-12-31|2023-05-06|8|5.0|123.45|2.0|1234.5|2469.0"
+                                "|40|2|5|2|3|9|二楼|15|备注|01|2023-05-06|0|0.0"));
+
+        Card loaded(1, 1);
+        QCOMPARE(loaded.ui->edtCode->text(), QStringLiteral("00001"));
+        QCOMPARE(loaded.ui->edtBarCode->text(), QStringLiteral("BC-1"));
+        QCOMPARE(loaded.ui->edtName->text(), QStringLiteral("O'Brien 桌"));
+        QCOMPARE(loaded.ui->edtGuiGe->text(), QStringLiteral("1.2m"));
+        QCOMPARE(loaded.ui->edtCreateFactory->text(), QStringLiteral("木器厂"));
+        QCOMPARE(loaded.ui->edtOutDate->Date(), QDate(2022, 12, 31));
+        QCOMPARE(loaded.ui->edtInDate->Date(), QDate(2023, 5, 6));
+        QCOMPARE(loaded.ui->edtYear->text(), QStringLiteral("8"));
+        QCOMPARE(loaded.ui->edtNetRate->Value(), 5.0);
+        QCOMPARE(loaded.ui->edtQuantity->Value(), 2.0);
+        QCOMPARE(loaded.ui->edtPrice->Value(), 1234.5);
+        QCOMPARE(loaded.ui->edtAmount->Value(), 2469.0);
+        QCOMPARE(loaded.ui->edtCValue->Value(), 123.45);
+        QCOMPARE(loaded.ui->edtPrice->text(), QStringLiteral("￥1,234.50"));
+        QCOMPARE(loaded.ui->edtOldType->Text(), QStringLiteral("年数总和法"));
+        QCOMPARE(loaded.ui->edtSource->Text(), QStringLiteral("调入"));
+        QCOMPARE(loaded.ui->edtUseInfo->Text(), QStringLiteral("未使用"));
+        QCOMPARE(loaded.ui->edtUnit->Text(), QStringLiteral("套"));
+        QCOMPARE(loaded.ui->edtAsset->text(), QStringLiteral("电脑"));
+        QCOMPARE(loaded.ui->edtUseDep->text(), QStringLiteral("财务部"));
+        QCOMPARE(loaded.ui->edtUsePerson->text(), QStringLiteral("张三"));
+        QCOMPARE(loaded.ui->edtAddress->text(), QStringLiteral("二楼"));
+        QCOMPARE(loaded.ui->edtmemo->text(), QStringLiteral("备注"));
+    }
+
+    void unpickedReferencesAndBlankListsAreWrittenAsZero()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.FillMandatory();
+        card.ui->edtOldType->SetValue(QVariant());  // the blank item
+        card.ui->edtOutDate->LineEdit()->clear();
+        card.Ok();
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("增加资产成功！")});
+        QCOMPARE(Column(*folder, QStringLiteral(
+                     "zcOldTypeID||zcUseDepID||zcUsePersonID||zcTypeID||zcSourceID||zcUseInfoID||zcJLUnitID||'|'||zcOutFactoryDate||'|'||zcBarCode")),
+                 QStringLiteral("0000000|1900-01-01|"));
+    }
+
+    void aStoredNoDateEmptiesTheDateEditor_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("1900-01-01") << "'1900-01-01'";
+        QTest::newRow("null") << "null";
+        QTest::newRow("earlier") << "'1899-12-31'";
+    }
+
+    void aStoredNoDateEmptiesTheDateEditor()
+    {
+        QFETCH(QString, stored);
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcOutFactoryDate) values('00001','桌',%1,%1)").arg(stored));
+        // The card showed today's dates before the asset was loaded.
+        Card card(1, 1);
+        QVERIFY(card.ui->edtOutDate->Text().isEmpty());
+        QVERIFY(card.ui->edtInDate->Text().isEmpty());
+    }
+
+    void duplicatesAreRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("barCode");
+        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::newRow("code") << "00009" << "NEW" << "已存在编号为【00009】的资产！";
+        QTest::newRow("code in other case") << "ab1" << "NEW" << "已存在编号为【ab1】的资产！";
+        QTest::newRow("bar code") << "00010" << " X1 " << "已存在条码为【X1】的资产！";
+        QTest::newRow("both without bar code") << "00010" << "" << "";
+    }
+
+    void duplicatesAreRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, barCode);
+        QFETCH(QString, message);
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName) values('00009','X1','甲')"),
+                      QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName) values('AB1','','乙')")});
+        ScriptedPrompts prompts;
+        Card card;
+        card.ui->edtCode->setText(code);
+        card.ui->edtBarCode->setText(barCode);
+        card.FillMandatory();
+        card.Ok();
+        QCOMPARE(prompts.LastText(), message.isEmpty() ? QStringLiteral("增加资产成功！") : message);
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), message.isEmpty() ? QStringLiteral("3") : QStringLiteral("2"));
+    }
+
+    void tickedBoxKeepsTheCardOpenWithTheNextCode()
+    {
+        ScriptedPrompts prompts;
+        FakeMainWindow main;
+        Card card;
+        card.FillMandatory();
+        card.ui->edtBarCode->setText(QStringLiteral("B1"));
+        card.ui->cxPageControl1->setCurrentWidget(card.ui->cxTabSheet2);
+        card.Ok();
+        QVERIFY(card.form->isVisible());
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00002"));
+        QCOMPARE(card.ui->edtName->text(), QStringLiteral("办公桌"));
+        QCOMPARE(card.ui->cxPageControl1->currentWidget(), card.ui->cxTabSheet1);
+        // The bar code stayed too, so the next save is refused until it changes.
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("已存在条码为【B1】的资产！"));
+        card.ui->edtBarCode->setText(QStringLiteral("B2"));
+        card.Ok();
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(zcCode||'/'||zcBarCode) from Asset")), QStringLiteral("00001/B1,00002/B2"));
+        QCOMPARE(main.refreshes, 2);
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00003"));
+    }
+
+    void copyModeStartsFromTheSourceWithAFreshCode()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcPrice,zcQuantity,zcNetsalvage) "
+                                    "values('00005','S-1','复印机','A3','2021-03-04',5,800,1,6)"));
+        ScriptedPrompts prompts;
+        Card card(2, 1);
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00006"));
+        QCOMPARE(card.ui->edtName->text(), QStringLiteral("复印机"));
+        QCOMPARE(card.ui->edtInDate->Date(), QDate(2021, 3, 4));
+        QVERIFY(card.ui->cxCheckBox1->isVisible());
+        QVERIFY(!card.ui->edtCode->isReadOnly());
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("已存在条码为【S-1】的资产！"));
+        card.ui->edtBarCode->setText(QStringLiteral("S-2"));
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("增加资产成功！"));
+        QCOMPARE(Column(*folder, QStringLiteral("zcName||'|'||zcGuiGe||'|'||zcInZDate||'|'||zcAmount||'|'||MakeTime"), QStringLiteral("zcCode='00006'")),
+                 QStringLiteral("复印机|A3|2021-03-04|800.0|2021-03-04"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select zcBarCode from Asset where ID=1")), QStringLiteral("S-1"));
+    }
+
+    void modifyWritesExactlyItsColumns()
+    {
+        folder->Exec(QStringList(std::begin(ReferenceRows), std::end(ReferenceRows)));
+        folder->Exec(QStringLiteral(
+            "insert into Asset(zcCode,zcBarCode,zcName,zcGuiGe,zcBornFactory,zcOutFactoryDate,zcInZDate,zcUseYear,zcNetsalvage,"
+            "zcCanValue,zcQuantity,zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcUsePersonID,zcTypeID,zcSourceID,zcUseInfoID,"
+            "zcSaveAddress,zcJLUnitID,zcMemo,Maker,MakeTime,IsClear,zcYiZheJiu) values('00004','B-4','旧名','旧型','旧厂',"
+            "'2010-01-01','2011-02-03',4,6,6,1,100,100,39,2,5,2,1,8,'旧地',14,'旧注','02','2011-02-03',0,12.5)"));
+        ScriptedPrompts prompts;
+        FakeMainWindow main;
+        Card card(1, 1);
+        QVERIFY(card.ui->edtCode->isReadOnly() && card.ui->edtBarCode->isReadOnly());
+        QVERIFY(!card.ui->cxCheckBox1->isVisible());
+        QVERIFY(card.ui->btnFirst->isVisible() && card.ui->btnLast->isVisible());
+        card.ui->edtCode->setText(QStringLiteral("99999"));  // not written even when changed
+        card.ui->edtBarCode->setText(QStringLiteral("B-9"));
+        card.ui->edtName->setText(QStringLiteral("新名"));
+        card.ui->edtGuiGe->setText(QStringLiteral("新型"));
+        card.ui->edtCreateFactory->setText(QStringLiteral("新厂"));
+        card.ui->edtOutDate->SetDate(QDate(2012, 1, 1));
+        card.ui->edtInDate->SetDate(QDate(2013, 1, 1));
+        card.ui->edtYear->setText(QStringLiteral("10"));
+        Type(card.ui->edtPrice, QStringLiteral("200"));
+        Type(card.ui->edtNetRate, QStringLiteral("4"));
+        card.ui->edtOldType->SetValue(41);
+        card.ui->edtSource->SetValue(2);
+        card.ui->edtUseInfo->SetValue(10);
+        card.ui->edtUnit->SetValue(16);
+        card.ui->edtAddress->setText(QStringLiteral("新地"));
+        card.ui->edtmemo->setText(QStringLiteral("新注"));
+        CancelNextModal();  // a closed picker clears the choice
+        card.ui->edtUseDep->Button()->click();
+        QVERIFY(card.ui->edtUseDep->text().isEmpty());
+        card.Ok();
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("修改资产成功！")});
+        QVERIFY(!card.form->isVisible());
+        QCOMPARE(main.refreshes, 1);
+        QCOMPARE(Column(*folder, QStringLiteral(
+                     "zcCode||'|'||zcBarCode||'|'||zcName||'|'||zcGuiGe||'|'||zcBornFactory||'|'||zcOutFactoryDate||'|'||zcInZDate"
+                     "||'|'||zcUseYear||'|'||zcNetsalvage||'|'||zcCanValue||'|'||zcQuantity||'|'||zcPrice||'|'||zcAmount"
+                     "||'|'||zcOldTypeID||'|'||zcUseDepID||'|'||zcUsePersonID||'|'||zcTypeID||'|'||zcSourceID||'|'||zcUseInfoID"
+                     "||'|'||zcSaveAddress||'|'||zcJLUnitID||'|'||zcMemo||'|'||Maker||'|'||MakeTime||'|'||IsClear||'|'||zcYiZheJiu")),
+                 QStringLiteral("00004|B-4|新名|新型|新厂|2012-01-01|2013-01-01|10|4.0|8.0|1.0|200.0|200.0|41|0|5|2|2|10|新地|16|新注"
+                                "|02|2011-02-03|0|12.5"));
+    }
+
+    void modifyKeepsNoDateAsNoDate()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcOutFactoryDate,zcUseYear) values('00001','桌','2020-01-01','1900-01-01',3)"));
+        ScriptedPrompts prompts;
+        Card card(1, 1);
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("修改资产成功！"));
+        QCOMPARE(Column(*folder, QStringLiteral("zcOutFactoryDate")), QStringLiteral("1900-01-01"));
+    }
+
+    void failedUpdateKeepsTheCardOpen()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('00001','桌','2020-01-01',3)"));
+        ScriptedPrompts prompts;
+        Card card(1, 1);
+        const QString tooLong(51, u'名');
+        card.ui->edtName->setText(tooLong);
+        card.Ok();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！")));
+        QVERIFY(card.form->isVisible());
+        QCOMPARE(card.ui->edtName->text(), tooLong);
+        QCOMPARE(Column(*folder, QStringLiteral("zcName")), QStringLiteral("桌"));
+    }
+
+    void updateOfAVanishedAssetIsAnError()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('00001','桌','2020-01-01',3)"));
+        ScriptedPrompts prompts;
+        Card card(1, 1);
+        folder->Exec(QStringLiteral("delete from Asset"));
+        card.Ok();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].caption, QStringLiteral("错误"));
+        QVERIFY(!prompts.Texts().contains(QStringLiteral("修改资产成功！")));
+        QVERIFY(card.form->isVisible());
+    }
+
+    void failedInsertKeepsEverythingTyped()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.FillMandatory(QString(51, u'桌'));
+        card.ui->edtBarCode->setText(QStringLiteral("B"));
+        card.Ok();
+        QVERIFY(prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！")));
+        QVERIFY(card.form->isVisible());
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00001"));
+        QCOMPARE(card.ui->edtBarCode->text(), QStringLiteral("B"));
+    }
+
+    void keyboard()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        QApplication::setActiveWindow(card.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(card.form.get()));
+        card.ui->edtName->setFocus();
+        QTest::keyClick(card.ui->edtName, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), card.ui->edtBarCode);
+        QTest::keyClick(card.ui->edtBarCode, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), card.ui->edtAsset->LineEdit());
+        QTest::keyClick(card.ui->edtYear, Qt::Key_A);
+        QTest::keyClick(card.ui->edtYear, Qt::Key_5);
+        QCOMPARE(card.ui->edtYear->text(), QStringLiteral("35"));
+        card.ui->btnOK->setFocus();
+        QTest::keyClick(card.ui->btnOK, Qt::Key_Return);  // presses nothing: no save, no box
+        QTest::keyClick(card.ui->edtmemo, Qt::Key_Escape);
+        QVERIFY(card.form->isVisible());
+        QVERIFY(prompts.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAssetCard)
+#include "tst_assetcard.moc"

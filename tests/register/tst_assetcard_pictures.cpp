@@ -1,0 +1,416 @@
+// The asset card's page "资产图片": picture files under "Images/<code>" with their zcImage rows.
+#include "register/uAddasset.h"
+#include "register/uAssetPicturePage.h"
+#include "ui_uAddasset.h"
+#include "ui_uAssetPicturePage.h"
+#include "core/AviUnit.h"
+#include "platform/widgets/TreeList.h"
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Picture files to add: a.jpg and d.jpg of 200 x 100, c.BMP of 30 x 20, b.jpeg (a JPEG under
+// the longer extension) and broken.jpg (no picture at all).
+struct SourceFiles {
+    QTemporaryDir dir;
+    SourceFiles()
+    {
+        QImage wide(200, 100, QImage::Format_RGB32);
+        wide.fill(Qt::darkGreen);
+        wide.save(Path("a.jpg"), "JPG");
+        wide.fill(Qt::blue);
+        wide.save(Path("d.jpg"), "JPG");
+        wide.save(Path("b.jpeg"), "JPG");
+        QImage small(30, 20, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        small.save(Path("c.BMP"), "BMP");
+        WriteBytes(Path("broken.jpg"), "no picture here");
+    }
+    QString Path(const char* name) const { return dir.path() + u'/' + QString::fromLatin1(name); }
+};
+
+struct Card {
+    std::unique_ptr<TAddasset> form;
+    Ui::TAddasset* ui;
+    TAssetPicturePage* page;
+    Ui::TAssetPicturePage* pageUi;
+    explicit Card(const QString& code = QStringLiteral("00007"))
+        : form(std::make_unique<TAddasset>(0, 0)), ui(form->Form()), page(ui->cxTabSheet4), pageUi(page->Form())
+    {
+        form->FormShow();
+        form->show();
+        ui->edtCode->setText(code);
+        ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet4);
+    }
+    TreeList* Tree() const { return pageUi->cxTreeList1; }
+    QTreeWidgetItem* Root() const { return Tree()->topLevelItem(0); }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int i = 0; i < Root()->childCount(); ++i) names << Tree()->NodeText(Root()->child(i), QStringLiteral("colImgName"));
+        return names;
+    }
+    QTreeWidgetItem* Node(const QString& name) const
+    {
+        for (int i = 0; i < Root()->childCount(); ++i)
+            if (Tree()->NodeText(Root()->child(i), QStringLiteral("colImgName")) == name) return Root()->child(i);
+        return nullptr;
+    }
+    void Focus(const QString& name) { Tree()->setCurrentItem(Node(name)); }
+    void Add(ScriptedPrompts& prompts, const QStringList& files)
+    {
+        prompts.choices.push_back(files);
+        page->actNew->trigger();
+    }
+    QSize Shown(const QLabel* image) const { return image->isVisible() ? image->pixmap().size() : QSize(); }
+};
+
+}  // namespace
+
+class TestAssetCardPictures : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+    std::unique_ptr<SourceFiles> files;
+
+    QString Rows() { return folder->Scalar(QStringLiteral("select group_concat(zcCode||'|'||Ext||'|'||ImgName||'|'||ImgPath, ';') from zcImage")); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestAppFolder>();
+        files = std::make_unique<SourceFiles>();
+    }
+    void cleanup()
+    {
+        files.reset();
+        folder.reset();
+    }
+
+    void addingAPictureStoresItsFileAndItsRow()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
+        QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
+        QCOMPARE(card.Tree()->NodeText(card.Root(), QStringLiteral("colImgName")), QStringLiteral("所有图片"));
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
+        QVERIFY(card.Root()->isExpanded());
+        QVERIFY(!card.form->findChild<TAviForm*>());  // the wait window lived only while adding
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void addingSeveralPicturesKeepsTheirOrder()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("d.jpg"), files->Path("c.BMP"), files->Path("a.jpg")});
+        QCOMPARE(card.Names(), (QStringList{"d.jpg", "c.BMP", "a.jpg"}));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(Ext) from zcImage")), QStringLiteral(".jpg,.BMP,.jpg"));
+        Card other(QStringLiteral("00008"));
+        QCOMPARE(other.Names(), QStringList());
+    }
+
+    void addingAnExistingNameAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("overwritten");
+        QTest::newRow("ok") << int(Prompts::Ok) << true;
+        QTest::newRow("cancel") << int(Prompts::Cancel) << false;
+    }
+
+    void addingAnExistingNameAsksBeforeOverwriting()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, overwritten);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        QFile::remove(files->Path("a.jpg"));
+        QVERIFY(QFile::copy(files->Path("d.jpg"), files->Path("a.jpg")));
+        prompts.answers.push_back(Prompts::Button(answer));
+        card.Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("编号为【00007】的资产已存在名称为【a.jpg】的图片，是否要覆盖原先图片？")});
+        QCOMPARE(prompts.messages[0].caption, QStringLiteral("确认"));
+        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))) == Bytes(files->Path("d.jpg")), overwritten);
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage")), QStringLiteral("1"));
+    }
+
+    void aFileLyingThereWithoutItsRowGetsItsRow()
+    {
+        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), Bytes(files->Path("d.jpg")));
+        ScriptedPrompts prompts;
+        Card card;
+        QCOMPARE(card.Names(), QStringList());
+        card.Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
+    }
+
+    void cancelInTheWaitWindowStopsAfterTheCurrentFile()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        QString captionSeen;
+        QTimer cancelAfterFirst;
+        cancelAfterFirst.setInterval(0);
+        connect(&cancelAfterFirst, &QTimer::timeout, this, [&] {
+            auto* wait = card.form->findChild<TAviForm*>();
+            if (!wait) return;
+            captionSeen = wait->windowTitle();
+            if (wait->Label1->text() == u"d.jpg") wait->Button1->click();
+        });
+        cancelAfterFirst.start();
+        card.Add(prompts, {files->Path("d.jpg"), files->Path("c.BMP"), files->Path("a.jpg")});
+        cancelAfterFirst.stop();
+        QCOMPARE(captionSeen, QStringLiteral("正在添加图片,请等待..."));
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("d.jpg")});
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage")), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(folder->File(QStringLiteral("Images/00007/c.BMP"))));
+    }
+
+    void addingNeedsACodeThatCanNameAFolder_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << "  " << "请先增加资产信息，再添加图片！";
+        QTest::newRow("dot dot") << ".." << "资产编号【..】不能作为图片文件夹的名称：编号不能是“.”或“..”，也不能含有“/”、“\\”或控制字符！";
+        QTest::newRow("path") << "../../x" << "资产编号【../../x】不能作为图片文件夹的名称：编号不能是“.”或“..”，也不能含有“/”、“\\”或控制字符！";
+    }
+
+    void addingNeedsACodeThatCanNameAFolder()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card(code);
+        card.Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(QDir(folder->File(QStringLiteral("Images"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        QCOMPARE(QDir(folder->Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"BakDB", "Config", "Images", "Report"}));
+        QVERIFY(!QFileInfo::exists(QDir::cleanPath(folder->File(QStringLiteral("Images/") + code + QStringLiteral("/a.jpg")))));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage")), QStringLiteral("0"));
+    }
+
+    void aCancelledChooserDoesNothing()
+    {
+        ScriptedPrompts prompts;
+        Card card{QString()};
+        card.page->actNew->trigger();
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void picturesAreShownByTheirExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("shown");  // empty: both picture views cleared
+        QTest::newRow("jpg") << "a.jpg" << QSize(200, 100);
+        QTest::newRow("BMP") << "c.BMP" << QSize(30, 20);
+        QTest::newRow("jpeg") << "b.jpeg" << QSize();
+        QTest::newRow("not a picture") << "broken.jpg" << QSize();
+    }
+
+    void picturesAreShownByTheirExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, shown);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("d.jpg"), files->Path(qPrintable(name))});
+        card.Focus(QStringLiteral("d.jpg"));
+        card.page->actBig->trigger();
+        QCOMPARE(card.Shown(card.pageUi->Image2), QSize(220, 110));
+        card.Focus(name);
+        QCOMPARE(card.Shown(card.pageUi->Image1), shown);
+        QVERIFY(card.pageUi->Image2->isHidden());
+        if (!shown.isValid()) QVERIFY(card.pageUi->Image1->pixmap().isNull());
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void aMissingFileIsSaidAndClearsThePicture()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("d.jpg"), files->Path("a.jpg")});
+        QFile::remove(folder->File(QStringLiteral("Images/00007/a.jpg")));
+        card.Focus(QStringLiteral("d.jpg"));
+        card.Focus(QStringLiteral("a.jpg"));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("没有此图片文件！")});
+        QVERIFY(card.pageUi->Image1->pixmap().isNull());
+        QVERIFY(card.pageUi->Image2->isHidden());
+        card.Tree()->setCurrentItem(card.Root());
+        QVERIFY(card.pageUi->Image1->pixmap().isNull());
+    }
+
+    void zoomStepsByATenthOfTheNaturalSize()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        QCOMPARE(card.page->ZoomFactor, 1.0f);
+        card.page->actBig->trigger();
+        card.page->actBig->trigger();
+        QCOMPARE(card.Shown(card.pageUi->Image2), QSize(240, 120));
+        QVERIFY(card.pageUi->Image1->isHidden());
+        card.page->actYuanShi->trigger();
+        QCOMPARE(card.Shown(card.pageUi->Image1), QSize(200, 100));
+        QVERIFY(card.pageUi->Image2->isHidden());
+        for (int step = 0; step < 9; ++step) card.page->actSmall->trigger();
+        QCOMPARE(card.Shown(card.pageUi->Image2), QSize(20, 10));
+        card.page->actSmall->trigger();  // single precision: the tenth step falls just below 0
+        QCOMPARE(card.page->ZoomFactor, 0.0f);
+        QCOMPARE(card.pageUi->Image2->size(), QSize(0, 0));
+        card.page->actSmall->trigger();
+        QCOMPARE(card.page->ZoomFactor, 0.0f);
+        card.page->actBig->trigger();
+        QCOMPARE(card.Shown(card.pageUi->Image2), QSize(20, 10));
+    }
+
+    void renameChangesFileRowAndNode()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.choices.push_back(QStringLiteral("front"));
+        card.page->actModify->trigger();
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("图片更名成功！")});
+        QVERIFY(QFile::exists(folder->File(QStringLiteral("Images/00007/front.jpg"))));
+        QVERIFY(!QFile::exists(folder->File(QStringLiteral("Images/00007/a.jpg"))));
+        QCOMPARE(folder->Scalar(QStringLiteral("select ImgName from zcImage")), QStringLiteral("front.jpg"));
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("front.jpg")});
+    }
+
+    void renameRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("新名称不能为空，也不能含有“/”、“\\”或控制字符！");
+        QTest::newRow("name in use") << "d" << "";
+        QTest::newRow("empty") << "" << refused;
+        QTest::newRow("blanks") << "   " << refused;
+        QTest::newRow("path") << "../x" << refused;
+        QTest::newRow("dot dot") << ".." << refused;
+        QTest::newRow("backslash") << "x\\y" << refused;
+    }
+
+    void renameRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.choices.push_back(typed);
+        card.page->actModify->trigger();
+        QCOMPARE(prompts.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
+        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/d.jpg"))), Bytes(files->Path("d.jpg")));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), QStringLiteral("a.jpg,d.jpg"));
+        QCOMPARE(card.Names(), (QStringList{"a.jpg", "d.jpg"}));
+    }
+
+    void aRenameTheRowRefusesIsUndoneOnDisk()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.choices.push_back(QString(60, u'x'));  // longer than the row's column
+        card.page->actModify->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！")));
+        QVERIFY(QFile::exists(folder->File(QStringLiteral("Images/00007/a.jpg"))));
+        QCOMPARE(QDir(folder->File(QStringLiteral("Images/00007"))).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
+    }
+
+    void saveACopy_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("without extension") << "x" << "x.jpg";
+        QTest::newRow("with extension") << "x.jpg" << "x.jpg";
+        QTest::newRow("extension in capitals") << "x.JPG" << "x.JPG";
+    }
+
+    void saveACopy()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QTemporaryDir target;
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        WriteBytes(target.path() + u'/' + written, "older file of that name");
+        prompts.choices.push_back(target.path() + u'/' + chosen);
+        card.pageUi->dxBarDockControl1->findChild<QToolButton*>(QStringLiteral("btnSaveAs"))->click();
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(Bytes(target.path() + u'/' + written), Bytes(files->Path("a.jpg")));
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void deleteAPicture_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("fileGone");  // the file vanished before the delete
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("ok") << int(Prompts::Ok) << false << true;
+        QTest::newRow("cancel") << int(Prompts::Cancel) << false << false;
+        QTest::newRow("file already gone") << int(Prompts::Ok) << true << true;
+    }
+
+    void deleteAPicture()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, fileGone);
+        QFETCH(bool, deleted);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+        card.Tree()->setCurrentItem(card.Root());
+        card.page->actDelete->trigger();  // the root is no picture
+        QCOMPARE(prompts.Texts(), QStringList());
+        if (fileGone) QFile::remove(folder->File(QStringLiteral("Images/00007/a.jpg")));
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Button(answer));
+        card.page->actDelete->trigger();
+        QStringList said{QStringLiteral("确定要删除名称为【a.jpg】的图片吗？")};
+        if (deleted) said << QStringLiteral("图片【a.jpg】删除成功！");
+        QCOMPARE(prompts.Texts(), said);
+        QCOMPARE(QFile::exists(folder->File(QStringLiteral("Images/00007/a.jpg"))), !deleted && !fileGone);
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), deleted ? QStringLiteral("d.jpg") : QStringLiteral("a.jpg,d.jpg"));
+        QCOMPARE(card.Names(), deleted ? QStringList{QStringLiteral("d.jpg")} : (QStringList{"a.jpg", "d.jpg"}));
+    }
+};
+
+QTEST_MAIN(TestAssetCardPictures)
+#include "tst_assetcard_pictures.moc"

@@ -1,0 +1,179 @@
+// The asset card's page "附属资产": sub-assets tied to the code the card shows, stored at once.
+#include "register/uAddasset.h"
+#include "register/uAttachAssetPage.h"
+#include "ui_uAddasset.h"
+#include "ui_uAttachAssetPage.h"
+#include "core/uCommon.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/QueryModel.h"
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The main window's list as far as navigation sees it: a cursor over asset IDs.
+class FakeList : public IMainFunction {
+public:
+    explicit FakeList(QList<int> ids) : ids_(std::move(ids)) { SetMainFunction(this); }
+    ~FakeList() override { SetMainFunction(nullptr); }
+    void RefreshAssetList() override {}
+    void FirstAsset() override { at_ = 0; }
+    void LastAsset() override { at_ = int(ids_.size()) - 1; }
+    void PriorAsset() override { at_ = std::max(0, at_ - 1); }
+    void NextAsset() override { at_ = std::min(int(ids_.size()) - 1, at_ + 1); }
+    int CurrentAssetID() override { return ids_.value(at_); }
+    bool FillFieldCombo(ImageComboBox*) override { return false; }
+    void GetSelectedAssetIDs(QStringList&) override {}
+    void RebuildTree() override {}
+
+private:
+    QList<int> ids_;
+    int at_ = 0;
+};
+
+struct Card {
+    std::unique_ptr<TAddasset> form;
+    Ui::TAddasset* ui;
+    TAttachAssetPage* page;
+    explicit Card(int mode = 0, int id = 0)
+        : form(std::make_unique<TAddasset>(mode, id)), ui(form->Form()), page(ui->cxTabSheet2)
+    {
+        form->FormShow();
+        form->show();
+    }
+    void ShowPage()
+    {
+        ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet1);
+        ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet2);
+    }
+    DataGrid* Grid() const { return page->Form()->cxGrid1; }
+    void Click(TAttachAssetPage::NavigatorButton button) { page->Navigator(button)->click(); }
+    bool Edit(int row, const char* column, const QString& text)
+    {
+        const QModelIndex cell = Grid()->Model()->index(row, Grid()->ColumnByName(QString::fromLatin1(column)));
+        return Grid()->Model()->setData(cell, text, Qt::EditRole);
+    }
+    // Adds a sub-asset through the navigator and the grid's cells.
+    void AddRow(const QString& name, const QString& quantity = QString())
+    {
+        Click(TAttachAssetPage::nbInsert);
+        const int row = Grid()->FocusedRecordRow();
+        QVERIFY(Edit(row, "tvAttachName", name));
+        if (!quantity.isEmpty()) QVERIFY(Edit(row, "tvAttachQuantity", quantity));
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int row = 0; row < Grid()->RowCount(); ++row) names << Grid()->Model()->CellText(Grid()->RecordRow(row), Grid()->ColumnByName(QStringLiteral("tvAttachName")));
+        return names;
+    }
+};
+
+}  // namespace
+
+class TestAssetCardSubAssets : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+
+private slots:
+    void init() { folder = std::make_unique<TestAppFolder>(); }
+    void cleanup() { folder.reset(); }
+
+    void subAssetsAreAddedAndKeptApartByCode()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.ui->edtCode->setText(QStringLiteral("00007  "));
+        card.ShowPage();
+        card.AddRow(QStringLiteral("键盘"), QStringLiteral("2"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select zcCode||'|'||Name||'|'||Quantity||'|'||ifnull(zcID,'null') from attachAsset")),
+                 QStringLiteral("00007|键盘|2.0|null"));
+
+        card.ui->edtCode->setText(QStringLiteral("00008"));
+        card.ShowPage();
+        QCOMPARE(card.Names(), QStringList());
+        card.AddRow(QStringLiteral("鼠标"));
+        card.AddRow(QStringLiteral("网线"));
+        QCOMPARE(card.Names(), (QStringList{"鼠标", "网线"}));
+
+        card.ui->edtCode->setText(QStringLiteral("00007"));
+        card.ShowPage();
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("键盘")});
+        QCOMPARE(card.Grid()->ColumnCaption(QStringLiteral("tvAttachzcCode")), QStringLiteral("主资产编号"));
+        QVERIFY(!card.Grid()->ColumnVisible(QStringLiteral("tvAttachID")) && !card.Grid()->ColumnVisible(QStringLiteral("tvAttachzcID")));
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void textTypedInACellStaysInItsRowWhenANewRowIsAdded()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.ShowPage();
+        card.AddRow(QStringLiteral("甲"));
+        card.Click(TAttachAssetPage::nbEdit);
+        QLineEdit* editor = nullptr;
+        for (auto* e : card.Grid()->View()->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("乙"));
+        card.AddRow(QStringLiteral("丙"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(zcCode||'/'||Name) from attachAsset")), QStringLiteral("00001/乙,00001/丙"));
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void subAssetsStayWhateverTheCardDoes()
+    {
+        {
+            Card card;
+            card.ShowPage();
+            card.AddRow(QStringLiteral("键盘"));
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(folder->Scalar(QStringLiteral("select zcCode||'|'||Name from attachAsset")), QStringLiteral("00001|键盘"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+    }
+
+    void aRowNotPostedWhenTheCardClosesIsNotStored()
+    {
+        {
+            Card card;
+            card.ShowPage();
+            card.Click(TAttachAssetPage::nbInsert);
+            QVERIFY(card.page->Navigator(TAttachAssetPage::nbPost)->isEnabled());
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from attachAsset")), QStringLiteral("0"));
+    }
+
+    void deleteRemovesTheRowAtOnceWithoutAQuestion()
+    {
+        folder->Exec(QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','甲'),('00001','乙'),('00002','丙')"));
+        ScriptedPrompts prompts;
+        Card card;
+        card.ShowPage();
+        card.Grid()->FocusRecordRow(1);
+        card.Click(TAttachAssetPage::nbDelete);
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("甲")});
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(Name) from attachAsset")), QStringLiteral("甲,丙"));
+    }
+
+    void aPageInViewFollowsTheNavigatedAsset()
+    {
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('00001','桌'),('00002','椅')"),
+                      QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','甲'),('00002','乙')")});
+        FakeList list({1, 2});
+        Card card(1, 1);
+        card.ShowPage();
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("甲")});
+        card.ui->btnNext->click();
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("乙")});
+    }
+};
+
+QTEST_MAIN(TestAssetCardSubAssets)
+#include "tst_assetcard_subassets.moc"
