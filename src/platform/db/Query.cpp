@@ -220,6 +220,7 @@ void Query::Open()
 
 void Query::Close()
 {
+    insertStatement_.reset();
     if (state_ == State::Inactive) return;
     state_ = State::Inactive;
     rows_.clear();
@@ -386,9 +387,17 @@ void Query::PostInsert(const QString& table)
     const QString sql = names.isEmpty()
         ? QStringLiteral("insert into %1 default values").arg(table)
         : QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
-    Statement st(connection_->Handle(), sql);
+    sqlite3* db = connection_->Handle();
+    if (!insertStatement_ || insertSql_ != sql || insertStatement_->Database() != db) {
+        insertStatement_.reset();
+        insertStatement_ = std::make_unique<Statement>(db, sql);
+        insertSql_ = sql;
+    }
+    Statement& st = *insertStatement_;
+    st.Reset();
     for (size_t i = 0; i < values.size(); ++i) Bind(st.Handle(), int(i) + 1, values[i]);
     st.Step();
+    st.Reset();
     const int key = FindField(QStringLiteral("ID"));
     if (key >= 0 && editBuffer_[size_t(key)].isNull())
         editBuffer_[size_t(key)] = QVariant(qint64(connection_->LastInsertRowId()));

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class Connection;
 class Query;
+class Statement;
 
 enum class FieldKind { Integer, Float, DateTime, Boolean, Text };
 
@@ -114,6 +116,9 @@ private:
 
     Connection* connection_;
     QString sql_;
+    // The last insert statement, kept for the next appended row with the same columns.
+    std::unique_ptr<Statement> insertStatement_;
+    QString insertSql_;
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
     std::vector<std::vector<QVariant>> rows_;

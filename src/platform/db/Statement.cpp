@@ -50,3 +50,9 @@ bool Statement::Step()
     if (rc == SQLITE_DONE) return false;
     throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }
+
+void Statement::Reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}

@@ -14,7 +14,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool Step();  // true while a row is available; throws DbError on failure
+    void Reset();  // ready to run again with new bindings
     sqlite3_stmt* Handle() const { return stmt_; }
+    sqlite3* Database() const { return db_; }
 
 private:
     sqlite3* db_;
