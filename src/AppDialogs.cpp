@@ -1,5 +1,13 @@
 #include "AppDialogs.h"
+#include "admin/uCaozuoYuan.h"
+#include "admin/uModifyPassword.h"
+#include "admin/uRestoreDB.h"
+#include "admin/uSysInit.h"
+#include "admin/u_OnLineAsk.h"
+#include "admin/u_about.h"
+#include "admin/ubakDB.h"
 #include "depreciation/uzcGetOld.h"
+#include "queries/uReportDesign.h"
 #include "register/uAddasset.h"
 #include "register/uMainForm.h"
 
@@ -9,4 +17,12 @@ void RegisterDialogs(TMainForm& form)
     form.RegisterDialog(QStringLiteral("dxbbModifyZC"), [](int id) { TAddasset::ShowAssetCard(1, id); });
     form.RegisterDialog(QStringLiteral("dxbbCopyZC"), [](int id) { TAddasset::ShowAssetCard(2, id); });
     form.RegisterDialog(QStringLiteral("dxbbZheJiuMng"), [](int) { TzcGetOld::ShowZcGetOld(); });
+    form.RegisterDialog(QStringLiteral("dxBarButton1"), [](int) { TCaozuoYuan::ShowCaozuoYuan(); });
+    form.RegisterDialog(QStringLiteral("dxBarButton3"), [](int) { TModifyPassword::ShowModifyPassword(); });
+    form.RegisterDialog(QStringLiteral("dxbbBakDb"), [](int) { TbakDB::ShowBakDB(); });
+    form.RegisterDialog(QStringLiteral("dxBarButton2"), [](int) { TRestoreDB::ShowRestoreDB(); });
+    form.RegisterDialog(QStringLiteral("dxBarButton4"), [](int) { TSysInit::ShowSysInit(); });
+    form.RegisterDialog(QStringLiteral("dxbbAbout"), [](int) { Tfrmabout::ShowAbout(); });
+    form.RegisterDialog(QStringLiteral("dxbbOnLineAsk"), [&form](int) { ShowOnLineAsk(&form); });
+    form.RegisterDialog(QStringLiteral("btnReportDesgin"), [](int) { TReportDesign::ShowReportDesign(); });
 }

@@ -73,19 +73,19 @@ void TAddasset::SetUpEditors()
 {
     ui->edtQuantity->SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
     ui->edtNetRate->SetDisplayFormat(QStringLiteral(",0.00%;-,0.00%"));
-    for (CardNumberEdit* money : {ui->edtPrice, ui->edtAmount, ui->edtCValue, ui->edtYiZheJiu})
+    for (NumberEdit* money : {ui->edtPrice, ui->edtAmount, ui->edtCValue, ui->edtYiZheJiu})
         money->SetDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
     MakeDigitsOnly(ui->edtYear);
 
-    GuardedConnect(ui->edtPrice, &CardNumberEdit::ValueChanged, this, &TAddasset::edtPricePropertiesEditValueChanged);
-    GuardedConnect(ui->edtQuantity, &CardNumberEdit::ValueChanged, this, &TAddasset::edtQuantityPropertiesEditValueChanged);
-    GuardedConnect(ui->edtAmount, &CardNumberEdit::ValueChanged, this, &TAddasset::edtAmountPropertiesEditValueChanged);
-    GuardedConnect(ui->edtNetRate, &CardNumberEdit::ValueChanged, this, &TAddasset::edtNetRatePropertiesEditValueChanged);
+    GuardedConnect(ui->edtPrice, &NumberEdit::ValueChanged, this, &TAddasset::edtPricePropertiesEditValueChanged);
+    GuardedConnect(ui->edtQuantity, &NumberEdit::ValueChanged, this, &TAddasset::edtQuantityPropertiesEditValueChanged);
+    GuardedConnect(ui->edtAmount, &NumberEdit::ValueChanged, this, &TAddasset::edtAmountPropertiesEditValueChanged);
+    GuardedConnect(ui->edtNetRate, &NumberEdit::ValueChanged, this, &TAddasset::edtNetRatePropertiesEditValueChanged);
     GuardedConnect(ui->edtName, &QLineEdit::returnPressed, this, &TAddasset::edtNameKeyPress);
     GuardedConnect(ui->edtBarCode, &QLineEdit::returnPressed, this, &TAddasset::edtBarCodeKeyPress);
-    GuardedConnect(ui->edtAsset, &CardButtonEdit::ButtonClick, this, &TAddasset::edtAssetPropertiesButtonClick);
-    GuardedConnect(ui->edtUseDep, &CardButtonEdit::ButtonClick, this, &TAddasset::edtUseDepPropertiesButtonClick);
-    GuardedConnect(ui->edtUsePerson, &CardButtonEdit::ButtonClick, this, &TAddasset::edtUsePersonPropertiesButtonClick);
+    GuardedConnect(ui->edtAsset, &ButtonEdit::ButtonClick, this, &TAddasset::edtAssetPropertiesButtonClick);
+    GuardedConnect(ui->edtUseDep, &ButtonEdit::ButtonClick, this, &TAddasset::edtUseDepPropertiesButtonClick);
+    GuardedConnect(ui->edtUsePerson, &ButtonEdit::ButtonClick, this, &TAddasset::edtUsePersonPropertiesButtonClick);
 
     ui->edtQuantity->SetValue(1);
     ui->edtNetRate->SetValue(6);
@@ -200,7 +200,7 @@ void TAddasset::LoadDates()
 // Category, department and keeper: the ID and the name when one is stored, else "0" and empty.
 void TAddasset::LoadReferences()
 {
-    const auto load = [this](const char* idColumn, const char* nameColumn, QString& id, QString& name, CardButtonEdit* edit) {
+    const auto load = [this](const char* idColumn, const char* nameColumn, QString& id, QString& name, ButtonEdit* edit) {
         const Field stored = QryMAsset.FieldByName(QString::fromLatin1(idColumn));
         if (stored.AsInteger() != 0) {
             id = QString::number(stored.AsInteger());

@@ -98,7 +98,8 @@ private slots:
     void fillTreeList()
     {
         TestAppFolder folder;
-        folder.Exec({QStringLiteral("insert into Report(Code,Caption,Path,\"Index\") values('  R1 ','资产清单','report\\Asset.rmf',1)"),
+        folder.Exec({QStringLiteral("delete from Report"),
+                     QStringLiteral("insert into Report(Code,Caption,Path,\"Index\") values('  R1 ','资产清单','report\\Asset.rmf',1)"),
                      QStringLiteral("insert into Employee(DepID,EmpName,Leave) values(1,'张三',1)")});
         TreeList tree;
         tree.AddColumn(QStringLiteral("col_Code"), QStringLiteral("code"));

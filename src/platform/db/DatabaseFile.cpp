@@ -44,12 +44,15 @@ void Create(const QString& path, const QStringList& scriptFiles)
 
 void Backup(Connection& connection, const QString& targetPath)
 {
+    // The copy is made beside the target and takes its name only when it is whole, so a failure
+    // never costs an earlier file of that name.
+    const QString partPath = targetPath + QStringLiteral(".part");
+    QFile::remove(partPath);
     sqlite3* target = nullptr;
-    QFile::remove(targetPath);
-    if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(partPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : "out of memory");
         sqlite3_close(target);
-        QFile::remove(targetPath);
+        QFile::remove(partPath);
         throw DbError(QStringLiteral("无法创建备份文件“%1”：%2").arg(targetPath, reason));
     }
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection.Handle(), "main");
@@ -61,8 +64,13 @@ void Backup(Connection& connection, const QString& targetPath)
     const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
     sqlite3_close(target);
     if (rc != SQLITE_DONE) {
-        QFile::remove(targetPath);
+        QFile::remove(partPath);
         throw DbError(QStringLiteral("备份数据库失败：%1").arg(reason));
+    }
+    QFile::remove(targetPath);
+    if (!QFile::rename(partPath, targetPath)) {
+        QFile::remove(partPath);
+        throw DbError(QStringLiteral("无法写入备份文件“%1”。").arg(targetPath));
     }
 }
 

@@ -6,17 +6,17 @@
 
 class QToolButton;
 
-// The editors of the asset card that Qt has no match for. They live with the card because no
-// other form uses them yet.
+// Editors that Qt has no match for: a number edit with a display format, a date edit that may be
+// empty, and a read-only text with an ellipsis button.
 
 // A number edit: shows its value in a Delphi display format (",0.00;-,0.00") while it does not
 // have the focus and the plain number, with "." as the point, while it is edited. Only digits, one
 // point and a leading minus can be typed or pasted. An empty or unfinished text ("-", ".") counts
 // as 0. ValueChanged is emitted whenever the value changes, by typing or by SetValue.
-class CardNumberEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CardNumberEdit(QWidget* parent = nullptr);
+    explicit NumberEdit(QWidget* parent = nullptr);
 
     void SetDisplayFormat(const QString& pattern);
     double Value() const { return value_; }
@@ -38,10 +38,10 @@ private:
 
 // A date edit that may be empty: typed as "yyyy-mm-dd" or chosen from a drop-down calendar. A
 // text that is no date when the edit is left goes back to the last valid date (or to empty).
-class CardDateEdit : public QWidget {
+class DateEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit CardDateEdit(QWidget* parent = nullptr);
+    explicit DateEdit(QWidget* parent = nullptr);
 
     QLineEdit* LineEdit() const { return edit_; }
     QToolButton* Button() const { return button_; }
@@ -63,10 +63,10 @@ private:
 };
 
 // A read-only text with an ellipsis button at its right end that opens a picker.
-class CardButtonEdit : public QWidget {
+class ButtonEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit CardButtonEdit(QWidget* parent = nullptr);
+    explicit ButtonEdit(QWidget* parent = nullptr);
 
     QLineEdit* LineEdit() const { return edit_; }
     QToolButton* Button() const { return button_; }

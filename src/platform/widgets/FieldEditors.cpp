@@ -1,4 +1,4 @@
-#include "uCardEditors.h"
+#include "platform/widgets/FieldEditors.h"
 #include "platform/db/SqlText.h"
 #include <QCalendarWidget>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-// ---- CardNumberEdit
+// ---- NumberEdit
 
 namespace {
 // A plain number as it may be typed: a leading minus, up to fifteen digits, a point and up to ten
@@ -21,21 +21,21 @@ const QRegularExpression& PlainNumber()
 }
 }  // namespace
 
-CardNumberEdit::CardNumberEdit(QWidget* parent) : QLineEdit(parent)
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(PlainNumber(), this));
-    connect(this, &QLineEdit::textEdited, this, &CardNumberEdit::OnTextEdited);
+    connect(this, &QLineEdit::textEdited, this, &NumberEdit::OnTextEdited);
     ShowValue();
 }
 
-void CardNumberEdit::SetDisplayFormat(const QString& pattern)
+void NumberEdit::SetDisplayFormat(const QString& pattern)
 {
     format_ = NumberFormat(pattern);
     ShowValue();
 }
 
-void CardNumberEdit::SetValue(double value)
+void NumberEdit::SetValue(double value)
 {
     const bool changed = value != value_;
     value_ = value;
@@ -43,7 +43,7 @@ void CardNumberEdit::SetValue(double value)
     if (changed) emit ValueChanged();
 }
 
-void CardNumberEdit::OnTextEdited(const QString& text)
+void NumberEdit::OnTextEdited(const QString& text)
 {
     // The validator cannot refuse a change while the edit shows its display format (a paste
     // before the edit has the focus), so the text is checked here as well.
@@ -59,7 +59,7 @@ void CardNumberEdit::OnTextEdited(const QString& text)
     emit ValueChanged();
 }
 
-void CardNumberEdit::ShowValue()
+void NumberEdit::ShowValue()
 {
     if (hasFocus())
         setText(SqlText::Number(value_));
@@ -67,21 +67,21 @@ void CardNumberEdit::ShowValue()
         setText(format_.Format(value_));
 }
 
-void CardNumberEdit::focusInEvent(QFocusEvent* event)
+void NumberEdit::focusInEvent(QFocusEvent* event)
 {
     ShowValue();
     QLineEdit::focusInEvent(event);
 }
 
-void CardNumberEdit::focusOutEvent(QFocusEvent* event)
+void NumberEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     ShowValue();
 }
 
-// ---- CardDateEdit
+// ---- DateEdit
 
-CardDateEdit::CardDateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     edit_->setObjectName(QStringLiteral("LineEdit"));
     edit_->setValidator(
@@ -96,26 +96,26 @@ CardDateEdit::CardDateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEd
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
-    connect(edit_, &QLineEdit::editingFinished, this, &CardDateEdit::EditingFinished);
-    connect(button_, &QToolButton::clicked, this, &CardDateEdit::ShowCalendar);
+    connect(edit_, &QLineEdit::editingFinished, this, &DateEdit::EditingFinished);
+    connect(button_, &QToolButton::clicked, this, &DateEdit::ShowCalendar);
 }
 
-QDate CardDateEdit::Parse(const QString& text)
+QDate DateEdit::Parse(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
     return QDate::fromString(t, QStringLiteral("yyyy-M-d"));
 }
 
-QDate CardDateEdit::Date() const { return Parse(edit_->text()); }
+QDate DateEdit::Date() const { return Parse(edit_->text()); }
 
-void CardDateEdit::SetDate(const QDate& date)
+void DateEdit::SetDate(const QDate& date)
 {
     last_ = date.isValid() ? date : QDate();
     edit_->setText(last_.isValid() ? last_.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
-void CardDateEdit::EditingFinished()
+void DateEdit::EditingFinished()
 {
     const QString text = edit_->text().trimmed();
     if (text.isEmpty()) {
@@ -126,7 +126,7 @@ void CardDateEdit::EditingFinished()
     SetDate(typed.isValid() ? typed : last_);
 }
 
-void CardDateEdit::ShowCalendar()
+void DateEdit::ShowCalendar()
 {
     QMenu menu(this);
     auto* calendar = new QCalendarWidget(&menu);
@@ -141,9 +141,9 @@ void CardDateEdit::ShowCalendar()
     menu.exec(mapToGlobal(QPoint(0, height())));
 }
 
-// ---- CardButtonEdit
+// ---- ButtonEdit
 
-CardButtonEdit::CardButtonEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
+ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     edit_->setObjectName(QStringLiteral("LineEdit"));
     edit_->setReadOnly(true);
@@ -156,5 +156,5 @@ CardButtonEdit::CardButtonEdit(QWidget* parent) : QWidget(parent), edit_(new QLi
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
-    connect(button_, &QToolButton::clicked, this, &CardButtonEdit::ButtonClick);
+    connect(button_, &QToolButton::clicked, this, &ButtonEdit::ButtonClick);
 }

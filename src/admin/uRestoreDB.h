@@ -1,0 +1,41 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+#include <stdexcept>
+
+namespace Ui {
+class TRestoreDB;
+}
+
+// A chosen file that is not an intact database of this program; the current data stay as they are.
+class RestoreRefused : public std::runtime_error {
+public:
+    explicit RestoreRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString reason() const { return QString::fromUtf8(what()); }
+};
+
+// Puts a backup in place of the database. The chosen file is checked first, the current file is
+// kept as a safety copy in "BakDB", and the program goes on with the restored data.
+class TRestoreDB : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRestoreDB(QWidget* parent = nullptr);
+    ~TRestoreDB() override;
+
+    Ui::TRestoreDB* Form() const { return ui.get(); }
+
+    // Replaces the database file of the program folder with the backup, reopens the connection
+    // and refreshes the main window. Returns the path of the safety copy of the replaced data.
+    // Throws RestoreRefused when the file is no intact database with this program's tables
+    // (nothing has changed then), another exception when the replacement itself failed.
+    static QString RestoreDatabase(const QString& FileName);
+    static void ShowRestoreDB();
+
+public slots:
+    void edtPathPropertiesButtonClick();
+    void cxButton1Click();
+    void cxButton2Click();
+
+private:
+    std::unique_ptr<Ui::TRestoreDB> ui;
+};
