@@ -61,3 +61,30 @@ INSERT INTO dictory (ID, Caption, CategoryID, IsSys) VALUES (41, '双倍余额�
 
 -- The administrator account (cannot be deleted by the operator list).
 INSERT INTO InSys (FCode, FName, FWord) VALUES ('01', '系统管理员', 'admin');
+
+-- The report templates of the template list (files in the program folder's "Report").
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (1, 'BQ', '固定资产标签', 'Report\AssetBiaoQian.rmf', 1);
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (2, 'JBXX', '固定资产基本信息', 'Report\Asset.rmf', 2);
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (3, 'XXXX', '固定资产详细信息', 'Report\AssetDetailInfo.rmf', 3);
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (4, 'TJBM', '固定资产统计（按部门分组）', 'Report\AssetByDep.rmf', 4);
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (5, 'TJFL', '固定资产统计（按分类）', 'Report\AssetByType.rmf', 5);
+INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (6, 'TXM', '固定资产条形码', 'Report\AssetBarCode.rmf', 6);
+
+-- The asset columns that batch modification offers, with their editor kinds.
+INSERT INTO BatchAssetModify (FieldName, Caption, Tag) VALUES
+  ('zcName', '资产名称', 'edtChar'),
+  ('zcGuiGe', '规格型号', 'edtChar'),
+  ('zcBornFactory', '生产厂家', 'edtChar'),
+  ('zcOutFactoryDate', '出厂日期', 'edtDate'),
+  ('zcInZDate', '入账日期', 'edtDate'),
+  ('zcUseYear', '使用年限', 'edtOnlyChar'),
+  ('zcTypeID', '资产类别', 'edtLookUp'),
+  ('zcUseDepID', '使用部门', 'edtLookUp'),
+  ('zcUsePersonID', '保管人员', 'edtCombox'),
+  ('zcSourceID', '资产来源', 'edtCombox'),
+  ('zcUseInfoID', '使用情况', 'edtCombox'),
+  ('zcJLUnitID', '计量单位', 'edtCombox'),
+  ('zcOldTypeID', '折旧方法', 'edtCombox'),
+  ('zcSaveAddress', '保管地址', 'edtChar'),
+  ('zcYiZheJiu', '已折旧', 'edtFloat'),
+  ('zcMemo', '备注', 'edtChar');

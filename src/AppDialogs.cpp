@@ -9,6 +9,7 @@
 #include "depreciation/uzcGetOld.h"
 #include "queries/uReportDesign.h"
 #include "register/uAddasset.h"
+#include "register/uBatchModifyAsset.h"
 #include "register/uMainForm.h"
 
 void RegisterDialogs(TMainForm& form)
@@ -16,6 +17,7 @@ void RegisterDialogs(TMainForm& form)
     form.RegisterDialog(QStringLiteral("dxbbNewZC"), [](int) { TAddasset::ShowAssetCard(0, 0); });
     form.RegisterDialog(QStringLiteral("dxbbModifyZC"), [](int id) { TAddasset::ShowAssetCard(1, id); });
     form.RegisterDialog(QStringLiteral("dxbbCopyZC"), [](int id) { TAddasset::ShowAssetCard(2, id); });
+    form.RegisterDialog(QStringLiteral("dxbbPLModify"), [](int) { TBatchModifyAsset::ShowBatchModify(); });
     form.RegisterDialog(QStringLiteral("dxbbZheJiuMng"), [](int) { TzcGetOld::ShowZcGetOld(); });
     form.RegisterDialog(QStringLiteral("dxBarButton1"), [](int) { TCaozuoYuan::ShowCaozuoYuan(); });
     form.RegisterDialog(QStringLiteral("dxBarButton3"), [](int) { TModifyPassword::ShowModifyPassword(); });
