@@ -1,6 +1,8 @@
 // Preparing the basic asset list (code, name, model, category, department, keeper, entry date,
 // quantity, original and residual value; title, page numbers, totals) over a large register.
+// The shipped template "Asset.rmf" is then prepared over the main window's list (AssetJoinSelect).
 // Usage: bench_report [asset count]   (default 10,000)
+#include "core/uAssetSelect.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
@@ -8,7 +10,9 @@
 #include "platform/report/ReportExport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -112,6 +116,40 @@ void FillRegister(Connection& db, int count)
 
 double Milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// The templates shipped beside the database scripts.
+QString ShippedTemplate(const QString& name)
+{
+    return QFileInfo(QStringLiteral(SCHEMA_SQL)).absoluteDir().filePath(QStringLiteral("../reports/") + name);
+}
+
+// The basic list as the main window prints it: the shipped template over the rows of its list.
+int PrepareShippedList(Connection& db, int count)
+{
+    Query list(&db);
+    list.SetSQL(AssetJoinSelect + QStringLiteral("  where not IsClear and  1=1 "));
+    QElapsedTimer timer;
+    timer.start();
+    list.Open();
+    const double openMs = Milliseconds(timer);
+
+    Report report;
+    report.LoadFromFile(ShippedTemplate(QStringLiteral("Asset.rmf")));
+    report.SetDataSet(&list);
+    report.SetOnGetValue([](const QString& name, QVariant& value) {
+        if (name.compare(QStringLiteral("mhtitleBasicInfo"), Qt::CaseInsensitive) != 0) return false;
+        value = QStringLiteral("本单位固定资产基本信息报表");
+        return true;
+    });
+    timer.restart();
+    const PreparedReport prepared = report.Prepare();
+    const double prepareMs = Milliseconds(timer);
+
+    std::printf("shipped Asset.rmf over AssetJoinSelect: assets: %d, pages: %d\n", list.RecordCount(), prepared.PageCount());
+    std::printf("open list:  %.0f ms\n", openMs);
+    std::printf("prepare:    %.0f ms\n", prepareMs);
+    return list.RecordCount() == count && prepared.PageCount() > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -164,5 +202,6 @@ int main(int argc, char** argv)
     std::printf("open query: %.0f ms\n", openMs);
     std::printf("prepare:    %.0f ms\n", prepareMs);
     std::printf("write PDF:  %.0f ms\n", pdfMs);
-    return assets.RecordCount() == count && prepared.PageCount() > 0 ? 0 : 1;
+    if (assets.RecordCount() != count || prepared.PageCount() == 0) return 1;
+    return PrepareShippedList(db, count);
 }

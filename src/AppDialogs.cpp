@@ -7,6 +7,7 @@
 #include "admin/u_about.h"
 #include "admin/ubakDB.h"
 #include "depreciation/uzcGetOld.h"
+#include "queries/uReportDesign.h"
 #include "register/uAddasset.h"
 #include "register/uBatchModifyAsset.h"
 #include "register/uMainForm.h"
@@ -25,4 +26,5 @@ void RegisterDialogs(TMainForm& form)
     form.RegisterDialog(QStringLiteral("dxBarButton4"), [](int) { TSysInit::ShowSysInit(); });
     form.RegisterDialog(QStringLiteral("dxbbAbout"), [](int) { Tfrmabout::ShowAbout(); });
     form.RegisterDialog(QStringLiteral("dxbbOnLineAsk"), [&form](int) { ShowOnLineAsk(&form); });
+    form.RegisterDialog(QStringLiteral("btnReportDesgin"), [](int) { TReportDesign::ShowReportDesign(); });
 }

@@ -2,6 +2,7 @@
 #include "core/uBaseForm.h"
 #include "core/uCommon.h"
 #include "platform/db/Query.h"
+#include "platform/report/Report.h"
 #include <QMainWindow>
 #include <QHash>
 #include <QTimer>
@@ -53,6 +54,14 @@ public:
 
     QString FilterIDs() const { return filterIDs_; }
 
+    // The report component of the asset-list reports and the template list; it runs over qryAsset.
+    Report RMReport1;
+    // Answers the title variables of the asset-list reports.
+    bool RMReport1GetValue(const QString& VarName, QVariant& Value);
+    // Loads a template given relative to the program folder into RMReport1; a file that cannot be
+    // read is reported with its name and leaves no template loaded (false).
+    bool LoadReportTemplate(const QString& relativePath);
+
     // Binds a menu item to the show operation of a dialog of another part of the program. Items
     // that work on the current asset check the list first and pass the asset's ID; the others
     // pass 0. An item stays disabled until its dialog is registered.
@@ -80,6 +89,15 @@ public slots:
     void dxbbAccessWebClick();
     void actLockSysExecute();
     void actCloseSysExecute();
+    // The asset-list reports (uMainFormReports.cpp).
+    void btnReportBiaoQianClick();
+    void btnReportAssetListClick();
+    void btnReportAssetDetailInfoClick();
+    void btnReportByDepClick();
+    void btnReportByClassClick();
+    void dxBarLargeButton9Click();
+    void btnReportBarCodeClick();
+    void Button1Click();
     // The exit question; true when the window may close.
     bool FormCloseQuery();
 
@@ -93,6 +111,10 @@ protected:
 
 private:
     void BindCommands();
+    void BindReportCommands();
+    bool RefuseEmptyReport();
+    void ReloadAssetList(const QString& tail);
+    void PrintAssetReport(const QString& relativePath);
     bool RefuseEmptyList(const QString& message);
     void OpenDialog(const QString& item, int assetID);
     void OpenDialogOnCurrent(const QString& item, const QString& emptyMessage);

@@ -44,6 +44,7 @@ void TMainForm::BindCommands()
     m.Bind(QStringLiteral("dxbbZCType"), [] { TAssetType::ShowAssetTypes(); });
     m.Bind(QStringLiteral("dxbbDepAndPerson"), [] { TDepInfo::ShowDepartments(); });
     m.Bind(QStringLiteral("dxbbEmpolyee"), [] { TEmployee::ShowEmployees(); });
+    BindReportCommands();
 
     connect(tvMain, &DataGrid::DoubleClicked, this, [this] {
         QAction* modify = Menus->Item(QStringLiteral("dxbbModifyZC"));
