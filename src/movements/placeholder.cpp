@@ -1,1 +1,0 @@
-// Forms of this part of the program.

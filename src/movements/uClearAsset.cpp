@@ -1,0 +1,67 @@
+#include "uClearAsset.h"
+#include "ui_uClearAsset.h"
+#include "uMovementValues.h"
+#include "core/u_Corefun.h"
+#include "core/u_PubUtils.h"
+
+using namespace MovementValues;
+
+TAssetClear::TAssetClear(QWidget* parent)
+    : TMovementForm(QStringLiteral("Report\\acClearRport.rmf"), parent), ui(std::make_unique<Ui::TAssetClear>())
+{
+    ui->setupUi(this);
+    SetUpMovementForm();
+    const std::pair<const char*, const QWidget*> variables[] = {
+        {"zcDep", ui->edtDep},
+        {"zcClearType", ui->edtClearType},
+        {"zcUsePerson", ui->edtUsePerson},
+        {"zcClearPerson", ui->edtClearPerson},
+        {"zcAddress", ui->edtAddress},
+        {"zcClearDate", ui->edtClearDate},
+    };
+    for (const auto& [name, control] : variables) AnswerText(QString::fromLatin1(name), control);
+    Answer(QStringLiteral("mhtitleClear"), [] { return QVariant(CompanyInfoRec.Name + QStringLiteral("资产清理凭证")); });
+}
+
+TAssetClear::~TAssetClear() = default;
+
+std::unique_ptr<TAssetClear> TAssetClear::Open(const QString& AssetID)
+{
+    auto form = std::make_unique<TAssetClear>();
+    form->AssetID = AssetID;
+    form->ui->edtClearDate->SetDate(QDate::currentDate());
+    form->LoadAsset();
+    form->FormShow();
+    return form;
+}
+
+void TAssetClear::ShowAssetClear(const QString& AssetID) { Open(AssetID)->exec(); }
+
+void TAssetClear::FormShow()
+{
+    FillImageCombo(ui->edtClearType,
+                   QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=4"), 45);
+    FillImageCombo(ui->edtClearPerson, QStringLiteral("select ID,EMPName From Employee Order By ID "), 45);
+}
+
+void TAssetClear::btnOKClick()
+{
+    if (ui->edtClearType->Text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("清理方式不能为空！"), 0);
+        return;
+    }
+    if (ui->edtClearPerson->Text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("清理人员不能为空！"), 0);
+        return;
+    }
+    const QString insert = QStringLiteral("Insert into ClearAsset(zcID,ClearTypeID,ClearPersonID,PZR,ClearDate,Remark)select ") +
+                           QStringList{AssetKey(), ComboID(ui->edtClearType), ComboID(ui->edtClearPerson),
+                                       Quoted(ui->edtPZR->text()), Date(ui->edtClearDate), Quoted(ui->edtMemo->text())}
+                               .join(u',');
+    const QString update = QStringLiteral("update Asset set IsClear =1 where ID=") + AssetKey();
+    // The disposal row and the asset's mark are one change: both or neither.
+    if (!ExecSQLList({insert, update})) return;
+    RefreshMainList();
+    ShowMsg(QStringLiteral("清理资产成功！"), 0);
+    accept();
+}

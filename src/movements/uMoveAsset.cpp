@@ -1,0 +1,79 @@
+#include "uMoveAsset.h"
+#include "ui_uMoveAsset.h"
+#include "uMovementValues.h"
+#include "core/u_Corefun.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/Query.h"
+
+using namespace MovementValues;
+
+TMoveAsset::TMoveAsset(QWidget* parent)
+    : TMovementForm(QStringLiteral("Report\\acMoveReport.rmf"), parent), ui(std::make_unique<Ui::TMoveAsset>())
+{
+    ui->setupUi(this);
+    SetUpMovementForm();
+    const std::pair<const char*, const QWidget*> variables[] = {
+        {"ADep", ui->edtDep},
+        {"BDep", ui->edtNowDep},
+        {"ABaoGuanRen", ui->edtUsePerson},
+        {"BBaoGuanRen", ui->edtNowUsePerson},
+        {"AAddress", ui->edtAddress},
+        {"BAddress", ui->edtNowAddress},
+        {"MovePerson", ui->edtMovePerson},
+        {"MoveDate", ui->edtMoveDate},
+    };
+    for (const auto& [name, control] : variables) AnswerText(QString::fromLatin1(name), control);
+    Answer(QStringLiteral("mhtitlemove"), [] { return QVariant(CompanyInfoRec.Name + QStringLiteral("资产转移凭证")); });
+}
+
+TMoveAsset::~TMoveAsset() = default;
+
+std::unique_ptr<TMoveAsset> TMoveAsset::Open(const QString& AssetID)
+{
+    auto form = std::make_unique<TMoveAsset>();
+    form->AssetID = AssetID;
+    form->ui->edtMoveDate->SetDate(QDate::currentDate());
+    form->LoadAsset();
+    form->FormShow();
+    return form;
+}
+
+void TMoveAsset::ShowMoveAsset(const QString& AssetID) { Open(AssetID)->exec(); }
+
+void TMoveAsset::LoadAsset()
+{
+    const auto asset = LoadAssetFacts();
+    // An asset without a department or keeper moves from "none", 0, as the asset card writes it.
+    auto id = [&](const char* field) {
+        return asset->IsEmpty() ? QStringLiteral("0") : QString::number(asset->FieldByName(QString::fromLatin1(field)).AsInteger());
+    };
+    UseDepID = id("zcUseDepID");
+    UsePersonID = id("zcUsePersonID");
+}
+
+void TMoveAsset::FormShow()
+{
+    FillImageCombo(ui->edtNowUsePerson, QStringLiteral("select ID,EMPName From Employee Order By ID"), 45);
+    FillImageCombo(ui->edtNowDep, QStringLiteral("select ID,Caption From Dep where ID <> 1"), 45);
+}
+
+void TMoveAsset::btnOKClick()
+{
+    const QString nowDep = ComboID(ui->edtNowDep);
+    const QString nowAddress = Quoted(ui->edtNowAddress->text());
+    const QString nowPerson = ComboID(ui->edtNowUsePerson);
+    const QString insert =
+        QStringLiteral("Insert into MoveAsset(zcID,zcDepID,zcAddress,zcUsePersonID,NowDepID,NowAddress,NowUsePersonID,"
+                       "MovePerson,MovePZRen,MoveDate,Remark) select ") +
+        QStringList{AssetKey(), UseDepID, Quoted(ui->edtAddress->text()), UsePersonID, nowDep, nowAddress, nowPerson,
+                    Quoted(ui->edtMovePerson->text()), Quoted(ui->edtPZR->text()), Date(ui->edtMoveDate),
+                    Quoted(ui->edtMemo->text())}
+            .join(u',');
+    const QString update = QStringLiteral("update Asset set zcUseDepID=") + nowDep + QStringLiteral(",zcSaveAddress=") +
+                           nowAddress + QStringLiteral(",zcUsePersonID=") + nowPerson + QStringLiteral(" where ID =") +
+                           AssetKey();
+    // The movement row and the asset's new place are one change: both or neither.
+    if (!ExecSQLList({insert, update})) return;
+    RefreshMainList();
+    ShowMsg(QStringLiteral("资产转移成功！"), 0);
+}

@@ -1,0 +1,60 @@
+#include "uMovementForm.h"
+#include "core/uAssetSelect.h"
+#include "core/uCommon.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include <QLineEdit>
+
+namespace {
+// The asset's facts: the field of the row and the read-only edit that shows it.
+struct Fact {
+    const char* field;
+    const char* control;
+};
+constexpr Fact Facts[] = {
+    {"zcCode", "edtzcCode"},         {"zcName", "edtName"},           {"UserInfoName", "edtUseInfo"},
+    {"zcGuiGe", "edtGuiGe"},         {"zcBornFactory", "edtBornFactory"}, {"EmpName", "edtUsePerson"},
+    {"zcSaveAddress", "edtAddress"}, {"DepName", "edtDep"},
+};
+}  // namespace
+
+TMovementForm::TMovementForm(const QString& VoucherTemplate, QWidget* parent) : TVoucherForm(VoucherTemplate, parent) {}
+
+TMovementForm::~TMovementForm() = default;
+
+void TMovementForm::SetUpMovementForm()
+{
+    SetUpVoucherForm();
+    for (const Fact& fact : Facts) {
+        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(fact.control));
+        if (!edit) continue;
+        edit->setReadOnly(true);
+        QPalette grey = edit->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Button));
+        edit->setPalette(grey);
+    }
+    const std::pair<const char*, const char*> common[] = {
+        {"zcCode", "edtzcCode"}, {"zcname", "edtName"}, {"zcUseInfo", "edtUseInfo"}, {"zcGuiGe", "edtGuiGe"},
+        {"zcFactory", "edtBornFactory"}, {"zcPZR", "edtPZR"}, {"zcRemark", "edtMemo"},
+    };
+    for (const auto& [variable, control] : common)
+        AnswerText(QString::fromLatin1(variable), findChild<QWidget*>(QString::fromLatin1(control)));
+}
+
+std::unique_ptr<Query> TMovementForm::LoadAssetFacts()
+{
+    auto asset = CreateOpenQuery(AssetJoinSelect + QStringLiteral(" where a.ID=") + AssetKey());
+    for (const Fact& fact : Facts) {
+        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(fact.control));
+        if (edit) edit->setText(asset->IsEmpty() ? QString() : asset->FieldByName(QString::fromLatin1(fact.field)).AsString());
+    }
+    return asset;
+}
+
+QString TMovementForm::AssetKey() const { return SqlText::Integer(AssetID.trimmed().toLongLong()); }
+
+void TMovementForm::RefreshMainList()
+{
+    if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
+}
