@@ -88,3 +88,109 @@ INSERT INTO BatchAssetModify (FieldName, Caption, Tag) VALUES
   ('zcSaveAddress', '保管地址', 'edtChar'),
   ('zcYiZheJiu', '已折旧', 'edtFloat'),
   ('zcMemo', '备注', 'edtChar');
+
+-- The stored queries of the query module: folders at the top level, each query a SELECT below
+-- one. The filter conditions of a query's parameters go in right after its "where 1=1".
+-- Parameters: cParamName is alias.column of the query; cComType TcxTextEdit (a text contained in
+-- the column), TcxImageComboBox (a choice from the item query in cSQL, its first field the value
+-- the column must equal) or TcxDateEdit (a range of dates).
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (1, 0, '资产查询', '');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (2, 1, '资产明细查询',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, t.Caption as 资产类别, '
+  || 'd.Caption as 使用部门, e.EmpName as 保管人员, u.Caption as 使用情况, a.zcInZDate as 入账日期, '
+  || 'a.zcQuantity as 数量, a.zcAmount as 原值, a.zcSaveAddress as 存放地点 '
+  || 'from Asset a left join AssetType t on a.zcTypeID = t.ID left join Dep d on a.zcUseDepID = d.ID '
+  || 'left join Employee e on a.zcUsePersonID = e.ID left join dictory u on a.zcUseInfoID = u.ID '
+  || 'left join (select ID, case when zcAmount < 2000 then 1 when zcAmount < 10000 then 2 '
+  || 'when zcAmount < 50000 then 3 else 4 end as ValueBand from Asset) v on v.ID = a.ID '
+  || 'where 1=1 and not a.IsClear order by a.zcCode');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (3, 1, '按部门统计',
+  'select d.Caption as 使用部门, count(a.ID) as 资产数量, sum(a.zcQuantity) as 数量合计, sum(a.zcAmount) as 原值合计 '
+  || 'from Asset a left join Dep d on a.zcUseDepID = d.ID '
+  || 'where 1=1 and not a.IsClear group by a.zcUseDepID, d.Caption order by a.zcUseDepID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (4, 1, '按类别统计',
+  'select t.Caption as 资产类别, count(a.ID) as 资产数量, sum(a.zcQuantity) as 数量合计, sum(a.zcAmount) as 原值合计 '
+  || 'from Asset a left join AssetType t on a.zcTypeID = t.ID '
+  || 'where 1=1 and not a.IsClear group by a.zcTypeID, t.Caption order by a.zcTypeID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (5, 1, '按使用情况统计',
+  'select u.Caption as 使用情况, count(a.ID) as 资产数量, sum(a.zcAmount) as 原值合计 '
+  || 'from Asset a left join dictory u on a.zcUseInfoID = u.ID '
+  || 'where not a.IsClear group by a.zcUseInfoID, u.Caption order by a.zcUseInfoID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (6, 0, '变动查询', '');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (7, 6, '资产转移记录',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, m.MoveDate as 转移日期, '
+  || 'd.Caption as 原使用部门, m.zcAddress as 原存放地点, p.EmpName as 原保管人员, '
+  || 'n.Caption as 现使用部门, m.NowAddress as 现存放地点, q.EmpName as 现保管人员, '
+  || 'm.MovePerson as 经办人, m.MovePZRen as 批准人, m.Remark as 备注 '
+  || 'from MoveAsset m left join Asset a on m.zcID = a.ID left join Dep d on m.zcDepID = d.ID '
+  || 'left join Employee p on m.zcUsePersonID = p.ID left join Dep n on m.NowDepID = n.ID '
+  || 'left join Employee q on m.NowUsePersonID = q.ID '
+  || 'where 1=1 order by m.MoveDate, m.ID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (8, 6, '资产清理记录',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, c.ClearDate as 清理日期, '
+  || 'k.Caption as 清理方式, p.EmpName as 清理人, c.PZR as 批准人, a.zcAmount as 原值, c.Remark as 备注 '
+  || 'from ClearAsset c left join Asset a on c.zcID = a.ID left join dictory k on c.ClearTypeID = k.ID '
+  || 'left join Employee p on c.ClearPersonID = p.ID '
+  || 'where 1=1 order by c.ClearDate, c.ID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (9, 6, '资产维修记录',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, w.baoDate as 报修日期, '
+  || 'p.EmpName as 报修人, w.wxReason as 维修原因, w.wxDate as 维修日期, w.wxResult as 维修结果, '
+  || 'w.wxFee as 维修费用, w.PZR as 批准人, w.Remark as 备注 '
+  || 'from wxAsset w left join Asset a on w.zcID = a.ID left join Employee p on w.baoPersonID = p.ID '
+  || 'where 1=1 order by w.wxDate, w.ID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (10, 6, '资产借出记录',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, l.LendDate as 借出日期, '
+  || 'l.BackDate as 拟还日期, g.Caption as 借用部门, b.EmpName as 借用人, p.EmpName as 借出经手人, '
+  || 'l.LendQuantity as 借出数量, l.PZR as 批准人, '
+  || 'case when l.IsBack <> 0 then ''已归还'' else ''未归还'' end as 归还状态, l.Remark as 备注 '
+  || 'from LendAsset l left join Asset a on l.zcID = a.ID left join Dep g on l.borrowDepID = g.ID '
+  || 'left join Employee b on l.BorrowPersonID = b.ID left join Employee p on l.LendPersonID = p.ID '
+  || 'where 1=1 order by l.LendDate, l.ID');
+INSERT INTO SearchMain (id, iParentId, cDesc, cSQL) VALUES (11, 6, '资产归还记录',
+  'select a.zcCode as 资产编号, a.zcName as 资产名称, a.zcGuiGe as 规格型号, l.LendDate as 借出日期, '
+  || 'k.BackDate as 归还日期, g.Caption as 借用部门, b.EmpName as 借用人, j.EmpName as 经手人, '
+  || 'l.LendQuantity as 借出数量, k.Remark as 备注 '
+  || 'from BackAsset k left join LendAsset l on k.LendID = l.ID left join Asset a on k.zcID = a.ID '
+  || 'left join Dep g on l.borrowDepID = g.ID left join Employee b on l.BorrowPersonID = b.ID '
+  || 'left join Employee j on k.JingShouren = j.ID '
+  || 'where 1=1 order by k.BackDate, k.ID');
+
+INSERT INTO SearchParam (iMainId, cParamDesc, cParamName, cComType, cSQL) VALUES
+  (2, '资产编号', 'a.zcCode', 'TcxTextEdit', ''),
+  (2, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (2, '规格型号', 'a.zcGuiGe', 'TcxTextEdit', ''),
+  (2, '资产类别', 'a.zcTypeID', 'TcxImageComboBox', 'select ID, Caption from AssetType where PID <> 0 order by ID'),
+  (2, '使用部门', 'a.zcUseDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID'),
+  (2, '保管人员', 'a.zcUsePersonID', 'TcxImageComboBox', 'select ID, EmpName from Employee order by ID'),
+  (2, '使用情况', 'a.zcUseInfoID', 'TcxImageComboBox', 'select ID, Caption from dictory where CategoryID = 2 order by ID'),
+  (2, '入账日期', 'a.zcInZDate', 'TcxDateEdit', ''),
+  (2, '原值区间', 'v.ValueBand', 'TcxImageComboBox',
+   'select 1, ''2千元以下'' union all select 2, ''2千至1万元'' union all select 3, ''1万至5万元'' union all select 4, ''5万元以上'''),
+  (2, '使用年限', 'a.zcUseYear', 'TcxImageComboBox',
+   'select distinct zcUseYear, zcUseYear || ''年'' from Asset where zcUseYear > 0 order by zcUseYear'),
+  (3, '资产类别', 'a.zcTypeID', 'TcxImageComboBox', 'select ID, Caption from AssetType where PID <> 0 order by ID'),
+  (3, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (3, '入账日期', 'a.zcInZDate', 'TcxDateEdit', ''),
+  (4, '使用部门', 'a.zcUseDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID'),
+  (4, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (4, '入账日期', 'a.zcInZDate', 'TcxDateEdit', ''),
+  (7, '资产编号', 'a.zcCode', 'TcxTextEdit', ''),
+  (7, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (7, '转移日期', 'm.MoveDate', 'TcxDateEdit', ''),
+  (7, '原使用部门', 'm.zcDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID'),
+  (7, '现使用部门', 'm.NowDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID'),
+  (8, '资产编号', 'a.zcCode', 'TcxTextEdit', ''),
+  (8, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (8, '清理日期', 'c.ClearDate', 'TcxDateEdit', ''),
+  (8, '清理方式', 'c.ClearTypeID', 'TcxImageComboBox', 'select ID, Caption from dictory where CategoryID = 4 order by ID'),
+  (9, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (9, '维修原因', 'w.wxReason', 'TcxTextEdit', ''),
+  (9, '维修日期', 'w.wxDate', 'TcxDateEdit', ''),
+  (9, '报修人', 'w.baoPersonID', 'TcxImageComboBox', 'select ID, EmpName from Employee order by ID'),
+  (10, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (10, '借出日期', 'l.LendDate', 'TcxDateEdit', ''),
+  (10, '借用部门', 'l.borrowDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID'),
+  (10, '借用人', 'l.BorrowPersonID', 'TcxImageComboBox', 'select ID, EmpName from Employee order by ID'),
+  (11, '资产名称', 'a.zcName', 'TcxTextEdit', ''),
+  (11, '归还日期', 'k.BackDate', 'TcxDateEdit', ''),
+  (11, '借用部门', 'l.borrowDepID', 'TcxImageComboBox', 'select ID, Caption from Dep order by ID');

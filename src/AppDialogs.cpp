@@ -12,6 +12,7 @@
 #include "movements/uLendAsset.h"
 #include "movements/uMoveAsset.h"
 #include "movements/uWeiXiuAsset.h"
+#include "queries/stStatCollect.h"
 #include "queries/uReportDesign.h"
 #include "register/uAddasset.h"
 #include "register/uBatchModifyAsset.h"
@@ -37,4 +38,5 @@ void RegisterDialogs(TMainForm& form)
     form.RegisterDialog(QStringLiteral("dxbbAbout"), [](int) { Tfrmabout::ShowAbout(); });
     form.RegisterDialog(QStringLiteral("dxbbOnLineAsk"), [&form](int) { ShowOnLineAsk(&form); });
     form.RegisterDialog(QStringLiteral("btnReportDesgin"), [](int) { TReportDesign::ShowReportDesign(); });
+    form.RegisterDialog(QStringLiteral("btnSearchMng"), [](int) { TfrmStampCollect::ShowStampCollect(); });
 }

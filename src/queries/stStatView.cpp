@@ -1,0 +1,358 @@
+#include "stStatView.h"
+#include "ui_stStatView.h"
+#include "core/uDM.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/SqlText.h"
+#include "platform/os/PathHelper.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
+#include "platform/ui/ImageLists.h"
+#include "platform/ui/Prompts.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridExport.h"
+#include "platform/widgets/VerticalGrid.h"
+#include "platform/widgets/VerticalGridCategoryRow.h"
+#include "platform/widgets/VerticalGridComboRow.h"
+#include "platform/widgets/VerticalGridDateRow.h"
+#include "platform/widgets/VerticalGridTextRow.h"
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+const FormRegistry::Registration registration(TfrmSearchEmbForm::ClassName(),
+                                              [](QWidget* owner) -> QWidget* { return new TfrmSearchEmbForm(owner); });
+
+const QString TextEditType = QStringLiteral("TcxTextEdit");
+const QString ComboType = QStringLiteral("TcxImageComboBox");
+const QString DateEditType = QStringLiteral("TcxDateEdit");
+const QString WhereMark = QStringLiteral("where 1=1");
+constexpr int RowImage = 45;
+constexpr int DateRowImage = 58;
+constexpr qint64 NoChoice = -1;
+
+// A typed text as the pattern of a LIKE: kept as typed, its quotes doubled.
+QString LikeLiteral(QString text) { return QStringLiteral("'%") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("%'"); }
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// The value of a filled date row; Null and an empty text give an invalid date.
+QDate GivenDate(const VerticalGridRow* row)
+{
+    const auto* dateRow = qobject_cast<const VerticalGridDateRow*>(row);
+    if (!dateRow || dateRow->IsNull() || dateRow->Text().trimmed().isEmpty()) return {};
+    return dateRow->Date();
+}
+
+QList<VerticalGridDateRow*> DateChildren(const VerticalGridRow* group)
+{
+    QList<VerticalGridDateRow*> rows;
+    for (VerticalGridRow* child : group->Children())
+        if (auto* dateRow = qobject_cast<VerticalGridDateRow*>(child)) rows << dateRow;
+    return rows;
+}
+
+}  // namespace
+
+TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
+    : QWidget(owner), qryUnit(&DM->AdoConn), qryTemp(&DM->AdoConn), ui(std::make_unique<Ui::TfrmSearchEmbForm>())
+{
+    ui->setupUi(this);
+    QToolBar* bar = ui->barQuery;
+    btnQuery = bar->addAction(ImageLists::Common(70), QStringLiteral("查询"));
+    bar->addSeparator();
+    dxBarButton1 = bar->addAction(ImageLists::Common(35), QStringLiteral("统计图"));
+    dxBarButton1->setVisible(false);
+    btnImport = bar->addAction(ImageLists::Common(14), QStringLiteral("导出"));
+    bar->addSeparator();
+    btnClear = bar->addAction(ImageLists::Common(13), QStringLiteral("清除"));
+    btnQuery->setObjectName(QStringLiteral("btnQuery"));
+    dxBarButton1->setObjectName(QStringLiteral("dxBarButton1"));
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+
+    pnlWhere = ui->pnlWhere;
+    vgWhere = ui->vgWhere;
+    vgWhere->SetBandsView(true);
+    vgWhere->SetCategoryColors(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    grdData = ui->grdData;
+    grdData->SetQuery(&qryUnit);
+    grdData->SetFooterVisible(true);
+    grdData->SetColumnFiltering(false);
+    ui->splWhere->setStretchFactor(1, 1);
+
+    GuardedConnect(btnQuery, &QAction::triggered, this, &TfrmSearchEmbForm::btnQueryClick);
+    GuardedConnect(btnImport, &QAction::triggered, this, &TfrmSearchEmbForm::btnImportClick);
+    GuardedConnect(btnClear, &QAction::triggered, this, &TfrmSearchEmbForm::btnClearClick);
+    GuardedConnect(vgWhere, &VerticalGrid::KeyPressed, this, [this](QKeyEvent* key) { vgWhereKeyDown(key); });
+}
+
+TfrmSearchEmbForm::~TfrmSearchEmbForm() = default;
+
+// ---- the filter rows
+
+void TfrmSearchEmbForm::BuildParamRows(const QString& Id)
+{
+    if (Id.isEmpty()) return;
+    OpenQuery(qryUnit, QStringLiteral("select Id, iMainId, cParamDesc, cParamName, cComType, cSQL from SearchParam where iMainId = ") +
+                           SqlText::Integer(Id.toLongLong()));
+    pnlWhere->setVisible(!qryUnit.IsEmpty());
+    for (int row = 0; row < qryUnit.RecordCount(); ++row) {
+        qryUnit.MoveTo(row);
+        AddParamRows(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString().trimmed(),
+                     qryUnit.FieldByName(QStringLiteral("cParamName")).AsString().trimmed(),
+                     qryUnit.FieldByName(QStringLiteral("cComType")).AsString().trimmed(),
+                     qryUnit.FieldByName(QStringLiteral("cSQL")).AsString().trimmed());
+    }
+    qryUnit.Close();
+}
+
+bool TfrmSearchEmbForm::HasParams() const { return !pnlWhere->isHidden(); }
+
+// Name "a.zcName": the alias is the first character, the column everything from the third on.
+void TfrmSearchEmbForm::AddParamRows(const QString& Desc, const QString& Name, const QString& ComType, const QString& ItemSQL)
+{
+    const QString alias = Name.left(1);
+    const QString column = Name.mid(2);
+    if (ComType == TextEditType) {
+        VerticalGridTextRow* row = vgWhere->AddTextRow(QStringLiteral("edt_%1_%2").arg(alias, column), Desc);
+        row->SetImageIndex(RowImage);
+        row->SetValue(QStringLiteral(""));
+    } else if (ComType == ComboType) {
+        AddComboRow(QStringLiteral("cmb_%1_%2").arg(alias, column), Desc, ItemSQL);
+    } else if (ComType == DateEditType) {
+        AddDateRows(alias, column, Desc);
+    }
+}
+
+void TfrmSearchEmbForm::AddComboRow(const QString& RowName, const QString& Desc, const QString& ItemSQL)
+{
+    VerticalGridComboRow* row = vgWhere->AddComboRow(RowName, Desc);
+    row->SetImageIndex(RowImage);
+    FillComboItems(row, ItemSQL);
+    row->SetValue(NoChoice);
+}
+
+// A first empty choice, then one per row of the item query (field 0 the value, field 1 the
+// text); no choice at all when the query gives no row.
+void TfrmSearchEmbForm::FillComboItems(VerticalGridComboRow* Row, const QString& ItemSQL)
+{
+    if (ItemSQL.isEmpty()) return;
+    OpenQuery(qryTemp, ItemSQL);
+    if (!qryTemp.IsEmpty()) Row->AddItem(QString(), NoChoice);
+    for (int item = 0; item < qryTemp.RecordCount(); ++item) {
+        qryTemp.MoveTo(item);
+        Row->AddItem(qryTemp.Fields(1).AsString(), qryTemp.Fields(0).AsInteger());
+    }
+    qryTemp.Close();
+}
+
+void TfrmSearchEmbForm::AddDateRows(const QString& Alias, const QString& Column, const QString& Desc)
+{
+    VerticalGridCategoryRow* group = vgWhere->AddCategoryRow(QStringLiteral("crow_%1_%2").arg(Alias, Column), Desc);
+    group->SetImageIndex(RowImage);
+    VerticalGridDateRow* begin = vgWhere->AddDateRow(QStringLiteral("dedt_Begin_") + Column, QStringLiteral("开始日期"), group);
+    begin->SetImageIndex(DateRowImage);
+    VerticalGridDateRow* end = vgWhere->AddDateRow(QStringLiteral("dedt_End_") + Column, QStringLiteral("结束日期"), group);
+    end->SetImageIndex(DateRowImage);
+}
+
+QString TfrmSearchEmbForm::LayoutFileName() const
+{
+    return PathHelper::Resolve(DM->AppPath, QStringLiteral("Config\\") + objectName() + QStringLiteral(".ini"));
+}
+
+void TfrmSearchEmbForm::FormShow(QObject*)
+{
+    if (layoutRestored_) return;
+    vgWhere->RestoreFromIniFile(LayoutFileName());
+    layoutRestored_ = true;
+    FitFilterPanel();
+}
+
+// Room for up to five rows a band at first; the user sets the height with the splitter.
+void TfrmSearchEmbForm::FitFilterPanel()
+{
+    if (!HasParams()) return;
+    const int rows = std::min(int(vgWhere->Rows().size()), 5);
+    const int wanted = rows * (vgWhere->RowHeight() + 1) + vgWhere->horizontalScrollBar()->sizeHint().height() + 4;
+    const int total = parentWidget() ? parentWidget()->height() : height();
+    ui->splWhere->setSizes({wanted, std::max(total - wanted, wanted)});
+}
+
+// ---- running the query
+
+void TfrmSearchEmbForm::DoQuery()
+{
+    HourGlass hourGlass;
+    vgWhere->PostEditor();
+    qryUnit.Close();
+    if (!CheckDateRanges()) return;
+    BuildWhere();
+    RunQuery();
+}
+
+bool TfrmSearchEmbForm::CheckDateRanges()
+{
+    if (BaseSQL.isEmpty()) {
+        ShowMsg(QStringLiteral("请开发人员定义查询SQL！"), 0);
+        return false;
+    }
+    for (VerticalGridRow* row : vgWhere->Rows()) {
+        const auto* group = qobject_cast<VerticalGridCategoryRow*>(row);
+        if (group && !CheckDateGroup(group)) return false;
+    }
+    return true;
+}
+
+bool TfrmSearchEmbForm::CheckDateGroup(const VerticalGridCategoryRow* Group)
+{
+    const QList<VerticalGridDateRow*> dates = DateChildren(Group);
+    if (dates.size() < 2) return true;
+    const QDate begin = GivenDate(dates[0]);
+    const QDate end = GivenDate(dates[1]);
+    QString refusal;
+    VerticalGridRow* focus = nullptr;
+    if (begin.isValid() && !end.isValid()) {
+        refusal = QStringLiteral("请选择结束日期！");
+        focus = dates[1];
+    } else if (!begin.isValid() && end.isValid()) {
+        refusal = QStringLiteral("请选择开始日期！");
+        focus = dates[0];
+    } else if (begin.isValid() && begin > end) {
+        refusal = QStringLiteral("开始日期不能大于结束日期！");
+        focus = dates[1];
+    }
+    if (!focus) return true;
+    ShowMsg(refusal, 0);
+    vgWhere->SetFocusedRow(focus);
+    return false;
+}
+
+// The conditions go right after "where 1=1" when the statement has it, else after the whole
+// statement behind " where ".
+void TfrmSearchEmbForm::BuildWhere()
+{
+    QString where = QStringLiteral("1=1");
+    for (const VerticalGridRow* row : vgWhere->Rows()) where += RowCondition(row);
+    if (where == u"1=1") {
+        QuerySQL = BaseSQL;
+        return;
+    }
+    const qsizetype at = BaseSQL.indexOf(WhereMark);
+    if (at < 0) QuerySQL = BaseSQL + QStringLiteral(" where ") + where;
+    else QuerySQL = QString(BaseSQL).insert(at + WhereMark.size(), QStringLiteral(" and ") + where + u' ');
+}
+
+// Row names: "edt_" or "cmb_" + alias + "_" + column, "crow_" + alias + "_" + column.
+QString TfrmSearchEmbForm::RowCondition(const VerticalGridRow* Row) const
+{
+    const QString name = Row->Name();
+    if (const auto* text = qobject_cast<const VerticalGridTextRow*>(Row)) {
+        if (text->IsNull() || text->Text().isEmpty()) return {};
+        return QStringLiteral(" and %1.%2 like ").arg(name.mid(4, 1), name.mid(6)) + LikeLiteral(text->Text());
+    }
+    if (const auto* combo = qobject_cast<const VerticalGridComboRow*>(Row)) {
+        if (combo->IsNull() || combo->Text() == QString::number(NoChoice)) return {};
+        return QStringLiteral(" and %1.%2=").arg(name.mid(4, 1), name.mid(6)) + SqlText::Integer(combo->Value().toLongLong());
+    }
+    if (Row->IsCategory()) return DateGroupCondition(Row);
+    return {};
+}
+
+// The end date takes in the whole of its day: a stored date with a time of day still counts.
+QString TfrmSearchEmbForm::DateGroupCondition(const VerticalGridRow* Group) const
+{
+    const QString field = Group->Name().mid(5, 1) + u'.' + Group->Name().mid(7);
+    const QList<VerticalGridDateRow*> dates = DateChildren(Group);
+    QString condition;
+    if (!dates.isEmpty() && GivenDate(dates[0]).isValid())
+        condition += QStringLiteral(" and ") + field + QStringLiteral(" >= ") + SqlText::Date(GivenDate(dates[0]));
+    if (dates.size() > 1 && GivenDate(dates[1]).isValid())
+        condition += QStringLiteral(" and ") + field + QStringLiteral(" < ") + SqlText::Date(GivenDate(dates[1]).addDays(1));
+    return condition;
+}
+
+void TfrmSearchEmbForm::RunQuery()
+{
+    if (HasParams() && QuerySQL == BaseSQL &&
+        !ShowMsg(QStringLiteral("没有过滤条件被指定时，查询结果可能会非常多且比较耗时，确定继续？"), 1))
+        return;
+    OpenQuery(qryUnit, QuerySQL);
+    RebuildColumns();
+}
+
+// One column per field, headed by the field's name: whole numbers summed, fractions with three
+// decimals and summed, dates without time, and the rows counted under the first text column.
+void TfrmSearchEmbForm::RebuildColumns()
+{
+    ReplaceGrid();
+    bool counted = false;
+    for (int f = 0; f < qryUnit.FieldCount(); ++f) {
+        const QString field = qryUnit.FieldName(f);
+        QString name = field;
+        if (grdData->ColumnByName(name) >= 0) name += QStringLiteral("_%1").arg(f);
+        grdData->AddColumn(name, field, field);
+        switch (qryUnit.Kind(f)) {
+        case FieldKind::Integer: grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral("0")); break;
+        case FieldKind::Float:
+            grdData->SetColumnFormat(name, QStringLiteral(",0.000"));
+            grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral(",0.000"));
+            break;
+        case FieldKind::DateTime: grdData->SetColumnFormat(name, QStringLiteral("yyyy-mm-dd")); break;
+        case FieldKind::Text:
+            if (!counted) grdData->SetSummary(name, SummaryKind::Count, QStringLiteral("0"));
+            counted = true;
+            break;
+        case FieldKind::Boolean: break;
+        }
+    }
+    grdData->BestFit();
+}
+
+// Columns are only ever added to a grid, so each result gets a fresh one in the old one's place.
+void TfrmSearchEmbForm::ReplaceGrid()
+{
+    auto* grid = new DataGrid;
+    grid->setObjectName(QStringLiteral("grdData"));
+    grid->SetFooterVisible(true);
+    grid->SetColumnFiltering(false);
+    DataGrid* old = grdData;
+    old->SetQuery(nullptr);
+    ui->splWhere->replaceWidget(ui->splWhere->indexOf(old), grid);
+    old->deleteLater();
+    grdData = grid;
+    grdData->SetQuery(&qryUnit);
+}
+
+void TfrmSearchEmbForm::ClearParams()
+{
+    for (VerticalGridRow* row : vgWhere->Rows())
+        if (auto* editorRow = qobject_cast<VerticalGridEditorRow*>(row)) editorRow->SetValue(QVariant());
+    qryUnit.Close();
+}
+
+// ---- handlers
+
+void TfrmSearchEmbForm::btnQueryClick() { DoQuery(); }
+
+void TfrmSearchEmbForm::btnClearClick() { ClearParams(); }
+
+void TfrmSearchEmbForm::btnImportClick()
+{
+    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出"), QString(),
+                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    if (file.isEmpty()) return;
+    HourGlass hourGlass;
+    ExportGridToExcel(*grdData, file);
+}
+
+void TfrmSearchEmbForm::vgWhereKeyDown(QKeyEvent* Key)
+{
+    if (!IsEnter(Key)) return;
+    const auto* row = qobject_cast<const VerticalGridEditorRow*>(vgWhere->FocusedRow());
+    if (row && !row->IsNull()) DoQuery();
+}

@@ -1,0 +1,377 @@
+// The embedded query form: filter rows from the definition's parameters, the conditions they
+// give, the checks before a query, the result grid and its export.
+#include "ScriptedPrompts.h"
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/QueryModel.h"
+#include "platform/widgets/VerticalGrid.h"
+#include "platform/widgets/VerticalGridCategoryRow.h"
+#include "platform/widgets/VerticalGridComboRow.h"
+#include "platform/widgets/VerticalGridDateRow.h"
+#include "platform/widgets/VerticalGridTextRow.h"
+#include "queries/stStatView.h"
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString Base = QStringLiteral(
+    "select a.zcCode as 编号, a.zcName as 名称, a.zcAmount as 原值, a.zcInZDate as 入账日期, a.zcUseDepID as 部门号 "
+    "from Asset a where 1=1 order by a.zcCode");
+
+// Definition 50 has a text, a combo and a date parameter, one of an unknown kind and a combo
+// whose item query gives nothing; definition 60 has none. Asset 00002 entered with a time of day.
+struct Fixture {
+    TestAppFolder folder;
+    ScriptedPrompts prompts;
+
+    Fixture()
+    {
+        folder.Exec({
+            QStringLiteral("insert into Dep(ID,PID,Caption) values(3,1,'财务部')"),
+            QStringLiteral("insert into Asset(zcCode,zcName,zcAmount,zcInZDate,zcUseDepID) values('00001','办公桌',1200.5,'2024-03-05',3)"),
+            QStringLiteral("insert into Asset(zcCode,zcName,zcAmount,zcInZDate,zcUseDepID) values('00002','电脑',5000,'2024-03-06 09:30:00',1)"),
+            QStringLiteral("insert into Asset(zcCode,zcName,zcAmount,zcInZDate,zcUseDepID) values('00003','打印机',800,'2024-02-01',3)"),
+            QStringLiteral("insert into SearchParam(iMainId,cParamDesc,cParamName,cComType,cSQL) values"
+                           "(50,' 名称 ','a.zcName',' TcxTextEdit ',''),"
+                           "(50,'部门','a.zcUseDepID','TcxImageComboBox','select ID, Caption from Dep order by ID'),"
+                           "(50,'入账日期','a.zcInZDate','TcxDateEdit',''),"
+                           "(50,'备注','a.zcMemo','TcxMemo',''),"
+                           "(50,'类别','a.zcTypeID','TcxImageComboBox','select ID, Caption from AssetType where ID < 0')"),
+        });
+    }
+
+    static std::unique_ptr<TfrmSearchEmbForm> Form(const QString& id = QStringLiteral("50"), const QString& sql = Base)
+    {
+        auto form = std::make_unique<TfrmSearchEmbForm>();
+        form->setObjectName(QStringLiteral("frmSearchEmbForm") + id);
+        form->BaseSQL = sql;
+        form->BuildParamRows(id);
+        return form;
+    }
+    static QString Codes(TfrmSearchEmbForm* form)
+    {
+        QStringList codes;
+        for (int row = 0; row < form->qryUnit.RecordCount(); ++row) codes << form->qryUnit.Text(row, 0);
+        return codes.join(u',');
+    }
+    static QStringList RowNames(const VerticalGrid* grid)
+    {
+        QStringList names;
+        for (const VerticalGridRow* row : grid->Rows()) names << row->Name();
+        return names;
+    }
+    template <class Row>
+    static Row* RowOf(TfrmSearchEmbForm* form, const char* name)
+    {
+        auto* row = form->vgWhere->RowAs<Row>(QString::fromLatin1(name));
+        if (!row) qFatal("no row %s", name);
+        return row;
+    }
+};
+
+// Types text the way an input method delivers it: one key event per character (QTest types
+// ASCII only).
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+QString Python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+// The cells of the first sheet, each as text ("" for an empty cell).
+QList<QStringList> ReadWorkbook(const QString& path)
+{
+    QProcess reader;
+    reader.start(Python(), {QStringLiteral("-c"),
+                            QStringLiteral("import json, sys, openpyxl\n"
+                                           "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                           "rows = [['' if c.value is None else str(c.value) for c in r] for r in sheet.iter_rows()]\n"
+                                           "print(json.dumps([] if rows == [['']] else rows, ensure_ascii=False))\n"),
+                            path});
+    QList<QStringList> rows;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        qWarning("reader failed: %s", reader.readAllStandardError().constData());
+        return rows;
+    }
+    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestQueryForm : public QObject {
+    Q_OBJECT
+private slots:
+    void buildsOneGroupOfRowsPerParameter()
+    {
+        Fixture f;
+        auto form = Fixture::Form();
+        QVERIFY(form->HasParams());
+        QCOMPARE(Fixture::RowNames(form->vgWhere), (QStringList{"edt_a_zcName", "cmb_a_zcUseDepID", "crow_a_zcInZDate",
+                                                               "dedt_Begin_zcInZDate", "dedt_End_zcInZDate", "cmb_a_zcTypeID"}));
+
+        auto* text = Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName");
+        QCOMPARE(text->Caption(), QStringLiteral("名称"));
+        QVERIFY(!text->IsNull());
+        QCOMPARE(text->Text(), QString());
+
+        auto* combo = Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcUseDepID");
+        QCOMPARE(combo->Text(), QStringLiteral("-1"));
+        QCOMPARE(combo->ItemCount(), 3);
+        QCOMPARE(combo->ItemText(0), QString());
+        QCOMPARE(combo->ItemValue(0).toLongLong(), -1);
+        QCOMPARE(combo->ItemText(2), QStringLiteral("财务部"));
+        QCOMPARE(combo->ItemValue(2).toLongLong(), 3);
+        QCOMPARE(Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcTypeID")->ItemCount(), 0);
+
+        auto* group = Fixture::RowOf<VerticalGridCategoryRow>(form.get(), "crow_a_zcInZDate");
+        QCOMPARE(group->Caption(), QStringLiteral("入账日期"));
+        QCOMPARE(group->Children().size(), 2);
+        auto* begin = qobject_cast<VerticalGridDateRow*>(group->Children()[0]);
+        auto* end = qobject_cast<VerticalGridDateRow*>(group->Children()[1]);
+        QVERIFY(begin && end);
+        QCOMPARE(begin->Caption(), QStringLiteral("开始日期"));
+        QCOMPARE(end->Caption(), QStringLiteral("结束日期"));
+        QVERIFY(begin->IsNull() && end->IsNull());
+        QCOMPARE(form->grdData->ColumnCount(), 0);
+    }
+
+    void insertsTheConditionsBehindWhere_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("combo");
+        QTest::addColumn<QDate>("begin");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("conditions");
+        QTest::addColumn<QString>("codes");
+        const QVariant none;
+        QTest::newRow("text") << QVariant("桌") << none << QDate() << QDate() << " and a.zcName like '%桌%'" << "00001";
+        QTest::newRow("blanks kept") << QVariant(" 桌") << none << QDate() << QDate() << " and a.zcName like '% 桌%'" << "";
+        QTest::newRow("quote doubled") << QVariant("O'Neil") << none << QDate() << QDate() << " and a.zcName like '%O''Neil%'" << "";
+        QTest::newRow("combo choice") << none << QVariant(3) << QDate() << QDate() << " and a.zcUseDepID=3" << "00001,00003";
+        QTest::newRow("empty choice and text give nothing, dates do")
+            << QVariant("") << QVariant(-1) << QDate(2024, 3, 5) << QDate(2024, 3, 31)
+            << " and a.zcInZDate >= '2024-03-05' and a.zcInZDate < '2024-04-01'" << "00001,00002";
+        // The end day counts whole: an entry at 09:30 on it is inside.
+        QTest::newRow("one day") << none << none << QDate(2024, 3, 6) << QDate(2024, 3, 6)
+                                 << " and a.zcInZDate >= '2024-03-06' and a.zcInZDate < '2024-03-07'" << "00002";
+        QTest::newRow("all in row order") << QVariant("电") << QVariant(1) << QDate(2024, 3, 1) << QDate(2024, 3, 31)
+                                          << " and a.zcName like '%电%' and a.zcUseDepID=1 and a.zcInZDate >= '2024-03-01'"
+                                             " and a.zcInZDate < '2024-04-01'"
+                                          << "00002";
+    }
+
+    void insertsTheConditionsBehindWhere()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, combo);
+        QFETCH(QDate, begin);
+        QFETCH(QDate, end);
+        QFETCH(QString, conditions);
+        QFETCH(QString, codes);
+        Fixture f;
+        auto form = Fixture::Form();
+        if (text.isValid()) Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName")->SetValue(text);
+        if (combo.isValid()) Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcUseDepID")->SetValue(combo);
+        if (begin.isValid()) Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate")->SetValue(begin);
+        if (end.isValid()) Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_End_zcInZDate")->SetValue(end);
+
+        form->btnQuery->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList());
+        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1") + conditions + u' '));
+        QVERIFY(form->qryUnit.Active());
+        QCOMPARE(Fixture::Codes(form.get()), codes);
+    }
+
+    void appendsWhereWhenTheStatementHasNone()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("50"), QStringLiteral("select a.zcCode from Asset a"));
+        Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName")->SetValue(QStringLiteral("电"));
+        form->btnQuery->trigger();
+        QCOMPARE(form->QuerySQL, QStringLiteral("select a.zcCode from Asset a where 1=1 and a.zcName like '%电%'"));
+        QCOMPARE(Fixture::Codes(form.get()), QStringLiteral("00002"));
+    }
+
+    void asksBeforeRunningWithoutCondition_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("ran");
+        QTest::newRow("parameters, OK") << "50" << int(Prompts::Ok) << true << true;
+        QTest::newRow("parameters, Cancel") << "50" << int(Prompts::Cancel) << true << false;
+        QTest::newRow("no parameters") << "60" << int(Prompts::Cancel) << false << true;
+    }
+
+    void asksBeforeRunningWithoutCondition()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, ran);
+        Fixture f;
+        auto form = Fixture::Form(id);
+        QCOMPARE(form->HasParams(), id == u"50");
+        f.prompts.answers.push_back(Prompts::Button(answer));
+        form->btnQuery->trigger();
+        QCOMPARE(f.prompts.Texts(), asked ? QStringList{"没有过滤条件被指定时，查询结果可能会非常多且比较耗时，确定继续？"} : QStringList());
+        if (asked) QCOMPARE(f.prompts.messages[0].caption, QStringLiteral("确认"));
+        QCOMPARE(form->QuerySQL, Base);
+        QCOMPARE(form->qryUnit.Active(), ran);
+        QCOMPARE(Fixture::Codes(form.get()), ran ? QStringLiteral("00001,00002,00003") : QString());
+    }
+
+    void refusesIncompleteDateRanges_data()
+    {
+        QTest::addColumn<QDate>("begin");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("begin only") << QDate(2024, 3, 1) << QDate() << "请选择结束日期！" << "dedt_End_zcInZDate";
+        QTest::newRow("end only") << QDate() << QDate(2024, 3, 1) << "请选择开始日期！" << "dedt_Begin_zcInZDate";
+        QTest::newRow("begin after end") << QDate(2024, 3, 2) << QDate(2024, 3, 1) << "开始日期不能大于结束日期！"
+                                         << "dedt_End_zcInZDate";
+    }
+
+    void refusesIncompleteDateRanges()
+    {
+        QFETCH(QDate, begin);
+        QFETCH(QDate, end);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        Fixture f;
+        auto form = Fixture::Form();
+        form->show();
+        Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcUseDepID")->SetValue(3);
+        form->btnQuery->trigger();
+        QCOMPARE(form->grdData->RowCount(), 2);
+        const QString ran = form->QuerySQL;
+
+        Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate")->SetValue(begin);
+        Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_End_zcInZDate")->SetValue(end);
+        form->btnQuery->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList{message});
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
+        QCOMPARE(form->vgWhere->FocusedRow()->Name(), focused);
+        QCOMPARE(form->QuerySQL, ran);
+        QVERIFY(!form->qryUnit.Active());
+        QCOMPARE(form->grdData->RowCount(), 0);
+        QCOMPARE(form->grdData->ColumnCount(), 5);  // the columns of the last query stay
+    }
+
+    void refusesADefinitionWithoutSql()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("50"), QString());
+        form->btnQuery->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList{"请开发人员定义查询SQL！"});
+        QVERIFY(!form->qryUnit.Active());
+    }
+
+    void showsADatabaseErrorAndNoRows()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("60"), QStringLiteral("select nosuch from Asset a"));
+        form->btnQuery->trigger();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Error);
+        QVERIFY(f.prompts.LastText().contains(QStringLiteral("nosuch")));
+        QVERIFY(!form->qryUnit.Active());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void columnsFollowTheResultFields()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("60"));
+        form->btnQuery->trigger();
+        DataGrid* grid = form->grdData;
+        QStringList captions;
+        for (int c = 0; c < grid->ColumnCount(); ++c) captions << grid->ColumnCaption(grid->ColumnName(c));
+        QCOMPARE(captions, (QStringList{"编号", "名称", "原值", "入账日期", "部门号"}));
+        QCOMPARE(grid->FooterText(QStringLiteral("编号")), QStringLiteral("3"));        // count, first text column
+        QCOMPARE(grid->FooterText(QStringLiteral("名称")), QString());
+        QCOMPARE(grid->FooterText(QStringLiteral("原值")), QStringLiteral("7,000.500"));  // fractions: three decimals
+        QCOMPARE(grid->FooterText(QStringLiteral("部门号")), QStringLiteral("7"));      // whole numbers summed
+        QCOMPARE(grid->Model()->CellText(0, 2), QStringLiteral("1,200.500"));
+        QCOMPARE(grid->Model()->CellText(1, 3), QStringLiteral("2024-03-06"));  // no time of day
+
+        // A second run builds the columns afresh rather than adding to them.
+        form->btnQuery->trigger();
+        QCOMPARE(form->grdData->ColumnCount(), 5);
+        QCOMPARE(form->grdData->RowCount(), 3);
+    }
+
+    void enterRunsTheQueryAndClearEmptiesTheRows()
+    {
+        Fixture f;
+        auto form = Fixture::Form();
+        form->show();
+        auto* text = Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName");
+        form->vgWhere->SetFocusedRow(text);
+        TypeText(text->LineEdit(), QStringLiteral("桌"));
+        QTest::keyClick(text->LineEdit(), Qt::Key_Return);
+        QCOMPARE(f.prompts.Texts(), QStringList());
+        QCOMPARE(Fixture::Codes(form.get()), QStringLiteral("00001"));
+
+        Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate")->SetValue(QDate(2024, 1, 1));
+        form->btnClear->trigger();
+        for (const VerticalGridRow* row : form->vgWhere->Rows())
+            if (const auto* editorRow = qobject_cast<const VerticalGridEditorRow*>(row)) QVERIFY2(editorRow->IsNull(), qPrintable(row->Name()));
+        QVERIFY(!form->qryUnit.Active());
+
+        QTest::keyClick(text->LineEdit(), Qt::Key_Return);  // a Null row starts nothing
+        QVERIFY(!form->qryUnit.Active());
+        QCOMPARE(f.prompts.Texts(), QStringList());
+        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1 and a.zcName like '%桌%' ")));
+    }
+
+    void exportsTheGridToExcel()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("60"));
+        const QString empty = f.folder.File(QStringLiteral("empty.xlsx"));
+        f.prompts.choices.push_back(empty);
+        form->btnImport->trigger();  // before any query: an empty grid
+        QVERIFY(QFile::exists(empty));
+        QCOMPARE(ReadWorkbook(empty), QList<QStringList>());
+
+        form->btnQuery->trigger();
+        const QString file = f.folder.File(QStringLiteral("result.xlsx"));
+        f.prompts.choices.push_back(file);
+        form->btnImport->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList());
+        const QList<QStringList> rows = ReadWorkbook(file);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0], (QStringList{"编号", "名称", "原值", "入账日期", "部门号"}));
+        QCOMPARE(rows[1].mid(0, 3), (QStringList{"00001", "办公桌", "1200.5"}));
+        QCOMPARE(rows[3][1], QStringLiteral("打印机"));
+
+        f.prompts.choices.push_back(QString());  // cancelled: nothing written
+        form->btnImport->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestQueryForm)
+#include "tst_queryform.moc"
