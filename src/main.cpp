@@ -1,5 +1,7 @@
 #include "AppDialogs.h"
+#include "core/uCommon.h"
 #include "core/uDM.h"
+#include "core/u_PubUtils.h"
 #include "core/uHashTable.h"
 #include "core/uIniOptions.h"
 #include "core/uLogin.h"
@@ -35,6 +37,8 @@ struct GlobalObjects {
         HashTable = nullptr;
         FreeGetOldOptions();
         LoginInfo = {};
+        CompanyInfoRec = {};
+        ActiveRefreshList = nullptr;
         FreeIniOptions();
     }
 };
@@ -45,7 +49,6 @@ int main(int argc, char** argv)
 {
     GlobalObjects globals;
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("沐衡固定资产管理软件(单机版)"));
     QApplication::setApplicationName(QStringLiteral("沐衡固定资产管理软件(单机版)"));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallChineseButtons(app);
@@ -58,7 +61,9 @@ int main(int argc, char** argv)
     if (!DM->AdoConn.Connected()) return 1;
 
     bool accepted = false;
-    if (!Guarded([&] { accepted = ShowLogin(0); }) || !accepted) return 0;
+    // The login cannot even list the operators: the error was shown, the program cannot go on.
+    if (!Guarded([&] { accepted = ShowLogin(0); })) return 1;
+    if (!accepted) return 0;
 
     auto mainForm = std::make_unique<TMainForm>();
     MainForm = mainForm.get();

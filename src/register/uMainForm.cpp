@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTreeWidgetItemIterator>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -221,9 +222,7 @@ void TMainForm::CreateGrid()
         // The hidden reference IDs are no filter choice.
         if (!c.visible && QLatin1String(c.field).endsWith(QLatin1String("ID"))) tvMain->SetColumnFilterable(name, false);
     }
-    tvMain->SetColumnFormat(QStringLiteral("tvMainzcAmount"), QStringLiteral(",0.00"));
-    tvMain->SetColumnFormat(QStringLiteral("tvMainzcPrice"), QStringLiteral(",0.00"));
-    tvMain->SetColumnFormat(QStringLiteral("tvMainzcCanValue"), QStringLiteral(",0.00"));
+    tvMain->SetColumnFormat(QStringLiteral("tvMainzcAmount"), QStringLiteral("￥,0.00;￥-,0.00"));
     tvMain->SetColumnFormat(QStringLiteral("tvMainzcOutFactoryDate"), QStringLiteral("yyyy-mm-dd"));
     tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
     tvMain->SetSummary(QStringLiteral("tvMainzcCode"), SummaryKind::Count, QStringLiteral("共计0条记录"));
@@ -461,9 +460,22 @@ void TMainForm::GetSelectedAssetIDs(QStringList& List)
 
 void TMainForm::RebuildTree()
 {
+    // The node that was current stays current, silently: a tree without a current node would
+    // pick its first node on the next focus-in and reload the list with the root's filter.
+    QString id, type;
+    if (QTreeWidgetItem* current = cxTreeList1->currentItem()) {
+        id = cxTreeList1->NodeText(current, QStringLiteral("colID"));
+        type = cxTreeList1->NodeText(current, QStringLiteral("colType"));
+    }
     const QSignalBlocker block(cxTreeList1);
     cxTreeList1->ClearNodes();
     BuildTree();
+    for (QTreeWidgetItemIterator it(cxTreeList1); *it; ++it)
+        if (cxTreeList1->NodeText(*it, QStringLiteral("colID")) == id &&
+            cxTreeList1->NodeText(*it, QStringLiteral("colType")) == type) {
+            cxTreeList1->setCurrentItem(*it);
+            break;
+        }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -56,7 +56,8 @@ void TMainForm::BindCommands()
 
 bool TMainForm::RefuseEmptyList(const QString& message)
 {
-    if (CurrentAssetID() != 0) return false;
+    // The grid's filter may hide every row: then no asset is under the cursor for the user.
+    if (CurrentAssetID() != 0 && tvMain->FocusedRecordRow() >= 0) return false;
     ShowMsg(message, 0);
     return true;
 }

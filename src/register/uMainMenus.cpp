@@ -9,12 +9,8 @@
 #include <stdexcept>
 
 namespace {
-struct Entry {
-    const char* name;     // component name; nullptr for a separator
-    const char* caption;
-    int image;            // small image index, -1 for none
-};
-constexpr Entry Separator{nullptr, nullptr, -1};
+constexpr TMainMenus::Entry Separator{nullptr, nullptr, -1};
+using Entry = TMainMenus::Entry;
 }  // namespace
 
 TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
@@ -48,8 +44,7 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
     dxBarPopupMenu1->addSeparator();
     dxBarPopupMenu1->addMenu(BuildSearchMenu(dxBarPopupMenu1));
 
-    dxBarPopupMenu2 = BuildReportMenu(window);
-    dxBarPopupMenu2->setObjectName(QStringLiteral("dxBarPopupMenu2"));
+    dxBarPopupMenu2 = BuildReportDropDown(window);
     BuildToolbar(window);
 }
 
@@ -62,6 +57,15 @@ QAction* TMainMenus::MakeItem(const QString& name, const QString& caption, int i
     action->setEnabled(false);
     items_.insert(name, action);
     return action;
+}
+
+template <size_t N>
+void TMainMenus::AddEntries(QMenu* menu, const Entry (&entries)[N])
+{
+    for (const Entry& e : entries) {
+        if (!e.name) menu->addSeparator();
+        else menu->addAction(MakeItem(QLatin1String(e.name), QString::fromUtf8(e.caption), e.image));
+    }
 }
 
 QAction* TMainMenus::Item(const QString& name) const
@@ -98,10 +102,7 @@ QMenu* TMainMenus::BuildSystemMenu(QWidget* parent)
     };
     auto* menu = new QMenu(QStringLiteral("系统设置"), parent);
     menu->setObjectName(QStringLiteral("dxbbSubSysSet"));
-    for (const Entry& e : entries) {
-        if (!e.name) menu->addSeparator();
-        else menu->addAction(MakeItem(QLatin1String(e.name), QString::fromUtf8(e.caption), e.image));
-    }
+    AddEntries(menu, entries);
     return menu;
 }
 
@@ -119,10 +120,7 @@ QMenu* TMainMenus::BuildAssetMenu(QWidget* parent, const QString& caption)
     };
     auto* menu = new QMenu(caption, parent);
     if (!caption.isEmpty()) menu->setObjectName(QStringLiteral("dxbbSubZC"));
-    for (const Entry& e : entries) {
-        if (!e.name) menu->addSeparator();
-        else menu->addAction(MakeItem(QLatin1String(e.name), QString::fromUtf8(e.caption), e.image));
-    }
+    AddEntries(menu, entries);
     return menu;
 }
 
@@ -136,10 +134,21 @@ QMenu* TMainMenus::BuildReportMenu(QWidget* parent)
     };
     auto* menu = new QMenu(QStringLiteral("报表管理"), parent);
     menu->setObjectName(QStringLiteral("dxbbSubReportPrint"));
-    for (const Entry& e : entries) {
-        if (!e.name) menu->addSeparator();
-        else menu->addAction(MakeItem(QLatin1String(e.name), QString::fromUtf8(e.caption), e.image));
-    }
+    AddEntries(menu, entries);
+    return menu;
+}
+
+QMenu* TMainMenus::BuildReportDropDown(QWidget* parent)
+{
+    static const Entry entries[] = {
+        {"btnReportBiaoQian", "打印固定资产标签报表", 94}, Separator,
+        {"btnReportAssetList", "固定资产基本信息", -1}, {"btnReportAssetDetailInfo", "固定资产详细信息", -1},
+        {"btnReportByDep", "固定资产统计（按部门分组）", 85}, {"btnReportByClass", "固定资产统计（按分类）", -1}, Separator,
+        {"btnReportDesgin", "报表设计管理", 90},
+    };
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("dxBarPopupMenu2"));
+    AddEntries(menu, entries);
     return menu;
 }
 

@@ -27,12 +27,21 @@ public:
     QMenu* dxBarPopupMenu2;        // the drop-down of 报表统计
     QToolButton* dxBarLargeButton9;
 
+    struct Entry {
+        const char* name;     // component name; nullptr for a separator
+        const char* caption;
+        int image;            // small image index, -1 for none
+    };
+
 private:
     QAction* MakeItem(const QString& name, const QString& caption, int image);
     QMenu* BuildSystemMenu(QWidget* parent);
     QMenu* BuildAssetMenu(QWidget* parent, const QString& caption);
     QMenu* BuildReportMenu(QWidget* parent);
     QMenu* BuildSearchMenu(QWidget* parent);
+    QMenu* BuildReportDropDown(QWidget* parent);
+    template <size_t N>
+    void AddEntries(QMenu* menu, const Entry (&entries)[N]);
     void BuildToolbar(QMainWindow* window);
     void AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks);
 

@@ -76,6 +76,11 @@ private slots:
         QCOMPARE(popup.first(), QStringLiteral("计提折旧"));
         QCOMPARE(popup.mid(popup.size() - 4), (QStringList{"—", "报表管理", "—", "查询管理"}));
         QVERIFY(!popup.contains(QStringLiteral("导入资产")));
+        QStringList dropDown;
+        for (QAction* a : f.form->Menus->dxBarPopupMenu2->actions())
+            dropDown << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        QCOMPARE(dropDown, (QStringList{"打印固定资产标签报表", "—", "固定资产基本信息", "固定资产详细信息", "固定资产统计（按部门分组）",
+                                        "固定资产统计（按分类）", "—", "报表设计管理"}));
     }
 
     void emptyListMessages_data()
@@ -150,6 +155,15 @@ private slots:
         clear->trigger();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有要清理的资产记录！")});
+    }
+
+    void aFilterHidingEveryRowLeavesNoCurrentAsset()
+    {
+        MainWindowFixture f;
+        f.form->tvMain->SetValueFilter(QStringLiteral("tvMainzcName"), QStringLiteral("no such name"));
+        f.form->dxbbDeleteZCClick();
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有要删除的资产记录!")});
+        QCOMPARE(f.folder.Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("6"));
     }
 
     void batchModifyWithoutSelection()

@@ -203,6 +203,10 @@ private slots:
         GetMainFunction()->RebuildTree();
         QVERIFY(Node(f.form->cxTreeList1, QStringLiteral("6"), QStringLiteral("01")));
         QCOMPARE(f.Codes(), QStringList{"00004"});
+        // Coming back to the tree does not pick a node of its own and reload the list.
+        f.form->cxTreeList1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.form->cxTreeList1->NodeText(f.form->cxTreeList1->currentItem(), QStringLiteral("colID")), QStringLiteral("5"));
+        QCOMPARE(f.Codes(), QStringList{"00004"});
     }
 
     void treeIgnoresACategoryThatIsItsOwnParent()
