@@ -187,6 +187,10 @@ void TAddasset::LoadAsset(int ID)
     ui->edtYiZheJiu->SetValue(field("zcYiZheJiu").AsFloat());
     ui->edtNetRate->SetValue(field("zcNetsalvage").AsFloat());
     ui->edtQuantity->SetValue(field("zcQuantity").AsFloat());
+    // The computations run as after a user's change, whatever the editors held before, so the
+    // card always shows amount = quantity x price and residual = amount x rate / 100.
+    edtPricePropertiesEditValueChanged();
+    edtNetRatePropertiesEditValueChanged();
     LoadReferences();
 }
 

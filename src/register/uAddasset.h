@@ -55,6 +55,9 @@ public slots:
     void dxbbNextClick() { btnNextClick(); }
     void dxbbLastClick() { btnLastClick(); }
 
+    // Shows the asset with this ID on the card.
+    void LoadAsset(int ID);
+
 protected:
     // Neither Enter nor Esc presses a button of the card.
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,7 +67,6 @@ private:
     void SetUpBrowseMenu();
     void FillLookUps();
     bool ValidateAsset();
-    void LoadAsset(int ID);
     void LoadDates();
     void LoadReferences();
     void InsertAsset();

@@ -45,7 +45,7 @@ QString AssetInsertSQL(const TAssetCardValues& v)
         SqlText::Quoted(v.SaveAddress),
         Reference(v.JLUnitID),
         SqlText::Quoted(v.Memo),
-        SqlText::Quoted(v.Maker),
+        SqlText::QuotedAsIs(v.Maker),
         SqlText::Date(v.InZDate),
         Money(v.YiZheJiu),
     };

@@ -7,6 +7,7 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
@@ -186,7 +187,7 @@ QString TBatchModifyAsset::StatementValue(Editor editor) const
     switch (editor) {
     case Editor::Date: return SqlText::Date(ui->edtDate->Date());
     case Editor::Char: return SqlText::Quoted(ui->edtChar->text());
-    case Editor::Float: return SqlText::Number(ui->edtFloat->Value());
+    case Editor::Float: return SqlText::Number(RoundMoney(ui->edtFloat->Value()));
     case Editor::LookUp: return LookUpID;
     case Editor::OnlyChar: return QString::number(ui->edtOnlyChar->text().trimmed().toLongLong());
     case Editor::Combox: return ui->edtCombox->Value().toString();
@@ -200,7 +201,7 @@ QString TBatchModifyAsset::ShownValue(Editor editor) const
     switch (editor) {
     case Editor::Date: return ui->edtDate->Date().toString(QStringLiteral("yyyy-MM-dd"));
     case Editor::Char: return ui->edtChar->text();
-    case Editor::Float: return QString::number(ui->edtFloat->Value(), 'g', 15);
+    case Editor::Float: return StatementValue(editor);
     case Editor::LookUp: return LookUpCaption;
     case Editor::OnlyChar: return ui->edtOnlyChar->text();
     case Editor::Combox: return ui->edtCombox->Text();
@@ -213,8 +214,11 @@ void TBatchModifyAsset::btnOKClick()
 {
     if (!ValidateBatch()) return;
     const Editor editor = ShownEditor();
-    const QString sql = QStringLiteral("update Asset set ") + ChosenField + QStringLiteral(" = ") + StatementValue(editor) +
-                        QStringLiteral(" where ID In(") + SelectedIDs.join(u',') + u')';
+    // The blanks of each form as the statements have always had them.
+    const QString assign = editor == Editor::Date ? QStringLiteral("= ") : QStringLiteral(" = ");
+    const QString where = editor == Editor::LookUp ? QStringLiteral("  where ID In(") : QStringLiteral(" where ID In(");
+    const QString sql = QStringLiteral("update Asset set ") + ChosenField + assign + StatementValue(editor) + where +
+                        SelectedIDs.join(u',') + u')';
     if (!ShowMsg(QStringLiteral("你确定批量修改【") + ui->edtFiledName->Text() + QStringLiteral("】的数据为【") + ShownValue(editor) +
                      QStringLiteral("】吗？"),
                  1))

@@ -82,9 +82,15 @@ private slots:
         combo.SetValue(2);
         QCOMPARE(combo.Text(), QStringLiteral("自建"));
         QCOMPARE(combo.Value().toString(), QStringLiteral("2"));
-        combo.SetValue(QStringLiteral("99"));
-        QVERIFY(combo.Value().isNull());
+        combo.SetValue(QStringLiteral("99"));  // a deleted entry's ID: kept, nothing shown
+        QCOMPARE(combo.Value().toString(), QStringLiteral("99"));
         QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.Text(), QString());
+        combo.setCurrentIndex(1);
+        QCOMPARE(combo.Value().toString(), QStringLiteral("1"));
+        combo.SetValue(QStringLiteral("99"));
+        combo.ClearValue();
+        QVERIFY(combo.Value().isNull());
         combo.SetValue(QVariant());
         QCOMPARE(combo.currentIndex(), 0);
         QCOMPARE(combo.ItemImage(1), 45);

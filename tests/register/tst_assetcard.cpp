@@ -487,6 +487,36 @@ private slots:
         QCOMPARE(Column(*folder, QStringLiteral("zcOutFactoryDate")), QStringLiteral("1900-01-01"));
     }
 
+    void modifyKeepsTheIDsOfDeletedEntries()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcSourceID,zcOldTypeID) "
+                                    "values('00001','桌','2020-01-01',3,999,998)"));
+        ScriptedPrompts prompts;
+        Card card(1, 1);
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("修改资产成功！"));
+        QCOMPARE(Column(*folder, QStringLiteral("zcSourceID")), QStringLiteral("999"));
+        QCOMPARE(Column(*folder, QStringLiteral("zcOldTypeID")), QStringLiteral("998"));
+    }
+
+    void loadingComputesAmountAndResidualWhateverCameBefore()
+    {
+        // The second asset's amount was typed over: the card recomputes it from quantity x price
+        // whether it is opened directly or reached from an asset with the same price.
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage) "
+                                     "values('00001','甲','2020-01-01',3,1,100,100,6)"),
+                      QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage) "
+                                     "values('00002','乙','2020-01-01',3,1,100,150,6)")});
+        ScriptedPrompts prompts;
+        Card direct(1, 2);
+        QCOMPARE(direct.ui->edtAmount->Value(), 100.0);
+        QCOMPARE(direct.ui->edtCValue->Value(), 6.0);
+        Card viaFirst(1, 1);
+        viaFirst.form->LoadAsset(2);
+        QCOMPARE(viaFirst.ui->edtAmount->Value(), 100.0);
+        QCOMPARE(viaFirst.ui->edtCValue->Value(), 6.0);
+    }
+
     void failedUpdateKeepsTheCardOpen()
     {
         folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('00001','桌','2020-01-01',3)"));

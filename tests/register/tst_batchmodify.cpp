@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("date") << "zcInZDate" << "2023-07-08" << "2023-07-08" << "2023-07-08,2023-07-08";
         QTest::newRow("whole number") << "zcUseYear" << "12" << "12" << "12,12";
         QTest::newRow("money") << "zcYiZheJiu" << "1234.5" << "1234.5" << "1234.5,1234.5";
+        QTest::newRow("money rounded to four decimals") << "zcYiZheJiu" << "0.123456" << "0.1235" << "0.1235,0.1235";
         QTest::newRow("combo") << "zcSourceID" << "2" << "自建" << "2,2";
     }
     void writes()

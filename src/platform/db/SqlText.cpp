@@ -10,6 +10,13 @@ QString Quoted(const QString& text)
     return u'\'' + t + u'\'';
 }
 
+QString QuotedAsIs(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
 QString Number(double value)
 {
     QString s = QString::number(value, 'f', 10);

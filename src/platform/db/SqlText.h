@@ -6,6 +6,8 @@
 namespace SqlText {
 // The trimmed text between single quotes, inner quotes doubled.
 QString Quoted(const QString& text);
+// The text between single quotes exactly as it stands, inner quotes doubled.
+QString QuotedAsIs(const QString& text);
 // A number with "." as decimal separator, whatever the user's locale; no exponent.
 QString Number(double value);
 QString Integer(qint64 value);

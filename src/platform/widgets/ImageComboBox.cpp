@@ -5,12 +5,24 @@ namespace {
 constexpr int ImageRole = Qt::UserRole + 1;
 }
 
-ImageComboBox::ImageComboBox(QWidget* parent) : QComboBox(parent) { setMaxVisibleItems(20); }
+ImageComboBox::ImageComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setMaxVisibleItems(20);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) unmatched_ = QVariant();
+    });
+}
+
+void ImageComboBox::ClearValue()
+{
+    unmatched_ = QVariant();
+    setCurrentIndex(-1);
+}
 
 void ImageComboBox::ClearItems()
 {
     clear();
-    setCurrentIndex(-1);
+    ClearValue();
 }
 
 void ImageComboBox::AddItem(const QString& text, const QVariant& value, int imageIndex)
@@ -26,7 +38,7 @@ int ImageComboBox::ItemImage(int index) const { return itemData(index, ImageRole
 QVariant ImageComboBox::Value() const
 {
     const int index = currentIndex();
-    return index < 0 ? QVariant() : itemData(index);
+    return index < 0 ? unmatched_ : itemData(index);
 }
 
 void ImageComboBox::SetValue(const QVariant& value)
@@ -37,7 +49,7 @@ void ImageComboBox::SetValue(const QVariant& value)
                 setCurrentIndex(i);
                 return;
             }
-        setCurrentIndex(-1);
+        ClearValue();
         return;
     }
     const QString wanted = value.toString();
@@ -47,6 +59,7 @@ void ImageComboBox::SetValue(const QVariant& value)
             return;
         }
     setCurrentIndex(-1);
+    unmatched_ = value;
 }
 
 void ImageComboBox::BeginUpdate()

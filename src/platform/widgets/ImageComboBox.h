@@ -17,9 +17,12 @@ public:
     QVariant ItemValue(int index) const;
     int ItemImage(int index) const;
 
-    QVariant Value() const;  // null when nothing or the blank item is selected
+    // The selected item's value; null for the blank item. A value set that no item has is kept
+    // (nothing is shown) until an item is chosen or the value is cleared, so that a stored ID of
+    // a deleted entry is written back unchanged.
+    QVariant Value() const;
     void SetValue(const QVariant& value);
-    void ClearValue() { setCurrentIndex(-1); }
+    void ClearValue();
     QString Text() const { return currentIndex() < 0 ? QString() : currentText(); }
 
     void BeginUpdate();
@@ -27,4 +30,5 @@ public:
 
 private:
     int updating_ = 0;
+    QVariant unmatched_;
 };
