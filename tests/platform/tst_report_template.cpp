@@ -251,6 +251,10 @@ private slots:
         QTest::newRow("date pattern leaves numbers") << QVariant(12.5) << QStringLiteral("yyyy-mm-dd") << QStringLiteral("12.5");
         QTest::newRow("number format leaves texts") << QVariant(QStringLiteral("abc")) << QStringLiteral("0.00") << QStringLiteral("abc");
         QTest::newRow("null") << QVariant() << QStringLiteral("0.00") << QString();
+        QTest::newRow("no date prints empty") << QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))) << QStringLiteral("yyyy-mm-dd")
+                                              << QString();
+        QTest::newRow("no date without a pattern") << QVariant(QDate(1900, 1, 1)) << QString() << QString();
+        QTest::newRow("the day after is a date") << QVariant(QDate(1900, 1, 2)) << QString() << QStringLiteral("1900-01-02");
     }
     void displayFormats()
     {

@@ -40,9 +40,15 @@ bool ValueFormat::IsDate(const QVariant& value)
     return value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
 }
 
+// The stored "no date" (1900-01-01 or earlier) prints as an empty cell.
+static bool IsNoDate(const QVariant& value)
+{
+    return ValueFormat::IsDate(value) && ToDateTime(value).date() <= QDate(1900, 1, 1);
+}
+
 QString ValueFormat::PlainText(const QVariant& value)
 {
-    if (value.isNull()) return {};
+    if (value.isNull() || IsNoDate(value)) return {};
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return QString::number(value.toDouble(), 'g', 15);
     if (IsDate(value)) {
@@ -55,7 +61,7 @@ QString ValueFormat::PlainText(const QVariant& value)
 
 QString ValueFormat::Text(const QVariant& value) const
 {
-    if (value.isNull()) return {};
+    if (value.isNull() || IsNoDate(value)) return {};
     if (!number_.IsEmpty() && IsNumber(value)) return number_.Format(value.toDouble());
     if (!datePattern_.isEmpty() && IsDate(value)) return Formats::DateTime(ToDateTime(value), datePattern_);
     return PlainText(value);
