@@ -5,6 +5,9 @@
 #include "platform/os/SafeDelete.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/VerticalGrid.h"
+#include "platform/widgets/VerticalGridComboRow.h"
+#include <stdexcept>
 
 TCompanyInfoRec CompanyInfoRec;
 
@@ -55,6 +58,13 @@ void FillVGridComboRow(ComboItems& Row, const QString& SQL)
     Row.AddItem(QString(), QVariant(), -1);
     const auto query = CreateOpenQuery(SQL);
     for (int row = 0; row < query->RecordCount(); ++row) Row.AddItem(query->Text(row, 1), query->Text(row, 0), 45);
+}
+
+void FillVGridComboRow(const VerticalGrid* Grid, const QString& RowName, const QString& SQL)
+{
+    auto* combo = Grid->RowAs<VerticalGridComboRow>(RowName);
+    if (!combo) throw std::logic_error(("no look-up row " + RowName).toStdString());
+    FillVGridComboRow(*combo, SQL);
 }
 
 void LoadCompanyName()

@@ -5,6 +5,7 @@
 class Query;
 class ImageComboBox;
 class ComboItems;
+class VerticalGrid;
 
 struct TCompanyInfoRec {
     QString Name;
@@ -21,6 +22,8 @@ std::unique_ptr<Query> CreateOpenQuery(const QString& SQL);
 // value from the first as text.
 void FillImageCombo(ImageComboBox* Combo, const QString& SQL, int ImageIndex);
 void FillVGridComboRow(ComboItems& Row, const QString& SQL);
+// The same for the look-up row of that name in a filter grid; a missing row is a programming error.
+void FillVGridComboRow(const VerticalGrid* Grid, const QString& RowName, const QString& SQL);
 void LoadCompanyName();
 // Deletes a folder with everything in it; false when the folder was refused (an empty, relative
 // or root path, the program folder, a symbolic link).

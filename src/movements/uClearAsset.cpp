@@ -1,4 +1,5 @@
 #include "uClearAsset.h"
+#include "core/uDictCategory.h"
 #include "ui_uClearAsset.h"
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
@@ -39,8 +40,7 @@ void TAssetClear::ShowAssetClear(const QString& AssetID) { Open(AssetID)->exec()
 
 void TAssetClear::FormShow()
 {
-    FillImageCombo(ui->edtClearType,
-                   QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=4"), 45);
+    FillImageCombo(ui->edtClearType, DictLookupSQL(dcDisposalMethod), 45);
     FillImageCombo(ui->edtClearPerson, QStringLiteral("select ID,EMPName From Employee Order By ID "), 45);
 }
 

@@ -1,4 +1,5 @@
 #include "uSearchAssetClear.h"
+#include "core/uDictCategory.h"
 #include "core/u_PubUtils.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/VerticalGrid.h"
@@ -8,19 +9,11 @@
 
 namespace {
 
-const QString UsageStatusSQL =
-    QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=2");
-const QString DisposalMethodSQL =
-    QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=4");
+const QString UsageStatusSQL = DictLookupSQL(dcUsageStatus);
+const QString DisposalMethodSQL = DictLookupSQL(dcDisposalMethod);
 const QString DepartmentsSQL = QStringLiteral(" select ID,Caption From dep where ID <> 1");
 const QString EmployeesSQL = QStringLiteral("select ID,empName From Employee ");
 
-void FillLookUp(const VerticalGrid* grid, const char* row, const QString& sql)
-{
-    auto* combo = grid->RowAs<VerticalGridComboRow>(QString::fromLatin1(row));
-    if (!combo) throw std::logic_error(std::string("no look-up row ") + row);
-    FillVGridComboRow(*combo, sql);
-}
 
 }  // namespace
 
@@ -92,11 +85,11 @@ void TSearchAssetClear::AddResultColumns()
 
 void TSearchAssetClear::FormShow()
 {
-    FillLookUp(vgWhere, "edtzcUseInfo", UsageStatusSQL);
-    FillLookUp(vgWhere, "edtUseDep", DepartmentsSQL);
-    FillLookUp(vgWhere, "edtUsePerson", EmployeesSQL);
-    FillLookUp(vgWhere, "edtClearType", DisposalMethodSQL);
-    FillLookUp(vgWhere, "edtClearPerson", EmployeesSQL);
+    FillVGridComboRow(vgWhere, QStringLiteral("edtzcUseInfo"), UsageStatusSQL);
+    FillVGridComboRow(vgWhere, QStringLiteral("edtUseDep"), DepartmentsSQL);
+    FillVGridComboRow(vgWhere, QStringLiteral("edtUsePerson"), EmployeesSQL);
+    FillVGridComboRow(vgWhere, QStringLiteral("edtClearType"), DisposalMethodSQL);
+    FillVGridComboRow(vgWhere, QStringLiteral("edtClearPerson"), EmployeesSQL);
 }
 
 void TSearchAssetClear::dxbbSearchClick(QObject*)

@@ -1,4 +1,5 @@
 #include "uSearchAssetLend.h"
+#include "core/uDictCategory.h"
 #include "core/u_PubUtils.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/VerticalGrid.h"
@@ -8,17 +9,10 @@
 
 namespace {
 
-const QString UsageStatusSQL =
-    QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=2");
+const QString UsageStatusSQL = DictLookupSQL(dcUsageStatus);
 const QString DepartmentsSQL = QStringLiteral(" select ID,Caption From dep where ID <> 1");
 const QString EmployeesSQL = QStringLiteral("select ID,empName From Employee ");
 
-void FillLookUp(const VerticalGrid* grid, const char* row, const QString& sql)
-{
-    auto* combo = grid->RowAs<VerticalGridComboRow>(QString::fromLatin1(row));
-    if (!combo) throw std::logic_error(std::string("no look-up row ") + row);
-    FillVGridComboRow(*combo, sql);
-}
 
 }  // namespace
 
@@ -71,11 +65,11 @@ void TSearchAssetLend::AddLendRows(VerticalGrid* Grid)
 
 void TSearchAssetLend::FillLendLookUps(const VerticalGrid* Grid)
 {
-    FillLookUp(Grid, "edtzcUseInfo", UsageStatusSQL);
-    FillLookUp(Grid, "edtUseDep", DepartmentsSQL);
-    FillLookUp(Grid, "edtlendPerson", EmployeesSQL);
-    FillLookUp(Grid, "edtborrowPerson", EmployeesSQL);
-    FillLookUp(Grid, "edtLendDep", DepartmentsSQL);
+    FillVGridComboRow(Grid, QStringLiteral("edtzcUseInfo"), UsageStatusSQL);
+    FillVGridComboRow(Grid, QStringLiteral("edtUseDep"), DepartmentsSQL);
+    FillVGridComboRow(Grid, QStringLiteral("edtlendPerson"), EmployeesSQL);
+    FillVGridComboRow(Grid, QStringLiteral("edtborrowPerson"), EmployeesSQL);
+    FillVGridComboRow(Grid, QStringLiteral("edtLendDep"), DepartmentsSQL);
 }
 
 void TSearchAssetLend::AddLendConditions(QString& Where, const VerticalGrid* Grid, const QString& LoanAlias,

@@ -1,4 +1,5 @@
 #include "uAddasset.h"
+#include "core/uDictCategory.h"
 #include "ui_uAddasset.h"
 #include "uAssetCardSql.h"
 #include "uAssetPicturePage.h"
@@ -17,9 +18,6 @@
 #include <QToolBar>
 
 namespace {
-
-const QString DictionarySelect = QStringLiteral(
-    "select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=");
 
 // A stored date as the card shows it: none for Null and for 1900-01-01 or earlier, the dates
 // the register stores for "no date".
@@ -155,10 +153,10 @@ void TAddasset::FormShow()
 
 void TAddasset::FillLookUps()
 {
-    FillImageCombo(ui->edtSource, DictionarySelect + QStringLiteral("1"), 45);
-    FillImageCombo(ui->edtOldType, DictionarySelect + QStringLiteral("5"), 45);
-    FillImageCombo(ui->edtUseInfo, DictionarySelect + QStringLiteral("2"), 45);
-    FillImageCombo(ui->edtUnit, DictionarySelect + QStringLiteral("3"), 45);
+    FillImageCombo(ui->edtSource, DictLookupSQL(dcAssetSource), 45);
+    FillImageCombo(ui->edtOldType, DictLookupSQL(dcDepreciationMethod), 45);
+    FillImageCombo(ui->edtUseInfo, DictLookupSQL(dcUsageStatus), 45);
+    FillImageCombo(ui->edtUnit, DictLookupSQL(dcUnitOfMeasure), 45);
     if (ui->edtOldType->count() > 1) ui->edtOldType->setCurrentIndex(1);
 }
 

@@ -5,6 +5,7 @@
 #include "core/uBaseEditForm.h"
 #include "core/uCommon.h"
 #include "core/uDM.h"
+#include "core/uDictCategory.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "depreciation/MoneyRound.h"
@@ -16,12 +17,12 @@
 
 namespace {
 
-const char* const ComboQueries[][2] = {
-    {"zcSourceID", "select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=1"},
-    {"zcJLUnitID", "select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=3"},
-    {"zcUseInfoID", "select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=2"},
-    {"zcOldTypeID", "select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=5"},
-    {"zcUsePersonID", "select ID,EmpName from Employee where not leave"},
+const std::pair<const char*, QString> ComboQueries[] = {
+    {"zcSourceID", DictLookupSQL(dcAssetSource)},
+    {"zcJLUnitID", DictLookupSQL(dcUnitOfMeasure)},
+    {"zcUseInfoID", DictLookupSQL(dcUsageStatus)},
+    {"zcOldTypeID", DictLookupSQL(dcDepreciationMethod)},
+    {"zcUsePersonID", QStringLiteral("select ID,EmpName from Employee where not leave")},
 };
 
 // The largest value a whole-number column of the register takes.
@@ -123,7 +124,7 @@ void TBatchModifyAsset::edtFiledNamePropertiesEditValueChanged()
     case Editor::OnlyChar: ui->edtOnlyChar->clear(); break;
     case Editor::Combox:
         for (const auto& [field, sql] : ComboQueries)
-            if (ChosenField == QLatin1String(field)) FillImageCombo(ui->edtCombox, QString::fromUtf8(sql), 45);
+            if (ChosenField == QLatin1String(field)) FillImageCombo(ui->edtCombox, sql, 45);
         break;
     case Editor::None: break;
     }

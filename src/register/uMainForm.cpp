@@ -3,6 +3,7 @@
 #include "core/mhScrollText.h"
 #include "core/uAssetSelect.h"
 #include "core/uDM.h"
+#include "core/uDictCategory.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
@@ -322,8 +323,7 @@ void TMainForm::AddDictGroup(QTreeWidgetItem* root, int CategoryID)
         if (g.category != CategoryID) continue;
         QTreeWidgetItem* group = AddTreeNode(root, QLatin1String(g.id), QString::fromUtf8(g.caption), QString());
         const auto query = CreateOpenQuery(
-            QStringLiteral("select B.ID,b.Caption from Category a inner join dictory b  ON a.ID=b.CategoryID where a.ID=") +
-            QString::number(CategoryID) + QLatin1String(g.order));
+            DictLookupSQL(CategoryID) + QLatin1String(g.order));
         for (int row = 0; row < query->RecordCount(); ++row)
             AddTreeNode(group, query->Text(row, 0), query->Text(row, 1), QLatin1String(g.type));
     }
