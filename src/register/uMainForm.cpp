@@ -77,23 +77,55 @@ const ColumnDef GridColumns[] = {
     {"tvMainzcMemo", "zcMemo", true},
 };
 
-// Display labels of the list's fields; fields not named here show their own name.
-const std::pair<const char*, const char*> DisplayLabels[] = {
-    {"ID", ""}, {"zcCode", "资产编号"}, {"zcName", "资产名称"}, {"zcGuiGe", "规格型号"},
-    {"zcOutFactoryDate", "出厂日期"}, {"zcInZDate", "入账日期"}, {"zcUseYear", "使用年限"}, {"zcAmount", "原值"},
-    {"zcOldTypeID", "折旧方法"}, {"zcUseDepID", "使用部门"}, {"zcUsePersonID", "保管人员"}, {"zcTypeID", "资产类别"},
-    {"zcSourceID", "资产来源"}, {"zcUseInfoID", "使用情况"}, {"zcJLUnitID", "计量单位"}, {"zcMemo", "备注"},
-    {"zcTypeName", "资产类别"}, {"DepName", "使用部门"}, {"OleTypeName", "折旧方法"}, {"EmpName", "保管人员"},
-    {"SourceName", "资产来源"}, {"UserInfoName", "使用情况"}, {"UnitName", "计量单位"}, {"Maker", "操作人"},
-    {"MakeTime", "操作时间"}, {"zcNetsalvage", "净残值率"}, {"zcQuantity", "数量"}, {"zcPrice", "单价"},
-    {"zcCanValue", "残值"}, {"zcBornFactory", "生产厂家"}, {"zcSaveAddress", "保管地址"}, {"zcYiZheJiu", "已折旧"},
+// The list's fields in their order: display label, data type as the field-type names spell it,
+// and whether FillFieldCombo leaves the field out.
+struct ListField {
+    const char* name;
+    const char* label;
+    const char* type;
+    bool hidden;
+};
+const ListField ListFields[] = {
+    {"ID", "", "ftAutoInc", true},
+    {"zcCode", "资产编号", "ftWideString", true},
+    {"zcBarCode", "", "ftWideString", false},
+    {"zcName", "资产名称", "ftWideString", false},
+    {"zcGuiGe", "规格型号", "ftWideString", false},
+    {"zcOutFactoryDate", "出厂日期", "ftDateTime", false},
+    {"zcInZDate", "入账日期", "ftDateTime", false},
+    {"zcUseYear", "使用年限", "ftInteger", false},
+    {"zcAmount", "原值", "ftBCD", false},
+    {"zcOldTypeID", "折旧方法", "ftInteger", false},
+    {"zcUseDepID", "使用部门", "ftInteger", false},
+    {"zcUsePersonID", "保管人员", "ftInteger", false},
+    {"zcTypeID", "资产类别", "ftInteger", false},
+    {"zcSourceID", "资产来源", "ftInteger", false},
+    {"zcUseInfoID", "使用情况", "ftInteger", false},
+    {"zcJLUnitID", "计量单位", "ftInteger", false},
+    {"zcMemo", "备注", "ftWideString", false},
+    {"zcTypeName", "资产类别", "ftWideString", true},
+    {"DepName", "使用部门", "ftWideString", true},
+    {"OleTypeName", "折旧方法", "ftWideString", true},
+    {"EmpName", "保管人员", "ftWideString", true},
+    {"SourceName", "资产来源", "ftWideString", true},
+    {"UserInfoName", "使用情况", "ftWideString", true},
+    {"UnitName", "计量单位", "ftWideString", true},
+    {"Maker", "操作人", "ftWideString", true},
+    {"MakeTime", "操作时间", "ftDateTime", true},
+    {"zcNetsalvage", "净残值率", "ftFloat", false},
+    {"zcQuantity", "数量", "ftFloat", false},
+    {"zcPrice", "单价", "ftBCD", false},
+    {"zcCanValue", "残值", "ftBCD", false},
+    {"zcBornFactory", "生产厂家", "ftWideString", false},
+    {"zcSaveAddress", "保管地址", "ftWideString", false},
+    {"zcYiZheJiu", "已折旧", "ftBCD", false},
 };
 
 QString DisplayLabelOf(const QString& field)
 {
-    for (const auto& [name, label] : DisplayLabels)
-        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(label).isEmpty() ? field : QString::fromUtf8(label);
+    for (const ListField& f : ListFields)
+        if (field.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0 && *f.label)
+            return QString::fromUtf8(f.label);
     return field;
 }
 
@@ -429,24 +461,10 @@ int TMainForm::CurrentAssetID()
 
 bool TMainForm::FillFieldCombo(ImageComboBox* Combo)
 {
-    // The field-type names as the forms' data layer spells them.
-    static const QStringList hidden = {"ID", "zcCode", "zcTypeName", "DepName", "OleTypeName", "EmpName",
-                                       "SourceName", "UserInfoName", "UnitName", "Maker", "MakeTime"};
     Combo->ClearItems();
     Combo->AddItem(QString(), QVariant(), -1);
-    for (int f = 0; f < qryAsset.FieldCount(); ++f) {
-        const QString name = qryAsset.FieldName(f);
-        if (name.compare(u"IsClear", Qt::CaseInsensitive) == 0 || hidden.contains(name, Qt::CaseInsensitive)) continue;
-        QString type;
-        switch (qryAsset.Kind(f)) {
-        case FieldKind::Integer: type = QStringLiteral("ftInteger"); break;
-        case FieldKind::Float: type = QStringLiteral("ftFloat"); break;
-        case FieldKind::DateTime: type = QStringLiteral("ftDateTime"); break;
-        case FieldKind::Boolean: type = QStringLiteral("ftBoolean"); break;
-        case FieldKind::Text: type = QStringLiteral("ftWideString"); break;
-        }
-        Combo->AddItem(DisplayLabelOf(name), type, -1);
-    }
+    for (const ListField& f : ListFields)
+        if (!f.hidden) Combo->AddItem(DisplayLabelOf(QLatin1String(f.name)), QLatin1String(f.type), -1);
     return true;
 }
 

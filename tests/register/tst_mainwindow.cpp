@@ -3,6 +3,7 @@
 #include "core/uAssetSelect.h"
 #include "core/uCommon.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/TreeList.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,20 @@ private slots:
         f.form->cxTreeList1->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.form->cxTreeList1->NodeText(f.form->cxTreeList1->currentItem(), QStringLiteral("colID")), QStringLiteral("5"));
         QCOMPARE(f.Codes(), QStringList{"00004"});
+    }
+
+    void fieldComboListsTheOfferedFieldsInOrder()
+    {
+        MainWindowFixture f;
+        ImageComboBox combo;
+        QVERIFY(f.form->FillFieldCombo(&combo));
+        QCOMPARE(combo.ItemCount(), 23);
+        QVERIFY(combo.ItemValue(0).isNull());
+        QCOMPARE(combo.ItemText(1), QStringLiteral("zcBarCode"));  // no label: the field's name
+        QCOMPARE(combo.ItemText(2), QStringLiteral("资产名称"));
+        QCOMPARE(combo.ItemText(7), QStringLiteral("原值"));
+        QCOMPARE(combo.ItemValue(7).toString(), QStringLiteral("ftBCD"));
+        QCOMPARE(combo.ItemText(22), QStringLiteral("已折旧"));
     }
 
     void treeIgnoresACategoryThatIsItsOwnParent()
