@@ -148,7 +148,7 @@ QString TRestoreDB::RestoreDatabase(const QString& FileName)
 void TRestoreDB::edtPathPropertiesButtonClick()
 {
     const QString file = CurrentPrompts().OpenFileName(QStringLiteral("打开"), DM->AppPath + QStringLiteral("BakDB"),
-                                                       QStringLiteral("数据库备份文件 (*.bak)"));
+                                                       QStringLiteral("数据库备份文件 (*.bak *.BAK)"));
     if (!file.isEmpty()) ui->edtPath->setText(QFileInfo(file).absoluteFilePath());
 }
 

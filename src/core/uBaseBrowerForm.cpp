@@ -173,3 +173,12 @@ void TBaseBrowerForm::OpenResult(const QString& SQL)
         throw;
     }
 }
+
+void TBaseBrowerForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TBaseForm::keyPressEvent(event);
+}

@@ -47,6 +47,8 @@ public:
     void vgWhereKeyPress(QObject* Sender, QChar& Key);
 
 protected:
+    // The form closes only through "关闭": Esc is not a key of its own.
+    void keyPressEvent(QKeyEvent* event) override;
     // How a filled filter row's value goes into a condition.
     enum class ValueForm {
         QuotedTrimmed,  // the trimmed text between single quotes, inner quotes doubled

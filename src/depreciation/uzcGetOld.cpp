@@ -1,4 +1,5 @@
 #include "uzcGetOld.h"
+#include <QKeyEvent>
 #include "ui_uzcGetOld.h"
 #include "MoneyRound.h"
 #include "uCacleJTZJ.h"
@@ -536,3 +537,12 @@ void TzcGetOld::actExportExecute()
 }
 
 void TzcGetOld::actCloseExecute() { close(); }
+
+void TzcGetOld::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TBaseForm::keyPressEvent(event);
+}

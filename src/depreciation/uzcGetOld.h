@@ -81,6 +81,10 @@ public slots:
     void actExportExecute();
     void actCloseExecute();
 
+protected:
+    // The form closes only through "关闭": Esc is not a key of its own.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QToolButton* AddBarButton(QAction* action, const QString& name);
     void SetUpTreeCombo(QToolButton* combo, TreeList* tree, bool (TzcGetOld::*select)(QTreeWidgetItem*));

@@ -160,6 +160,9 @@ private slots:
         QVERIFY(form->vgWhere->BandsView());
         QVERIFY(!form->QryMain.Active());
         QCOMPARE(form->tvMain->RowCount(), 0);
+        form->show();
+        QTest::keyClick(form.get(), Qt::Key_Escape);  // only "关闭" closes the form
+        QVERIFY(form->isVisible());
     }
 
     void lookUpRowsAreFilledWhenShown()

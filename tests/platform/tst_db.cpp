@@ -145,6 +145,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("quote doubled, trimmed") << SqlText::Quoted(QStringLiteral("  O'Brien ")) << QStringLiteral("'O''Brien'");
         QTest::newRow("empty") << SqlText::Quoted(QString()) << QStringLiteral("''");
+        QTest::newRow("full-width space kept") << SqlText::Quoted(QStringLiteral("\u3000王\u3000\t")) << QStringLiteral("'\u3000王\u3000'");
         QTest::newRow("number") << SqlText::Number(1234.5) << QStringLiteral("1234.5");
         QTest::newRow("whole number") << SqlText::Number(-3) << QStringLiteral("-3");
         QTest::newRow("small") << SqlText::Number(0.0001) << QStringLiteral("0.0001");

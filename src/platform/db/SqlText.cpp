@@ -1,11 +1,13 @@
 #include "SqlText.h"
+#include "platform/ui/Formats.h"
 #include <QDateTime>
 
 namespace SqlText {
 
 QString Quoted(const QString& text)
 {
-    QString t = text.trimmed();
+    // Only blanks and control characters are cut: a full-width space is part of the text.
+    QString t = Formats::TrimControls(text);
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
 }
