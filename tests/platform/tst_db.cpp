@@ -65,6 +65,13 @@ private slots:
         QVERIFY(q.FieldByName(QStringLiteral("zcMemo")).IsNull());
         QCOMPARE(q.FieldByName(QStringLiteral("m")).AsString(), QStringLiteral("00001"));
         QVERIFY_THROWS_EXCEPTION(DbError, q.FieldByName(QStringLiteral("nope")));
+
+        conn.Execute(QStringLiteral("insert into Asset(zcCode) values('00002')"));
+        q.SetSQL(QStringLiteral("select a.zcCode, b.zcCode, b.ID from Asset a join Asset b on b.ID=a.ID+1"));
+        q.Open();
+        QCOMPARE(q.FieldName(1), QStringLiteral("zcCode_1"));
+        QCOMPARE(q.FieldByName(QStringLiteral("zcCode")).AsString(), QStringLiteral("00001"));
+        QCOMPARE(q.FieldByName(QStringLiteral("zcCode_1")).AsString(), QStringLiteral("00002"));
     }
 
     void cursorMovesStopAtTheEnds()

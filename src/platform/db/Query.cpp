@@ -209,6 +209,19 @@ void Query::Open()
         }
         fields.push_back({QString::fromUtf8(sqlite3_column_name(h, c)), KindOfDeclaredType(sqlite3_column_decltype(h, c), storage), {}});
     }
+    // A repeated column name ("a.zcCode, b.zcCode") becomes "zcCode_1" and so on: every field can
+    // be reached by its name, and the first keeps the name as it stands.
+    for (size_t c = 1; c < fields.size(); ++c) {
+        auto taken = [&](const QString& name) {
+            for (size_t o = 0; o < c; ++o)
+                if (fields[o].name.compare(name, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        };
+        if (!taken(fields[c].name)) continue;
+        int n = 1;
+        while (taken(fields[c].name + u'_' + QString::number(n))) ++n;
+        fields[c].name += u'_' + QString::number(n);
+    }
     fields_ = std::move(fields);
     rows_ = std::move(rows);
     state_ = State::Browse;

@@ -61,7 +61,12 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : QDialog(parent
     resize(1100, 760);
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // Destroying the scene's items changes its selection: nothing may reach this half-destroyed
+    // window any more.
+    if (scene_) scene_->disconnect(this);
+}
 
 QToolButton* ReportDesigner::AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon)
 {

@@ -81,6 +81,12 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
 
 // ---- DateEdit
 
+DateEdit::~DateEdit()
+{
+    // The line edit loses its focus while it is destroyed and would report that to this edit.
+    edit_->disconnect(this);
+}
+
 DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     edit_->setObjectName(QStringLiteral("LineEdit"));

@@ -42,6 +42,7 @@ class DateEdit : public QWidget {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
+    ~DateEdit() override;
 
     QLineEdit* LineEdit() const { return edit_; }
     QToolButton* Button() const { return button_; }

@@ -5,7 +5,12 @@ VerticalGridEditorRow::VerticalGridEditorRow(const QString& name, const QString&
 {
 }
 
-VerticalGridEditorRow::~VerticalGridEditorRow() { delete editor_; }
+VerticalGridEditorRow::~VerticalGridEditorRow()
+{
+    // A focused editor signals while it is destroyed; the row is already half gone by then.
+    if (editor_) editor_->disconnect();
+    delete editor_;
+}
 
 void VerticalGridEditorRow::AttachEditor(QWidget* host)
 {
