@@ -1,4 +1,6 @@
 #include "RegisterFixture.h"
+#include "core/uDM.h"
+#include "core/uIniOptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/os/AppFolder.h"
@@ -68,7 +70,21 @@ RegisterFixture::RegisterFixture(int assets)
     AppFolder::SetOverride(dir_.path());
 }
 
-RegisterFixture::~RegisterFixture() { AppFolder::SetOverride(QString()); }
+RegisterFixture::~RegisterFixture()
+{
+    if (DM == dm_.get()) DM = nullptr;
+    dm_.reset();
+    AppFolder::SetOverride(QString());
+}
+
+void RegisterFixture::Connect()
+{
+    CreateIniOptions();
+    dm_ = std::make_unique<TDM>();
+    DM = dm_.get();
+    DM->DataModuleCreate();
+    LoginInfo = {QStringLiteral("01"), QStringLiteral("系统管理员"), QStringLiteral("admin")};
+}
 
 double TimeIt(const char* name, const std::function<void()>& work)
 {

@@ -28,11 +28,7 @@ int main(int argc, char** argv)
     const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::printf("register of %d assets\n", assets);
     RegisterFixture fixture(assets);
-    CreateIniOptions();
-    TDM dm;
-    DM = &dm;
-    dm.DataModuleCreate();
-    LoginInfo = {QStringLiteral("01"), QStringLiteral("系统管理员"), QStringLiteral("admin")};
+    fixture.Connect();
 
     TMainForm form;
     form.resize(1280, 800);
@@ -56,6 +52,5 @@ int main(int argc, char** argv)
     const QString file = fixture.Folder() + QStringLiteral("list.xlsx");
     TimeIt("export the list to Excel", [&] { ExportGridToExcel(*form.tvMain, file); });
     std::printf("%-40s %10.1f MB\n", "peak memory after the export", PeakMemoryMB());
-    DM = nullptr;
     return ids.size() == assets ? 0 : 1;
 }

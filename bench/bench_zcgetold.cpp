@@ -19,11 +19,7 @@ int main(int argc, char** argv)
     const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::printf("register of %d assets\n", assets);
     RegisterFixture fixture(assets);
-    CreateIniOptions();
-    TDM dm;
-    DM = &dm;
-    dm.DataModuleCreate();
-    LoginInfo = {QStringLiteral("01"), QStringLiteral("系统管理员"), QStringLiteral("admin")};
+    fixture.Connect();
 
     int rows = 0;
     {
@@ -37,7 +33,6 @@ int main(int argc, char** argv)
         TimeIt("run again (replacing the rows)", [&] { form.actSearchExecute(); });
         std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
     }
-    DM = nullptr;
     FreeGetOldOptions();
     return rows == assets ? 0 : 1;
 }

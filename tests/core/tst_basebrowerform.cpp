@@ -1,4 +1,5 @@
 #include "ScriptedPrompts.h"
+#include "PythonReader.h"
 #include "TestAppFolder.h"
 #include "core/uBaseBrowerForm.h"
 #include "platform/db/DbError.h"
@@ -35,23 +36,11 @@ public:
 // The rows of the first sheet of a workbook, each cell as text ("" for an empty cell).
 QList<QStringList> ReadBack(const QString& path)
 {
-    const char* script = "import json, sys, openpyxl\n"
-                         "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                         "print(json.dumps([['' if c is None else str(c) for c in row] for row in "
-                         "sheet.iter_rows(values_only=True)], ensure_ascii=False))\n";
-    QProcess reader;
-    reader.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning("reader failed: %s", reader.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
+    return RunPythonRows(QStringLiteral("import json, sys, openpyxl\n"
+                                        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                        "print(json.dumps([['' if c is None else str(c) for c in row] for row in "
+                                        "sheet.iter_rows(values_only=True)], ensure_ascii=False))\n"),
+                         path);
 }
 
 void AddDictionaryColumns(TestForm& form)

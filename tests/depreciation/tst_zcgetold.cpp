@@ -1,5 +1,6 @@
 // The monthly depreciation run: filters, the rows it writes, reruns, the grid, export and printing.
 #include "ModalHelper.h"
+#include "PythonReader.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
@@ -69,36 +70,18 @@ QStringList Column(Query& query, const char* field)
     return values;
 }
 
-QString Python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // The rows of the first sheet, each cell as text ("" for an empty cell, numbers as Python floats).
 QList<QStringList> ReadWorkbook(const QString& path)
 {
-    QProcess reader;
-    reader.start(Python(), {QStringLiteral("-c"),
-                            QStringLiteral("import json, sys, datetime, openpyxl\n"
-                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                           "def t(v):\n"
-                                           "    if v is None: return ''\n"
-                                           "    if isinstance(v, datetime.datetime): return v.date().isoformat()\n"
-                                           "    if isinstance(v, (int, float)): return repr(float(v))\n"
-                                           "    return str(v)\n"
-                                           "print(json.dumps([[t(c) for c in r] for r in ws.iter_rows(values_only=True)], ensure_ascii=False))\n"),
-                            path});
-    QList<QStringList> rows;
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning("reader failed: %s", reader.readAllStandardError().constData());
-        return rows;
-    }
-    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue c : row.toArray()) cells << c.toString();
-        rows << cells;
-    }
-    return rows;
+    return RunPythonRows(QStringLiteral("import json, sys, datetime, openpyxl\n"
+                                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                        "def t(v):\n"
+                                        "    if v is None: return ''\n"
+                                        "    if isinstance(v, datetime.datetime): return v.date().isoformat()\n"
+                                        "    if isinstance(v, (int, float)): return repr(float(v))\n"
+                                        "    return str(v)\n"
+                                        "print(json.dumps([[t(c) for c in r] for r in ws.iter_rows(values_only=True)], ensure_ascii=False))\n"),
+                         path);
 }
 
 // A program folder with the register above and the form shown on it.

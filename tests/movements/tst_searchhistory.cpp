@@ -1,4 +1,5 @@
 #include "ModalHelper.h"
+#include "PythonReader.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "movements/uSearchAssetClear.h"
@@ -88,20 +89,11 @@ QStringList Codes(TBaseBrowerForm& form)
 
 QList<QStringList> ReadBack(const QString& path)
 {
-    const char* script = "import json, sys, openpyxl\n"
-                         "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                         "print(json.dumps([['' if c is None else str(c) for c in row] for row in "
-                         "sheet.iter_rows(values_only=True)], ensure_ascii=False))\n";
-    QProcess reader;
-    reader.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
-    QList<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
+    return RunPythonRows(QStringLiteral("import json, sys, openpyxl\n"
+                                        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                        "print(json.dumps([['' if c is None else str(c) for c in row] for row in "
+                                        "sheet.iter_rows(values_only=True)], ensure_ascii=False))\n"),
+                         path);
 }
 
 }  // namespace

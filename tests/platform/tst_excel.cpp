@@ -1,4 +1,5 @@
 #include "TestAppFolder.h"
+#include "PythonReader.h"
 #include "core/uDM.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ExcelWriter.h"
@@ -61,16 +62,10 @@ struct Workbook {
     }
 };
 
-// Debian's interpreter carries python3-openpyxl; another python3 on the PATH may not.
-QString Python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 Workbook ReadBack(const QString& path)
 {
     QProcess reader;
-    reader.start(Python(), {QStringLiteral("-c"), QString::fromUtf8(ReaderScript), path});
+    reader.start(PythonInterpreter(), {QStringLiteral("-c"), QString::fromUtf8(ReaderScript), path});
     Workbook book;
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
         qWarning("reader failed: %s", reader.readAllStandardError().constData());

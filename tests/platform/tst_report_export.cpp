@@ -1,5 +1,6 @@
 // Output of prepared reports, read back by real readers: CSV and Excel (python3), PDF, printing.
 #include "TestAppFolder.h"
+#include "PythonReader.h"
 #include "core/uDM.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -48,16 +49,11 @@ ReportTemplate ListTemplate()
 }
 
 // The Python that has openpyxl (the system one), else the first on the path.
-QString Python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // Runs a Python snippet that prints JSON; the file is its first argument.
 QJsonArray ReadBack(const QString& script, const QString& file)
 {
     QProcess p;
-    p.start(Python(), {QStringLiteral("-c"), script, file});
+    p.start(PythonInterpreter(), {QStringLiteral("-c"), script, file});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};

@@ -1,6 +1,7 @@
 // The embedded query form: filter rows from the definition's parameters, the conditions they
 // give, the checks before a query, the result grid and its export.
 #include "ScriptedPrompts.h"
+#include "PythonReader.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "platform/widgets/DataGrid.h"
@@ -88,32 +89,14 @@ void TypeText(QWidget* widget, const QString& text)
     }
 }
 
-QString Python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // The cells of the first sheet, each as text ("" for an empty cell).
 QList<QStringList> ReadWorkbook(const QString& path)
 {
-    QProcess reader;
-    reader.start(Python(), {QStringLiteral("-c"),
-                            QStringLiteral("import json, sys, openpyxl\n"
-                                           "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                                           "rows = [['' if c.value is None else str(c.value) for c in r] for r in sheet.iter_rows()]\n"
-                                           "print(json.dumps([] if rows == [['']] else rows, ensure_ascii=False))\n"),
-                            path});
-    QList<QStringList> rows;
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning("reader failed: %s", reader.readAllStandardError().constData());
-        return rows;
-    }
-    for (const QJsonValue row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
+    return RunPythonRows(QStringLiteral("import json, sys, openpyxl\n"
+                                        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                        "rows = [['' if c.value is None else str(c.value) for c in r] for r in sheet.iter_rows()]\n"
+                                        "print(json.dumps([] if rows == [['']] else rows, ensure_ascii=False))\n"),
+                         path);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "PythonReader.h"
 #include "ModalHelper.h"
 #include "core/uLogin.h"
 #include "platform/db/Connection.h"
@@ -52,10 +53,6 @@ void FocusCode(MainWindowFixture& f, const QString& code)
         if (f.form->qryAsset.Text(row, field) == code) f.form->tvMain->FocusRecordRow(row);
 }
 
-QString Python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
 }  // namespace
 
 class TestCommands : public QObject {
@@ -265,7 +262,7 @@ private slots:
         f.form->dxbbExportClick();
         QVERIFY(QFile::exists(file));
         QProcess py;
-        py.start(Python(), {QStringLiteral("-c"), QStringLiteral(
+        py.start(PythonInterpreter(), {QStringLiteral("-c"), QStringLiteral(
             "import openpyxl,sys\n"
             "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
             "rows=list(ws.iter_rows(values_only=True))\n"

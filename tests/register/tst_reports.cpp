@@ -1,5 +1,6 @@
 // The main window's asset-list reports, run on the shipped templates over the real main window.
 #include "MainWindowFixture.h"
+#include "PythonReader.h"
 #include "ModalHelper.h"
 #include "core/uAssetSelect.h"
 #include "core/u_PubUtils.h"
@@ -153,7 +154,7 @@ QTreeWidgetItem* CategoryNode(TreeList* tree, const QString& id)
 QJsonArray ReadExcel(const QString& path)
 {
     QProcess p;
-    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
+    p.start(PythonInterpreter(),
             {QStringLiteral("-c"),
              QStringLiteral("import json, sys, openpyxl\n"
                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
