@@ -351,3 +351,8 @@ CREATE TABLE InSys (
     FName TEXT COLLATE NOCASE CHECK (length(FName) <= 50),
     FWord TEXT COLLATE NOCASE CHECK (length(FWord) <= 50)
 );
+
+
+-- The schema version: the number of the last upgrade step of the program (see uSchemaUpgrade),
+-- so that a database made from this file needs none of them.
+PRAGMA user_version = 0;

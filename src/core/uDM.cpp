@@ -1,6 +1,7 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uSchemaUpgrade.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
@@ -36,6 +37,7 @@ bool TDM::Connect()
         if (IniOptions->Provider.trimmed().compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         AdoConn.Open(dbFile);
+        UpgradeSchema();
         IniOptions->SaveToIni(&ini);
         ini.UpdateFile();
         return true;
@@ -43,6 +45,19 @@ bool TDM::Connect()
         ShowMsg(QString::fromUtf8(e.what()), 0);
         return false;
     }
+}
+
+void TDM::UpgradeSchema()
+{
+    QStringList notices;
+    try {
+        notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
+    } catch (const std::exception&) {
+        // A file that could not be brought up to date is not used at all.
+        AdoConn.Close();
+        throw;
+    }
+    if (!notices.isEmpty()) ShowMsg(notices.join(u'\n'), 0);
 }
 
 QString IncrementAssetCode(const QString& largest)

@@ -27,6 +27,8 @@ public:
     void DataModuleCreate();
     bool Connect();
     void NextAssetCode(QString& NewCode);
+    // Brings an older database file up to date; throws after closing the connection on failure.
+    void UpgradeSchema();
 
     static QString DatabaseFileName() { return QStringLiteral("tarvik.mdb"); }
     static QString IniFileName() { return QStringLiteral("Config.Ini"); }
