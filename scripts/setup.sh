@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev libsimpleini-dev libicu-dev libcurl4-openssl-dev libzint-dev
   fonts-wqy-zenhei qt6-translations-l10n breeze-icon-theme libqt6svg6
-  python3-aiosmtpd python3-openpyxl
+  python3-aiosmtpd python3-openpyxl poppler-utils
   xvfb xauth
 )
 

@@ -503,6 +503,7 @@ void TzcGetOld::actPrintExecute()
         ShowMsg(QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！"), 0);
         return;
     }
+    RMReport1.SetModifyPrepared(true);
     try {
         RMReport1.LoadFromFile(PathHelper::Resolve(DM->AppPath, TemplateFile));
     } catch (const ReportError& e) {

@@ -25,8 +25,10 @@ const std::pair<const char*, const char*> TitleVariables[] = {
 
 void TMainForm::BindReportCommands()
 {
-    // The report runs over the asset list and asks this window for its titles.
+    // The report runs over the asset list and asks this window for its titles; its prepared pages
+    // may be edited in the preview.
     RMReport1.SetDataSet(&qryAsset);
+    RMReport1.SetModifyPrepared(true);
     RMReport1.SetOnGetValue([this](const QString& name, QVariant& value) { return RMReport1GetValue(name, value); });
 
     TMainMenus& m = *Menus;

@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(rows[3], (QStringList{"", "n:0.1", "s:1899-12-30", "", "", "s:=1+1"}));
     }
 
+    void bordersOnTheChosenSides()
+    {
+        const QString path = File(QStringLiteral("borders.xlsx"));
+        ExcelWriter writer(path);
+        writer.WriteRow({QStringLiteral("编号"), 12.5, QDate(2024, 3, 5), QVariant(), QStringLiteral("无框")},
+                        {{true, true, true, true}, {false, false, false, true}, {true, false, true, false}, {true, true, true, true}});
+        writer.Close();
+        // Per cell: value, number format and the sides with a border.
+        const QByteArray out = RunPython(QStringLiteral("import json, sys, openpyxl\n"
+                                                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                        "sides = lambda c: ''.join(s[0] for s in ('left', 'top', 'right', 'bottom') if getattr(c.border, s).style)\n"
+                                                        "print(json.dumps([[str(c.value), c.number_format, sides(c)] for c in ws[1]], ensure_ascii=False))"),
+                                         {path});
+        const QJsonArray cells = QJsonDocument::fromJson(out).array();
+        QCOMPARE(cells.size(), 5);
+        QCOMPARE(cells[0].toArray(), (QJsonArray{"编号", "General", "ltrb"}));
+        QCOMPARE(cells[1].toArray(), (QJsonArray{"12.5", "General", "b"}));
+        QCOMPARE(cells[2].toArray(), (QJsonArray{"2024-03-05 00:00:00", "yyyy-mm-dd", "lr"}));  // the date keeps its format
+        QCOMPARE(cells[3].toArray(), (QJsonArray{"None", "General", "ltrb"}));  // an empty cell shows its borders
+        QCOMPARE(cells[4].toArray(), (QJsonArray{"无框", "General", ""}));
+    }
+
     void sheetsByName()
     {
         const QString path = File(QStringLiteral("sheets.xlsx"));

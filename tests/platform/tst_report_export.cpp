@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/PageSheet.h"
 #include "platform/report/ReportExport.h"
 #include <QFile>
 #include <QJsonArray>
@@ -122,20 +123,69 @@ private slots:
         QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF\xE7\xBC\x96\xE7\xA0\x81;"));  // BOM, then "编码;"
     }
 
-    void excelHoldsTheSameRowsWithNumbersAsNumbers()
+    void excelHasOneSheetPerPageLaidOutLikeThePage()
     {
-        const PreparedReport prepared = Prepare(3);
+        ReportTemplate t = ListTemplate();
+        for (ReportObject& o : t.bands[2].objects) o.frame.SetAll(true);  // the column header
+        t.bands[3].objects[2].frame.left = t.bands[3].objects[2].frame.bottom = true;  // the code of each row
+        Prepare(40);
+        report.SetTemplate(t);
+        const PreparedReport prepared = report.Prepare();
+        QVERIFY(prepared.PageCount() >= 2);
         const QString path = folder->File(QStringLiteral("list.xlsx"));
         ReportExport::WriteExcel(prepared, path);
-        const QJsonArray rows = ReadBack(QStringLiteral("import json, sys, openpyxl\n"
-                                                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                                        "print(json.dumps([[c for c in r] for r in ws.iter_rows(values_only=True)]))"),
-                                         path);
-        QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[0].toArray(), (QJsonArray{"编码", "名称", "原值"}));
-        QCOMPARE(rows[1].toArray(), (QJsonArray{"00001", "资产1", 1000.25}));  // the code stays text
-        QCOMPARE(rows[2].toArray(), (QJsonArray{"00002", "桌子;\"大号\"", 2000.5}));
-        QVERIFY(rows[3].toArray()[2].isDouble());
+        // Per sheet, per row: [value, data type, sides with a border] of each cell.
+        const QJsonArray sheets = ReadBack(QStringLiteral("import json, sys, openpyxl\n"
+                                                          "def cell(c):\n"
+                                                          "    sides = ''.join(s[0] for s in ('left', 'top', 'right', 'bottom') if getattr(c.border, s).style)\n"
+                                                          "    return [c.value, c.data_type, sides]\n"
+                                                          "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                                          "print(json.dumps([[[cell(c) for c in r] for r in ws.iter_rows()] for ws in book.worksheets]))"),
+                                           path);
+        QCOMPARE(sheets.size(), prepared.PageCount());
+        const QJsonArray first = sheets[0].toArray();
+        auto cell = [](const QJsonArray& sheet, int row, int column) { return sheet[row].toArray()[column].toArray(); };
+        // Rows top to bottom: title, page header, column header, then the data rows; the columns
+        // follow the left edges, so the header stands over its values.
+        QCOMPARE(cell(first, 0, 0)[0].toString(), QStringLiteral("固定资产清单"));
+        QCOMPARE(cell(first, 1, 0)[0].toString(), QStringLiteral("第1页"));
+        QCOMPARE(cell(first, 2, 0), (QJsonArray{"编码", "s", "ltrb"}));
+        QCOMPARE(cell(first, 2, 1), (QJsonArray{"名称", "s", "ltrb"}));
+        QCOMPARE(cell(first, 2, 2), (QJsonArray{"原值", "s", "ltrb"}));
+        QCOMPARE(cell(first, 3, 0), (QJsonArray{"00001", "s", "lb"}));  // the code stays text
+        QCOMPARE(cell(first, 3, 1), (QJsonArray{"资产1", "s", ""}));
+        QCOMPARE(cell(first, 3, 2), (QJsonArray{1000.25, "n", ""}));
+        // The next page starts with its own page header and column header.
+        const QJsonArray second = sheets[1].toArray();
+        QCOMPARE(cell(second, 0, 0)[0].toString(), QStringLiteral("第2页"));
+        QCOMPARE(cell(second, 1, 2)[0].toString(), QStringLiteral("原值"));
+        QVERIFY(cell(second, 2, 2)[0].isDouble());
+    }
+
+    void pageSheetPlacesItemsByTheirEdges()
+    {
+        auto style = std::make_shared<ItemStyle>();
+        auto item = [&style](double x, double y, const QString& text, const QVariant& value = {}) {
+            PreparedItem i;
+            i.rect = QRectF(x, y, 20, 6);
+            i.text = text;
+            i.value = value;
+            i.style = style;
+            return i;
+        };
+        PreparedPage page;
+        page.items = {item(50, 20.3, QStringLiteral("C")), item(10, 20, QStringLiteral("A")), item(30, 20.2, QStringLiteral("B"), 2.5),
+                      item(30.2, 40, QStringLiteral("D"), 7.0), item(30, 40.4, QStringLiteral("E"), 8.0)};
+        const PageSheet sheet = PageSheet::From(page);
+        QCOMPARE(sheet.rows.size(), size_t(2));  // tops within half a millimetre share a row
+        QCOMPARE(sheet.columnWidths, (std::vector<double>{20, 20, 20}));
+        QCOMPARE(sheet.rows[0][0].text, QStringLiteral("A"));
+        QCOMPARE(sheet.rows[0][1].value, QVariant(2.5));
+        QCOMPARE(sheet.rows[0][2].text, QStringLiteral("C"));
+        // Two items in one cell: both texts, no longer a single number.
+        QCOMPARE(sheet.rows[1][1].text, QStringLiteral("D\nE"));
+        QVERIFY(!sheet.rows[1][1].value.isValid());
+        QVERIFY(sheet.rows[1][0].text.isEmpty());
     }
 
     void pdfHasOnePagePerPreparedPage_data()

@@ -5,6 +5,7 @@
 #include "core/uDM.h"
 #include "platform/db/Query.h"
 #include "platform/report/DesignObjectItem.h"
+#include "platform/report/ExportedFile.h"
 #include "platform/report/DesignScene.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
@@ -154,6 +155,8 @@ private slots:
     void previewExportsThroughTheChosenFiles()
     {
         ScriptedPrompts prompts;
+        QStringList opened;
+        ExportedFile::SetOpener([&opened](const QString& path) { opened << path; });
         ReportPreview preview(report, report.Prepare());
         const QString csv = folder->File(QStringLiteral("out.csv")), pdf = folder->File(QStringLiteral("out.pdf")),
                       xlsx = folder->File(QStringLiteral("out.xlsx"));
@@ -166,6 +169,8 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(QFileInfo(xlsx).size() > 0);
         QVERIFY(prompts.messages.isEmpty());
+        ExportedFile::SetOpener({});
+        QCOMPARE(opened, QStringList{xlsx});  // only the workbook is opened after its export
     }
 
     void showPreviewOpensModalOnTheLoadedTemplate()

@@ -13,10 +13,22 @@ ExcelWriter::ExcelWriter(const QString& path) : path_(path)
     if (!book_) Fail(QStringLiteral("无法创建工作簿"));
     bold_ = workbook_add_format(book_);
     format_set_bold(bold_);
-    date_ = workbook_add_format(book_);
-    format_set_num_format(date_, "yyyy-mm-dd");
-    dateTime_ = workbook_add_format(book_);
-    format_set_num_format(dateTime_, "yyyy-mm-dd hh:mm:ss");
+}
+
+lxw_format* ExcelWriter::Format(Kind kind, const CellBorders& borders)
+{
+    if (kind == Kind::Plain && !borders.Any()) return nullptr;
+    const int key = int(kind) << 4 | borders.left | borders.top << 1 | borders.right << 2 | borders.bottom << 3;
+    lxw_format*& format = formats_[key];
+    if (format) return format;
+    format = workbook_add_format(book_);
+    if (kind == Kind::Date) format_set_num_format(format, "yyyy-mm-dd");
+    if (kind == Kind::DateTime) format_set_num_format(format, "yyyy-mm-dd hh:mm:ss");
+    if (borders.left) format_set_left(format, LXW_BORDER_THIN);
+    if (borders.top) format_set_top(format, LXW_BORDER_THIN);
+    if (borders.right) format_set_right(format, LXW_BORDER_THIN);
+    if (borders.bottom) format_set_bottom(format, LXW_BORDER_THIN);
+    return format;
 }
 
 ExcelWriter::~ExcelWriter()
@@ -70,40 +82,54 @@ void ExcelWriter::WriteHeader(const QStringList& captions)
     ++row_;
 }
 
-void ExcelWriter::WriteRow(const QVariantList& values)
+void ExcelWriter::WriteRow(const QVariantList& values) { WriteRow(values, {}); }
+
+void ExcelWriter::WriteRow(const QVariantList& values, const std::vector<CellBorders>& borders)
 {
     Sheet();
     RequireRoom();
-    for (qsizetype column = 0; column < values.size(); ++column) WriteCell(int(column), values[column]);
+    for (qsizetype column = 0; column < values.size(); ++column)
+        WriteCell(int(column), values[column], size_t(column) < borders.size() ? borders[size_t(column)] : CellBorders());
     ++row_;
 }
 
-void ExcelWriter::WriteText(int column, const QString& text, lxw_format* format)
+bool ExcelWriter::WriteText(int column, const QString& text, lxw_format* format)
 {
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return false;
     Check(worksheet_write_string(sheet_, lxw_row_t(row_), lxw_col_t(column), text.toUtf8().constData(), format));
+    return true;
 }
 
-void ExcelWriter::WriteDateTime(int column, const QDateTime& value, bool withTime)
+void ExcelWriter::WriteDateTime(int column, const QDateTime& value, bool withTime, const CellBorders& borders)
 {
     const QDate d = value.date();
     if (d.year() < 1900 || d.year() > 9999) {
-        WriteText(column, value.toString(withTime ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : QStringLiteral("yyyy-MM-dd")));
+        WriteText(column, value.toString(withTime ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : QStringLiteral("yyyy-MM-dd")),
+                  Format(Kind::Plain, borders));
         return;
     }
     const QTime t = value.time();
     lxw_datetime cell{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-    Check(worksheet_write_datetime(sheet_, lxw_row_t(row_), lxw_col_t(column), &cell, withTime ? dateTime_ : date_));
+    Check(worksheet_write_datetime(sheet_, lxw_row_t(row_), lxw_col_t(column), &cell,
+                                   Format(withTime ? Kind::DateTime : Kind::Date, borders)));
 }
 
-void ExcelWriter::WriteCell(int column, const QVariant& value)
+void ExcelWriter::WriteCell(int column, const QVariant& value, const CellBorders& borders)
 {
-    if (value.isNull() || !value.isValid()) return;
+    if (WriteValue(column, value, borders)) return;
+    if (lxw_format* plain = Format(Kind::Plain, borders))  // the borders of an empty cell
+        Check(worksheet_write_blank(sheet_, lxw_row_t(row_), lxw_col_t(column), plain));
+}
+
+bool ExcelWriter::WriteValue(int column, const QVariant& value, const CellBorders& borders)
+{
+    if (value.isNull() || !value.isValid()) return false;
     const lxw_row_t row = lxw_row_t(row_);
+    lxw_format* plain = Format(Kind::Plain, borders);
     switch (value.typeId()) {
     case QMetaType::Bool:
-        Check(worksheet_write_boolean(sheet_, row, lxw_col_t(column), value.toBool(), nullptr));
-        return;
+        Check(worksheet_write_boolean(sheet_, row, lxw_col_t(column), value.toBool(), plain));
+        return true;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -111,19 +137,22 @@ void ExcelWriter::WriteCell(int column, const QVariant& value)
     case QMetaType::Float:
     case QMetaType::Double: {
         const double number = value.toDouble();
-        if (std::isfinite(number)) Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number, nullptr));
-        return;
+        if (!std::isfinite(number)) return false;
+        Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number, plain));
+        return true;
     }
     case QMetaType::QDate:
-        if (value.toDate().isValid()) WriteDateTime(column, QDateTime(value.toDate(), QTime(0, 0)), false);
-        return;
+        if (!value.toDate().isValid()) return false;
+        WriteDateTime(column, QDateTime(value.toDate(), QTime(0, 0)), false, borders);
+        return true;
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (dt.isValid()) WriteDateTime(column, dt, dt.time() != QTime(0, 0));
-        return;
+        if (!dt.isValid()) return false;
+        WriteDateTime(column, dt, dt.time() != QTime(0, 0), borders);
+        return true;
     }
     default:
-        WriteText(column, value.toString());
+        return WriteText(column, value.toString(), plain);
     }
 }
 

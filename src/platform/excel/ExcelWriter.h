@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -13,8 +15,19 @@ struct lxw_format;
 // QDateTime as a date and time shown "yyyy-mm-dd hh:mm:ss" (or as a date at midnight), bool as a
 // Boolean, a null or invalid value as an empty cell, everything else as text. Dates before 1900
 // (which Excel cannot hold) are written as text.
+// A row may give cells thin borders on chosen sides (a bordered cell without a value is written
+// blank, so that the borders show).
 // Failures throw std::runtime_error with a message that names the file. A writer destroyed
 // without Close removes its incomplete file.
+// Which sides of a cell get a thin border.
+struct CellBorders {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+    bool Any() const { return left || top || right || bottom; }
+};
+
 class ExcelWriter {
 public:
     explicit ExcelWriter(const QString& path);
@@ -27,14 +40,19 @@ public:
     void SetColumnWidth(int column, double characters);
     void WriteHeader(const QStringList& captions);  // one row in bold
     void WriteRow(const QVariantList& values);
+    // `borders` holds one entry per value (missing entries: no borders).
+    void WriteRow(const QVariantList& values, const std::vector<CellBorders>& borders);
     int RowCount() const { return row_; }  // rows written to the current sheet, the header included
     void Close();
 
 private:
     lxw_worksheet* Sheet();
-    void WriteCell(int column, const QVariant& value);
-    void WriteText(int column, const QString& text, lxw_format* format = nullptr);
-    void WriteDateTime(int column, const QDateTime& value, bool withTime);
+    enum class Kind { Plain, Date, DateTime };
+    lxw_format* Format(Kind kind, const CellBorders& borders);
+    void WriteCell(int column, const QVariant& value, const CellBorders& borders = {});
+    bool WriteValue(int column, const QVariant& value, const CellBorders& borders);  // false: nothing to write
+    bool WriteText(int column, const QString& text, lxw_format* format = nullptr);
+    void WriteDateTime(int column, const QDateTime& value, bool withTime, const CellBorders& borders);
     void RequireRoom() const;
     void Check(int error) const;
     [[noreturn]] void Fail(const QString& reason) const;
@@ -43,7 +61,6 @@ private:
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;
-    lxw_format* date_ = nullptr;
-    lxw_format* dateTime_ = nullptr;
+    std::map<int, lxw_format*> formats_;  // by kind and border sides, made when first used
     int row_ = 0;
 };

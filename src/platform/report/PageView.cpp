@@ -1,5 +1,6 @@
 #include "PageView.h"
 #include "ReportPainter.h"
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,6 +34,26 @@ double PageView::DotsPerMm() const { return logicalDpiX() / 25.4; }
 QSizeF PageView::PageSizeMm() const { return page_ ? page_->size : QSizeF(210, 297); }
 
 QPointF PageView::ToWidget(const QPointF& mm) const { return QPointF(kBorder, kBorder) + mm * DotsPerMm() * zoom_; }
+
+QPointF PageView::ToPage(const QPointF& widget) const { return (widget - QPointF(kBorder, kBorder)) / (DotsPerMm() * zoom_); }
+
+int PageView::TextItemAt(const QPoint& widget) const
+{
+    if (!page_) return -1;
+    const QPointF mm = ToPage(widget);
+    for (int i = int(page_->items.size()) - 1; i >= 0; --i) {
+        const PreparedItem& item = page_->items[size_t(i)];
+        if (item.type == ObjectType::Text && item.rect.contains(mm)) return i;
+    }
+    return -1;
+}
+
+void PageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int item = TextItemAt(event->position().toPoint());
+    if (item >= 0) emit textItemDoubleClicked(item);
+    else QWidget::mouseDoubleClickEvent(event);
+}
 
 QSize PageView::sizeHint() const
 {

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // Shows one page of a prepared report at a zoom factor (1 = natural size on the screen), with
-// the item found by the preview's search highlighted.
+// the item found by the preview's search highlighted. A double click on a text item is reported
+// with the item's index on the page.
 class PageView : public QWidget {
     Q_OBJECT
 public:
@@ -17,10 +18,17 @@ public:
     double DotsPerMm() const;
     // Where a page position (mm) shows inside the widget.
     QPointF ToWidget(const QPointF& mm) const;
+    QPointF ToPage(const QPointF& widget) const;
+    // The index of the topmost text item under a widget position, or -1.
+    int TextItemAt(const QPoint& widget) const;
     QSize sizeHint() const override;
+
+signals:
+    void textItemDoubleClicked(int item);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     static constexpr int kBorder = 12;  // px of grey around the page

@@ -1,4 +1,6 @@
 #include "PreparedReport.h"
+#include "ValueFormat.h"
+#include <QLocale>
 #include <QStringList>
 
 std::shared_ptr<const ItemStyle> MakeStyle(const ReportObject& o)
@@ -64,4 +66,31 @@ ItemPosition PreparedReport::Find(const QString& text, ItemPosition after) const
         ++visited;
     }
     return {};
+}
+
+const PreparedItem* PreparedReport::TextItem(ItemPosition at) const
+{
+    if (at.page < 0 || at.page >= PageCount()) return nullptr;
+    const std::vector<PreparedItem>& items = pages[size_t(at.page)].items;
+    if (at.item < 0 || at.item >= int(items.size())) return nullptr;
+    const PreparedItem& item = items[size_t(at.item)];
+    return item.type == ObjectType::Text ? &item : nullptr;
+}
+
+bool PreparedReport::SetText(ItemPosition at, const QString& text)
+{
+    const PreparedItem* found = TextItem(at);
+    if (!found || found->text == text) return false;
+    PreparedItem& item = pages[size_t(at.page)].items[size_t(at.item)];
+    QVariant value;
+    if (ValueFormat::IsNumber(item.value)) {
+        QString plain = text.trimmed();
+        plain.remove(u',');
+        bool ok = false;
+        const double number = QLocale::c().toDouble(plain, &ok);
+        if (ok) value = number;
+    }
+    item.text = text;
+    item.value = value;
+    return true;
 }

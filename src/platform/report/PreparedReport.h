@@ -1,4 +1,5 @@
 #pragma once
+#include "PageSetup.h"
 #include "ReportObject.h"
 #include <QSizeF>
 #include <QVariant>
@@ -51,6 +52,7 @@ struct ItemPosition {
 class PreparedReport {
 public:
     std::vector<PreparedPage> pages;
+    PageSetup page;  // the set-up the pages were laid out with (paper, orientation, margins)
 
     int PageCount() const { return int(pages.size()); }
     bool IsEmpty() const { return pages.empty(); }
@@ -62,4 +64,10 @@ public:
     // The next text item after `after` whose text contains `text` (any letter case); wraps around
     // to the first page. Invalid when there is none.
     ItemPosition Find(const QString& text, ItemPosition after = {}) const;
+    // The text item at a position, or nullptr (other kinds of item, or no such item).
+    const PreparedItem* TextItem(ItemPosition at) const;
+    // Replaces the text of a text item (an edit in the preview); false when nothing changed. A
+    // number printed by the item stays a number for the exports while the new text still reads as
+    // one ("1,234.50"); otherwise the item holds its text only.
+    bool SetText(ItemPosition at, const QString& text);
 };

@@ -43,6 +43,10 @@ public:
     Query* DataSet() const { return data_; }
     // Asked for each variable the template prints, with the name as the template spells it.
     void SetOnGetValue(GetValueHandler handler) { handler_ = std::move(handler); }
+    // Whether the texts of the prepared report may be edited in the preview (off by default). A
+    // setting of the component: loading another template keeps it. The template is never changed.
+    void SetModifyPrepared(bool on) { modifyPrepared_ = on; }
+    bool ModifyPrepared() const { return modifyPrepared_; }
 
     // Lays the report out. Throws ReportError when no template is loaded.
     PreparedReport Prepare();
@@ -58,4 +62,5 @@ private:
     bool loaded_ = false;
     Query* data_ = nullptr;
     GetValueHandler handler_;
+    bool modifyPrepared_ = false;
 };

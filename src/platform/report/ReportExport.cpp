@@ -1,4 +1,5 @@
 #include "ReportExport.h"
+#include "PageSheet.h"
 #include "ReportError.h"
 #include "ReportPainter.h"
 #include "ReportTable.h"
@@ -22,26 +23,28 @@ QPageLayout LayoutOf(const PreparedPage& page)
 }
 
 // Spreadsheet cells hold numbers as numbers; everything else exactly as printed.
-QVariant ExcelCell(const ReportTable::Cell& cell)
+QVariant ExcelCell(const PageSheet::Cell& cell)
 {
     return ValueFormat::IsNumber(cell.value) ? cell.value : QVariant(cell.text);
 }
 
-// Column widths in characters from the longest text (a Chinese character counts two).
-std::vector<double> ColumnWidths(const ReportTable& table)
+// Millimetres to the spreadsheet's column width in characters of its default font (7 pixels a
+// character and 5 pixels of padding at 96 dots per inch).
+double Characters(double mm) { return std::max(1.0, (mm / 25.4 * 96 - 5) / 7); }
+
+void WriteSheet(ExcelWriter& writer, const PageSheet& sheet)
 {
-    std::vector<double> widths;
-    auto measure = [&widths](const std::vector<ReportTable::Cell>& cells) {
-        if (widths.size() < cells.size()) widths.resize(cells.size(), 8);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            double width = 2;
-            for (const QChar c : cells[i].text) width += c.unicode() < 0x2E80 ? 1 : 2;
-            widths[i] = std::min(60.0, std::max(widths[i], width));
+    writer.AddSheet();
+    for (size_t i = 0; i < sheet.columnWidths.size(); ++i) writer.SetColumnWidth(int(i), Characters(sheet.columnWidths[i]));
+    for (const auto& row : sheet.rows) {
+        QVariantList values;
+        std::vector<CellBorders> borders;
+        for (const PageSheet::Cell& cell : row) {
+            values << ExcelCell(cell);
+            borders.push_back({cell.frame.left, cell.frame.top, cell.frame.right, cell.frame.bottom});
         }
-    };
-    measure(table.header);
-    for (const auto& row : table.rows) measure(row);
-    return widths;
+        writer.WriteRow(values, borders);
+    }
 }
 
 QString CsvLine(const std::vector<ReportTable::Cell>& cells)
@@ -77,24 +80,10 @@ void WriteCsv(const PreparedReport& report, const QString& path)
 
 void WriteExcel(const PreparedReport& report, const QString& path)
 {
-    const ReportTable table = ReportTable::From(report);
     try {
         ExcelWriter writer(path);
-        writer.AddSheet();
-        const std::vector<double> widths = ColumnWidths(table);
-        for (size_t i = 0; i < widths.size(); ++i) writer.SetColumnWidth(int(i), widths[i]);
-        if (!table.header.empty()) {
-            QStringList captions;
-            for (const ReportTable::Cell& c : table.header) captions << c.text;
-            writer.WriteHeader(captions);
-        }
-        for (const auto& row : table.rows) {
-            QVariantList values;
-            values.reserve(qsizetype(row.size()));
-            for (const ReportTable::Cell& c : row) values << ExcelCell(c);
-            writer.WriteRow(values);
-        }
-        writer.Close();
+        for (const PreparedPage& page : report.pages) WriteSheet(writer, PageSheet::From(page));
+    writer.Close();
     } catch (const ReportError&) {
         throw;
     } catch (const std::exception& e) {

@@ -10,7 +10,8 @@ namespace ReportExport {
 void WriteCsv(const PreparedReport& report, const QString& path);
 // One PDF page per prepared page, each of the page's size.
 void WritePdf(const PreparedReport& report, const QString& path);
-// The same rows as the CSV file, one sheet; numbers stay numbers.
+// One sheet per page, its text items in cells as PageSheet places them; framed items give their
+// cells borders, numbers stay numbers.
 void WriteExcel(const PreparedReport& report, const QString& path);
 // Pages from..to (1-based, inclusive; 0 for all) onto a printer set up by the caller.
 void Print(const PreparedReport& report, QPrinter& printer, int fromPage = 0, int toPage = 0);

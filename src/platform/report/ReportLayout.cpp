@@ -42,6 +42,7 @@ PreparedReport ReportLayout::Run()
         if (moveCursor_) data_->MoveTo(savedCursor);
     }
     ResolveTotalPages();
+    result_.page = template_.page;
     return std::move(result_);
 }
 

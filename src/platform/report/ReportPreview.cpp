@@ -1,5 +1,8 @@
 #include "ReportPreview.h"
+#include "ExportedFile.h"
 #include "PageView.h"
+#include "PreparedFile.h"
+#include "PreparedTextEditor.h"
 #include "Report.h"
 #include "ReportExport.h"
 #include "platform/ui/Guard.h"
@@ -30,6 +33,10 @@ QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(theme, QApplication::style()->standardIcon(fallback));
 }
 
+QString PreparedFilter() { return QStringLiteral("报表预览文件 (*.%1)").arg(QLatin1String(PreparedFile::kSuffix)); }
+
+QString DocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
 }  // namespace
 
 ReportPreview::ReportPreview(Report& report, PreparedReport prepared, QWidget* parent)
@@ -51,7 +58,8 @@ QToolButton* ReportPreview::AddButton(QHBoxLayout* bar, const char* name, const 
     static const std::pair<const char*, QStyle::StandardPixmap> fallbacks[] = {
         {"go-first", QStyle::SP_MediaSkipBackward}, {"go-previous", QStyle::SP_ArrowLeft},
         {"go-next", QStyle::SP_ArrowRight},         {"go-last", QStyle::SP_MediaSkipForward},
-        {"document-print", QStyle::SP_DialogSaveButton}, {"window-close", QStyle::SP_DialogCloseButton}};
+        {"document-print", QStyle::SP_DialogSaveButton}, {"window-close", QStyle::SP_DialogCloseButton},
+        {"document-open", QStyle::SP_DialogOpenButton}, {"document-save", QStyle::SP_DialogSaveButton}};
     QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;
     for (const auto& [theme, pixmap] : fallbacks)
         if (icon == QLatin1String(theme)) fallback = pixmap;
@@ -76,8 +84,10 @@ void ReportPreview::BuildUi()
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
 
+    AddButton(bar, "btnOpen", QStringLiteral("打开"), QStringLiteral("document-open"), QKeySequence::Open, &ReportPreview::btnOpenClick);
+    AddButton(bar, "btnSave", QStringLiteral("保存"), QStringLiteral("document-save"), QKeySequence::Save, &ReportPreview::btnSaveClick);
     AddButton(bar, "btnPrint", QStringLiteral("打印"), QStringLiteral("document-print"), QKeySequence::Print, &ReportPreview::btnPrintClick);
-    AddButton(bar, "btnPageSetup", QStringLiteral("页面设置"), QStringLiteral("document-page-setup"), {}, &ReportPreview::btnPageSetupClick);
+    pageSetupButton_ = AddButton(bar, "btnPageSetup", QStringLiteral("页面设置"), QStringLiteral("document-page-setup"), {}, &ReportPreview::btnPageSetupClick);
     AddButton(bar, "btnFind", QStringLiteral("查找"), QStringLiteral("edit-find"), QKeySequence::Find, &ReportPreview::btnFindClick);
     new QShortcut(QKeySequence::FindNext, this, [this] { Guarded([this] { btnFindNextClick(); }); });
     AddButton(bar, "btnPdf", QStringLiteral("保存PDF"), QStringLiteral("application-pdf"), {}, &ReportPreview::btnPdfClick);
@@ -120,6 +130,7 @@ void ReportPreview::BuildUi()
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PageView;
     view_->setObjectName(QStringLiteral("pageView"));
+    GuardedConnect(view_, &PageView::textItemDoubleClicked, this, [this](int item) { EditText(item); });
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
 }
@@ -206,8 +217,8 @@ QPrinter& ReportPreview::Printer()
 {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setPageLayout(report_.Template().page.ToPageLayout());
-        printer_->setDocName(QFileInfo(report_.FileName()).completeBaseName());
+        printer_->setPageLayout(prepared_.page.ToPageLayout());
+        printer_->setDocName(BaseName());
     }
     return *printer_;
 }
@@ -224,8 +235,13 @@ void ReportPreview::btnPrintClick()
     ReportExport::Print(prepared_, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
 }
 
+// The report is laid out again from its template, which drops the edits made in the preview.
 void ReportPreview::btnPageSetupClick()
 {
+    if (!opened_.isEmpty()) return;  // an opened file has no template behind it
+    if (edited_ && CurrentPrompts().Message(QStringLiteral("页面设置"), QStringLiteral("重新排版将放弃预览中对文本的修改，是否继续？"),
+                                            Prompts::Question, Prompts::Yes | Prompts::No) != Prompts::Yes)
+        return;
     QPrinter& printer = Printer();
     printer.setPageLayout(report_.Template().page.ToPageLayout());
     QPageSetupDialog dialog(&printer, this);
@@ -237,7 +253,50 @@ void ReportPreview::btnPageSetupClick()
     HourGlass wait;
     prepared_ = report_.Prepare();
     found_ = {};
+    edited_ = false;
     ShowPage();
+}
+
+bool ReportPreview::IsEditable() const { return report_.ModifyPrepared(); }
+
+bool ReportPreview::EditText(int item)
+{
+    const ItemPosition at{page_, item};
+    const PreparedItem* found = prepared_.TextItem(at);
+    if (!IsEditable() || !found) return false;
+    QString text = found->text;
+    if (!PreparedTextEditor::Edit(text, this) || !prepared_.SetText(at, text)) return false;
+    edited_ = true;
+    view_->update();
+    return true;
+}
+
+void ReportPreview::btnSaveClick()
+{
+    const QString path = ChooseFile(QStringLiteral("保存报表"), PreparedFilter(), QLatin1String(PreparedFile::kSuffix));
+    if (path.isEmpty()) return;
+    HourGlass wait;
+    PreparedFile::Save(prepared_, path);
+}
+
+void ReportPreview::btnOpenClick()
+{
+    const QString path = CurrentPrompts().OpenFileName(QStringLiteral("打开报表"), DocumentsFolder(), PreparedFilter());
+    if (path.isEmpty()) return;
+    PreparedReport opened;
+    {
+        HourGlass wait;
+        opened = PreparedFile::Load(path);
+    }
+    prepared_ = std::move(opened);
+    opened_ = path;
+    edited_ = false;
+    found_ = {};
+    page_ = 0;
+    printer_.reset();
+    pageSetupButton_->setEnabled(false);
+    ShowPage();
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void ReportPreview::btnFindClick()
@@ -278,12 +337,15 @@ bool ReportPreview::FindText(const QString& text)
     return true;
 }
 
+QString ReportPreview::BaseName() const
+{
+    const QString base = QFileInfo(opened_.isEmpty() ? report_.FileName() : opened_).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("报表") : base;
+}
+
 QString ReportPreview::ChooseFile(const QString& caption, const QString& filter, const QString& suffix)
 {
-    QString base = QFileInfo(report_.FileName()).completeBaseName();
-    if (base.isEmpty()) base = QStringLiteral("报表");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return CurrentPrompts().SaveFileName(caption, folder + u'/' + base + u'.' + suffix, filter, suffix);
+    return CurrentPrompts().SaveFileName(caption, DocumentsFolder() + u'/' + BaseName() + u'.' + suffix, filter, suffix);
 }
 
 void ReportPreview::btnPdfClick()
@@ -306,6 +368,9 @@ void ReportPreview::btnExcelClick()
 {
     const QString path = ChooseFile(QStringLiteral("导出为Excel文件"), QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
-    HourGlass wait;
-    ReportExport::WriteExcel(prepared_, path);
+    {
+        HourGlass wait;
+        ReportExport::WriteExcel(prepared_, path);
+    }
+    ExportedFile::Open(path);
 }

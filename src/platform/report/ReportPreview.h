@@ -13,7 +13,10 @@ class PageView;
 class Report;
 
 // The modal preview of a prepared report: pages with zoom and navigation, printing, page set-up
-// (the report is laid out again), finding text, and saving as PDF, CSV or Excel.
+// (the report is laid out again), finding text, saving as PDF, CSV or Excel (the workbook is then
+// opened), saving the prepared report to a file and opening such a file in place of the pages
+// shown. When the report allows it (Report::ModifyPrepared), a double click on a text opens an
+// editor of it; prints and exports of the preview carry the edit, the template stays as it was.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +31,9 @@ public:
     void SetZoom(ZoomMode mode, double zoom = 1.0);
     double Zoom() const;
     ZoomMode Mode() const { return mode_; }
+    bool IsEditable() const;
+    // Edits the text of an item of the page shown in the editor; true when the text changed.
+    bool EditText(int item);
 
     // The commands of the toolbar; file names and search texts come from the current Prompts.
     void btnFirstClick() { GoToPage(0); }
@@ -36,6 +42,8 @@ public:
     void btnLastClick() { GoToPage(prepared_.PageCount() - 1); }
     void btnZoomInClick();
     void btnZoomOutClick();
+    void btnOpenClick();
+    void btnSaveClick();
     void btnPrintClick();
     void btnPageSetupClick();
     void btnFindClick();
@@ -57,6 +65,7 @@ private:
     void ApplyZoom();
     void UpdateZoomCombo();
     void ZoomComboChanged(int index);
+    QString BaseName() const;
     QString ChooseFile(const QString& caption, const QString& filter, const QString& suffix);
     QPrinter& Printer();
 
@@ -68,9 +77,12 @@ private:
     QString findText_;
     ItemPosition found_;
     std::unique_ptr<QPrinter> printer_;
+    QString opened_;       // the prepared-report file shown instead of the report's pages
+    bool edited_ = false;  // a text was edited since the report was laid out
 
     QScrollArea* scroll_ = nullptr;
     PageView* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QComboBox* zoomCombo_ = nullptr;
+    QToolButton* pageSetupButton_ = nullptr;
 };

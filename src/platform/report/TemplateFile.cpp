@@ -1,36 +1,21 @@
 #include "TemplateFile.h"
 #include "ReportError.h"
+#include "ReportJson.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <cmath>
 
 namespace {
+
+using namespace ReportJson;
 
 const char* const kFormatName = "fixedasset-report";
 const int kVersion = 1;
 
-// Millimetres are kept to a hundredth so that files stay readable and round trips are exact.
-double Mm(double value) { return std::round(value * 100.0) / 100.0; }
-
-[[noreturn]] void Invalid(const QString& reason) { throw ReportError(reason); }
-
 // ---- writing
-
-QJsonObject FontToJson(const ObjectFont& font)
-{
-    return {{"family", font.family}, {"size", font.size}, {"bold", font.bold}, {"italic", font.italic},
-            {"underline", font.underline}};
-}
-
-QJsonObject FrameToJson(const ObjectFrame& frame)
-{
-    return {{"left", frame.left}, {"top", frame.top}, {"right", frame.right}, {"bottom", frame.bottom},
-            {"width", Mm(frame.width)}};
-}
 
 QJsonObject ObjectToJson(const ReportObject& o)
 {
@@ -85,85 +70,7 @@ QJsonObject BandToJson(const ReportBand& band)
     return json;
 }
 
-QJsonObject PageToJson(const PageSetup& page)
-{
-    return {{"paper", page.paper},
-            {"width", Mm(page.width)},
-            {"height", Mm(page.height)},
-            {"orientation", page.landscape ? "landscape" : "portrait"},
-            {"margins", QJsonObject{{"left", Mm(page.margins.left())},
-                                    {"top", Mm(page.margins.top())},
-                                    {"right", Mm(page.margins.right())},
-                                    {"bottom", Mm(page.margins.bottom())}}}};
-}
-
-QJsonObject LabelsToJson(const LabelSheet& labels)
-{
-    return {{"columns", labels.columns}, {"rows", labels.rows},     {"width", Mm(labels.width)},
-            {"height", Mm(labels.height)}, {"hGap", Mm(labels.hGap)}, {"vGap", Mm(labels.vGap)}};
-}
-
 // ---- reading
-
-double Number(const QJsonObject& json, const char* key, double fallback, double min = 0)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isUndefined()) return fallback;
-    if (!v.isDouble()) Invalid(QStringLiteral("“%1”应为数字").arg(QLatin1String(key)));
-    if (v.toDouble() < min) Invalid(QStringLiteral("“%1”的值 %2 超出范围").arg(QLatin1String(key)).arg(v.toDouble()));
-    return v.toDouble();
-}
-
-bool Flag(const QJsonObject& json, const char* key, bool fallback)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isBool() ? v.toBool() : fallback;
-}
-
-QString Text(const QJsonObject& json, const char* key, const QString& fallback = {})
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isString() ? v.toString() : fallback;
-}
-
-QColor Colour(const QJsonObject& json, const char* key, const QColor& fallback)
-{
-    if (!json.contains(QLatin1String(key))) return fallback;
-    const QColor c(Text(json, key));
-    if (!c.isValid()) Invalid(QStringLiteral("颜色“%1”无效").arg(Text(json, key)));
-    return c;
-}
-
-template <typename E, typename Parse>
-E Enum(const QJsonObject& json, const char* key, E fallback, Parse parse)
-{
-    if (!json.contains(QLatin1String(key))) return fallback;
-    E value = fallback;
-    if (!parse(Text(json, key), value)) Invalid(QStringLiteral("“%1”的值“%2”无效").arg(QLatin1String(key), Text(json, key)));
-    return value;
-}
-
-ObjectFont FontFromJson(const QJsonObject& json)
-{
-    ObjectFont font;
-    font.family = Text(json, "family", font.family);
-    font.size = Number(json, "size", font.size, 1);
-    font.bold = Flag(json, "bold", false);
-    font.italic = Flag(json, "italic", false);
-    font.underline = Flag(json, "underline", false);
-    return font;
-}
-
-ObjectFrame FrameFromJson(const QJsonObject& json)
-{
-    ObjectFrame frame;
-    frame.left = Flag(json, "left", false);
-    frame.top = Flag(json, "top", false);
-    frame.right = Flag(json, "right", false);
-    frame.bottom = Flag(json, "bottom", false);
-    frame.width = Number(json, "width", frame.width);
-    return frame;
-}
 
 ReportObject ObjectFromJson(const QJsonObject& json)
 {
@@ -206,39 +113,14 @@ ReportBand BandFromJson(const QJsonObject& json)
     return band;
 }
 
-PageSetup PageFromJson(const QJsonObject& json)
-{
-    PageSetup page;
-    const QString paper = Text(json, "paper", page.paper);
-    if (!page.SetPaper(paper)) Invalid(QStringLiteral("纸张“%1”无效").arg(paper));
-    page.width = Number(json, "width", page.width, 1);
-    page.height = Number(json, "height", page.height, 1);
-    page.landscape = Text(json, "orientation") == u"landscape";
-    const QJsonObject m = json.value(QLatin1String("margins")).toObject();
-    page.margins = QMarginsF(Number(m, "left", 10), Number(m, "top", 10), Number(m, "right", 10), Number(m, "bottom", 10));
-    return page;
-}
-
-LabelSheet LabelsFromJson(const QJsonObject& json)
-{
-    LabelSheet labels;
-    labels.columns = int(Number(json, "columns", 0));
-    labels.rows = int(Number(json, "rows", 0));
-    labels.width = Number(json, "width", labels.width, 1);
-    labels.height = Number(json, "height", labels.height, 1);
-    labels.hGap = Number(json, "hGap", 0);
-    labels.vGap = Number(json, "vGap", 0);
-    return labels;
-}
-
 }  // namespace
 
 namespace TemplateFile {
 
 QByteArray ToJson(const ReportTemplate& report)
 {
-    QJsonObject root{{"format", kFormatName}, {"version", kVersion}, {"page", PageToJson(report.page)}};
-    if (report.page.labels.Enabled()) root["labels"] = LabelsToJson(report.page.labels);
+    QJsonObject root{{"format", kFormatName}, {"version", kVersion}};
+    PageToJson(report.page, root);
     QJsonArray variables;
     for (const TemplateVariable& v : report.variables) variables.append(QJsonObject{{"name", v.name}, {"value", v.value}});
     root["variables"] = variables;
@@ -257,8 +139,7 @@ ReportTemplate FromJson(const QByteArray& json)
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName)) Invalid(QStringLiteral("不是本系统的报表模板"));
     if (root.value(QLatin1String("version")).toInt() > kVersion) Invalid(QStringLiteral("模板版本过新"));
     ReportTemplate report;
-    report.page = PageFromJson(root.value(QLatin1String("page")).toObject());
-    if (root.value(QLatin1String("labels")).isObject()) report.page.labels = LabelsFromJson(root.value(QLatin1String("labels")).toObject());
+    report.page = PageFromJson(root);
     for (const QJsonValue& v : root.value(QLatin1String("variables")).toArray())
         report.variables.push_back({v.toObject().value(QLatin1String("name")).toString(),
                                     v.toObject().value(QLatin1String("value")).toString()});
