@@ -405,10 +405,12 @@ private slots:
         f.Run();
         QStringList texts;
         int pages = 0;
+        bool editable = false;
         OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 texts = preview->Prepared().Texts(0);
                 pages = preview->Prepared().PageCount();
+                editable = preview->IsEditable();
             }
             w->close();
         });
@@ -416,6 +418,7 @@ private slots:
         CompanyInfoRec = {};
         QVERIFY(f.prompts.messages.isEmpty());
         QCOMPARE(pages, 1);
+        QVERIFY(editable);  // the prepared report may be edited in the preview
         for (const char* text : {"测试单位固定资产计提折旧报表", "(计提年月：2021年05月)", "A01", "A02", "会计室",
                                  "合计（共2项）", "2,400.00", "608.00", "第1页 共1页"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);

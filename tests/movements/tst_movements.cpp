@@ -555,12 +555,17 @@ private slots:
         auto form = TMoveAsset::Open(f.Id());
         form->show();
         QStringList texts;
+        bool editable = true;
         OnNextModal([&](QWidget* w) {
-            if (auto* preview = qobject_cast<ReportPreview*>(w)) texts = preview->Prepared().Texts(0);
+            if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                texts = preview->Prepared().Texts(0);
+                editable = preview->IsEditable();
+            }
             w->close();
         });
         form->Form()->btnPrint->click();
         QVERIFY(texts.contains(QStringLiteral("测试单位资产转移凭证")));
+        QVERIFY(!editable);  // a voucher's preview stays read-only
         QVERIFY(f.prompts.messages.isEmpty());
     }
 

@@ -162,30 +162,39 @@ private slots:
         QVERIFY(cell(second, 2, 2)[0].isDouble());
     }
 
-    void pageSheetPlacesItemsByTheirEdges()
+    void pageSheetPutsATableIntoColumnsAndOtherItemsBesideThem()
     {
         auto style = std::make_shared<ItemStyle>();
-        auto item = [&style](double x, double y, const QString& text, const QVariant& value = {}) {
+        auto item = [&style](double x, double y, const char* text, const QVariant& value = {}) {
             PreparedItem i;
             i.rect = QRectF(x, y, 20, 6);
-            i.text = text;
+            i.text = QString::fromUtf8(text);
             i.value = value;
             i.style = style;
             return i;
         };
         PreparedPage page;
-        page.items = {item(50, 20.3, QStringLiteral("C")), item(10, 20, QStringLiteral("A")), item(30, 20.2, QStringLiteral("B"), 2.5),
-                      item(30.2, 40, QStringLiteral("D"), 7.0), item(30, 40.4, QStringLiteral("E"), 8.0)};
+        page.items = {item(85, 10, "金额单位"),
+                      item(80, 20, "原值"), item(30, 20, "名称"), item(0, 20, "编码"),
+                      item(0, 30.3, "001"), item(30, 30, "桌子"), item(80, 30.2, "1,200.00", 1200.0),  // tops within 0.5 mm
+                      item(0, 40, "合计"), item(80, 40, "1,200.00", 1200.0),
+                      item(95, 50, "审核人"), item(0, 50, "制表人"), item(0, 50, "第1页")};
         const PageSheet sheet = PageSheet::From(page);
-        QCOMPARE(sheet.rows.size(), size_t(2));  // tops within half a millimetre share a row
-        QCOMPARE(sheet.columnWidths, (std::vector<double>{20, 20, 20}));
-        QCOMPARE(sheet.rows[0][0].text, QStringLiteral("A"));
-        QCOMPARE(sheet.rows[0][1].value, QVariant(2.5));
-        QCOMPARE(sheet.rows[0][2].text, QStringLiteral("C"));
-        // Two items in one cell: both texts, no longer a single number.
-        QCOMPARE(sheet.rows[1][1].text, QStringLiteral("D\nE"));
-        QVERIFY(!sheet.rows[1][1].value.isValid());
-        QVERIFY(sheet.rows[1][0].text.isEmpty());
+        QList<QStringList> texts;
+        for (const auto& row : sheet.rows) {
+            QStringList cells;
+            for (const PageSheet::Cell& cell : row) cells << cell.text;
+            texts << cells;
+        }
+        // The table's left edges make the columns; a lone item goes to the column left of it, and
+        // an item whose cell is taken moves on to the next one.
+        QCOMPARE(texts, (QList<QStringList>{{"", "", "金额单位"},
+                                            {"编码", "名称", "原值"},
+                                            {"001", "桌子", "1,200.00"},
+                                            {"合计", "", "1,200.00"},
+                                            {"制表人", "第1页", "审核人"}}));
+        QCOMPARE(sheet.rows[2][2].value, QVariant(1200.0));
+        QCOMPARE(sheet.columnWidths, (std::vector<double>{30, 50, 20}));
     }
 
     void pdfHasOnePagePerPreparedPage_data()

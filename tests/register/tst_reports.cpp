@@ -70,6 +70,7 @@ struct ReportsFixture : MainWindowFixture {
 
 struct Shown {
     bool opened = false;
+    bool editable = false;
     PreparedReport pages;
 };
 
@@ -80,6 +81,7 @@ Shown Preview(const std::function<void()>& command)
     OnNextModal([shown](QWidget* w) {
         if (auto* preview = qobject_cast<ReportPreview*>(w)) {
             shown->opened = true;
+            shown->editable = preview->IsEditable();
             shown->pages = preview->Prepared();
         }
         w->close();
@@ -230,6 +232,7 @@ private slots:
 
         const Shown shown = Preview([&] { QVERIFY(QMetaObject::invokeMethod(f.form.get(), handler.toLatin1().constData())); });
         QVERIFY(shown.opened);
+        QVERIFY(shown.editable);  // the prepared report may be edited in the preview
         QCOMPARE(PrintedCodes(shown.pages), list);
         if (!title.isEmpty()) QVERIFY(shown.pages.Texts(0).contains(title));
         QCOMPARE(f.ListCodes(), list);  // the list is left as it was
@@ -440,10 +443,12 @@ private slots:
         QCOMPARE(lines.size(), 1 + 5);
         QVERIFY2(lines.contains(QStringLiteral("2;00002;台式电脑;;电脑;财务部;;;1;200.00;10.00")), qPrintable(lines.join(u'\n')));
 
+        // The page's sheet is laid out like the page: two title lines, the column header, the rows,
+        // the total and the footer.
         const QJsonArray rows = ReadExcel(xlsx);
-        QCOMPARE(rows.size(), 1 + 5);
-        QCOMPARE(rows[0].toArray()[1].toString(), QStringLiteral("资产编号"));
-        const QJsonArray second = rows[2].toArray();
+        QCOMPARE(rows.size(), 2 + 1 + 5 + 1 + 1);
+        QCOMPARE(rows[2].toArray()[1].toString(), QStringLiteral("资产编号"));
+        const QJsonArray second = rows[4].toArray();
         QCOMPARE(second[1].toString(), QStringLiteral("00002"));
         QCOMPARE(second[2].toString(), QStringLiteral("台式电脑"));
         QVERIFY(second[9].isDouble());

@@ -3,10 +3,11 @@
 #include <vector>
 
 // A prepared page as a grid of cells, for the Excel export. The page's text items go into rows by
-// their top edge and into columns by their left edge: the distinct edges of the page, top to
-// bottom and left to right, make the rows and the columns (edges less than half a millimetre
-// apart count as one), so items on one line share a row and items below one another share a
-// column. Two items that fall into one cell are joined by a line break.
+// their top edge (tops less than half a millimetre apart share a row) and, within a row, into
+// columns in their left-to-right order. The columns are the left edges that items of at least two
+// rows start at (the columns of a table); an item goes into the column of the nearest such edge at
+// or left of it, or, when an item further left in its row already holds that cell, into the next
+// free column, so that every item keeps a cell of its own.
 struct PageSheet {
     struct Cell {
         QString text;

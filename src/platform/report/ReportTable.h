@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-// The data of a prepared report as a table, for the CSV and Excel exports: the header is the
+// The data of a prepared report as a table, for the CSV export: the header is the
 // first printed column header band, each row one printed master data band; the cells are the
 // band's text objects from left to right.
 struct ReportTable {
