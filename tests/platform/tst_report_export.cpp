@@ -1,6 +1,7 @@
 // Output of prepared reports, read back by real readers: CSV and Excel (python3), PDF, printing.
 #include "TestAppFolder.h"
 #include "PythonReader.h"
+#include "ReportBuilders.h"
 #include "core/uDM.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -16,24 +17,6 @@
 #include <QTest>
 
 namespace {
-
-ReportObject Text(double x, double width, const QString& text, const QString& format = {})
-{
-    ReportObject o;
-    o.rect = QRectF(x, 0, width, 6);
-    o.text = text;
-    o.format = format;
-    return o;
-}
-
-ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects)
-{
-    ReportBand b;
-    b.kind = kind;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
-}
 
 // The list with its objects written right to left: exports must still read left to right.
 ReportTemplate ListTemplate()

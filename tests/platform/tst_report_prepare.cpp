@@ -1,4 +1,5 @@
 // Laying a template out over a data set: variables, rows, groups and totals, pages, labels, bar codes.
+#include "ReportBuilders.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "platform/db/Query.h"
@@ -7,25 +8,6 @@
 #include <QTest>
 
 namespace {
-
-ReportObject Text(double x, double width, const QString& text, const QString& format = {})
-{
-    ReportObject o;
-    o.rect = QRectF(x, 0, width, 6);
-    o.text = text;
-    o.format = format;
-    return o;
-}
-
-ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects, const QString& condition = {})
-{
-    ReportBand b;
-    b.kind = kind;
-    b.height = height;
-    b.objects = std::move(objects);
-    b.condition = condition;
-    return b;
-}
 
 ReportTemplate Template(std::vector<ReportBand> bands)
 {

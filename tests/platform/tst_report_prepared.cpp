@@ -2,6 +2,7 @@
 // and opened again. Outputs are read back by real readers (pdftotext, python3).
 #include "ModalHelper.h"
 #include "PythonReader.h"
+#include "ReportBuilders.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
@@ -43,15 +44,6 @@ ReportObject Framed(double x, double width, const QString& text, const QString& 
     return o;
 }
 
-ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects)
-{
-    ReportBand b;
-    b.kind = kind;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
-}
-
 // Every kind of object the renderer has, over two pages of rows, on landscape paper.
 ReportTemplate ListTemplate()
 {
@@ -69,13 +61,6 @@ ReportTemplate ListTemplate()
                                               Object(ObjectType::Rectangle, QRectF(200, 1, 6, 6))}),
                Band(BandKind::PageFooter, 8, {Object(ObjectType::Text, QRectF(0, 0, 60, 6), QStringLiteral("第[PAGE#]页"))})};
     return t;
-}
-
-void Click(QWidget* parent, const char* name)
-{
-    auto* button = parent->findChild<QToolButton*>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 int IndexOf(const PreparedPage& page, const QString& text)

@@ -1,5 +1,6 @@
 // The preview window and the designer, driven the way the user drives them.
 #include "ModalHelper.h"
+#include "ReportBuilders.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
@@ -21,23 +22,6 @@
 
 namespace {
 
-ReportObject Text(double x, double width, const QString& text)
-{
-    ReportObject o;
-    o.rect = QRectF(x, 0, width, 6);
-    o.text = text;
-    return o;
-}
-
-ReportBand Band(BandKind kind, double height, std::vector<ReportObject> objects)
-{
-    ReportBand b;
-    b.kind = kind;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
-}
-
 ReportTemplate ListTemplate()
 {
     ReportTemplate t;
@@ -46,13 +30,6 @@ ReportTemplate ListTemplate()
                Band(BandKind::MasterData, 10, {Text(0, 30, QStringLiteral("[zcCode]")), Text(30, 50, QStringLiteral("[zcName]"))}),
                Band(BandKind::PageFooter, 8, {Text(0, 60, QStringLiteral("[PAGE#]/[TOTALPAGES]"))})};
     return t;
-}
-
-void Click(QWidget* parent, const char* name)
-{
-    auto* button = parent->findChild<QToolButton*>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "PreparedFile.h"
 #include "ReportJson.h"
 #include "ValueFormat.h"
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <map>
 
 namespace {
@@ -165,21 +162,13 @@ PreparedReport FromJson(const QByteArray& json)
     return report;
 }
 
-void Save(const PreparedReport& report, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToJson(report)) < 0 || !file.commit())
-        throw ReportError(QStringLiteral("无法保存报表文件：%1（%2）").arg(path, file.errorString()));
-}
+void Save(const PreparedReport& report, const QString& path) { WriteFile(path, ToJson(report), QStringLiteral("报表文件")); }
 
 PreparedReport Load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw ReportError(QStringLiteral("报表文件不存在：%1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ReportError(QStringLiteral("无法读取报表文件：%1（%2）").arg(path, file.errorString()));
+    const QByteArray content = ReadFile(path, QStringLiteral("报表文件"));
     try {
-        return FromJson(file.readAll());
+        return FromJson(content);
     } catch (const ReportError& e) {
         throw ReportError(QStringLiteral("无法打开报表文件：%1（%2）").arg(path, e.message()));
     }

@@ -1,4 +1,7 @@
 #include "ReportJson.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -56,6 +59,22 @@ QColor Colour(const QJsonObject& json, const char* key, const QColor& fallback)
     const QColor c(Text(json, key));
     if (!c.isValid()) Invalid(QStringLiteral("颜色“%1”无效").arg(Text(json, key)));
     return c;
+}
+
+QByteArray ReadFile(const QString& path, const QString& kind)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw ReportError(QStringLiteral("%1不存在：%2").arg(kind, path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ReportError(QStringLiteral("无法读取%1：%2（%3）").arg(kind, path, file.errorString()));
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& content, const QString& kind)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
+        throw ReportError(QStringLiteral("无法保存%1：%2（%3）").arg(kind, path, file.errorString()));
 }
 
 QJsonObject FontToJson(const ObjectFont& font)

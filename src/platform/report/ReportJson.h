@@ -26,6 +26,11 @@ E Enum(const QJsonObject& json, const char* key, E fallback, Parse parse)
     return value;
 }
 
+// Reads or replaces a whole file; failures throw ReportError naming the kind of file ("报表模板文件")
+// and its path.
+QByteArray ReadFile(const QString& path, const QString& kind);
+void WriteFile(const QString& path, const QByteArray& content, const QString& kind);
+
 QJsonObject FontToJson(const ObjectFont& font);
 ObjectFont FontFromJson(const QJsonObject& json);
 QJsonObject FrameToJson(const ObjectFrame& frame);

@@ -1,12 +1,9 @@
 #include "TemplateFile.h"
 #include "ReportError.h"
 #include "ReportJson.h"
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -153,22 +150,14 @@ ReportTemplate FromJson(const QByteArray& json)
 
 ReportTemplate Load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw ReportError(QStringLiteral("报表模板文件不存在：%1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ReportError(QStringLiteral("无法读取报表模板文件：%1（%2）").arg(path, file.errorString()));
+    const QByteArray content = ReadFile(path, QStringLiteral("报表模板文件"));
     try {
-        return FromJson(file.readAll());
+        return FromJson(content);
     } catch (const ReportError& e) {
         throw ReportError(QStringLiteral("报表模板文件无效：%1（%2）").arg(path, e.message()));
     }
 }
 
-void Save(const ReportTemplate& report, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToJson(report)) < 0 || !file.commit())
-        throw ReportError(QStringLiteral("无法保存报表模板文件：%1（%2）").arg(path, file.errorString()));
-}
+void Save(const ReportTemplate& report, const QString& path) { WriteFile(path, ToJson(report), QStringLiteral("报表模板文件")); }
 
 }  // namespace TemplateFile
