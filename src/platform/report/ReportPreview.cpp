@@ -10,6 +10,7 @@
 #include "platform/ui/Prompts.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,12 @@ QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
 
 QString PreparedFilter() { return QStringLiteral("报表预览文件 (*.%1)").arg(QLatin1String(PreparedFile::kSuffix)); }
 
-QString DocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+// The user's documents folder, or the home folder where the desktop has none.
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 }  // namespace
 
