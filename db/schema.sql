@@ -81,7 +81,7 @@ CREATE TABLE zcImage (
     zcCode  TEXT COLLATE NOCASE CHECK (length(zcCode) <= 50),
     Ext     TEXT COLLATE NOCASE CHECK (length(Ext) <= 50),
     ImgName TEXT COLLATE NOCASE CHECK (length(ImgName) <= 50),
-    ImgPath TEXT COLLATE NOCASE CHECK (length(ImgPath) <= 50)
+    ImgPath TEXT COLLATE NOCASE CHECK (length(ImgPath) <= 57)  -- "Images\" and a code of 50
 );
 CREATE INDEX ixzcImage_zcCode ON zcImage (zcCode);
 
@@ -355,4 +355,4 @@ CREATE TABLE InSys (
 
 -- The schema version: the number of the last upgrade step of the program (see uSchemaUpgrade),
 -- so that a database made from this file needs none of them.
-PRAGMA user_version = 0;
+PRAGMA user_version = 2;

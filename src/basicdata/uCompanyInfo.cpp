@@ -44,9 +44,13 @@ bool TCompanyInfo::SaveCompany()
         SqlText::Quoted(ui->edtMemo->text()),    SqlText::Quoted(ui->edtMail->text()),
         SqlText::Quoted(ui->edtQQ->text()),      SqlText::Quoted(ui->edtMSN->text()),
     };
-    return ExecSQLList({QStringLiteral("Delete From Company"),
-                        QStringLiteral("Insert into Company(Name,Address,Tel,Fax,LXPerson,LawPerson,Remark,Email,QQ,MSN) select ") +
-                            values.join(u',')});
+    if (!ExecSQLList({QStringLiteral("Delete From Company"),
+                      QStringLiteral("Insert into Company(Name,Address,Tel,Fax,LXPerson,LawPerson,Remark,Email,QQ,MSN) select ") +
+                          values.join(u',')}))
+        return false;
+    // Vouchers, reports and titles print the name stored now.
+    LoadCompanyName();
+    return true;
 }
 
 void TCompanyInfo::ShowCompanyInfo()

@@ -1,4 +1,5 @@
 #include "uDictory.h"
+#include "uInUse.h"
 #include "ui_uDictory.h"
 #include "uAddDic.h"
 #include "core/uDM.h"
@@ -109,6 +110,10 @@ void TDictory::dxbbDeleteClick()
     }
     if (QryDic.FieldByName(QStringLiteral("IsSys")).AsBoolean()) {
         ShowMsg(QStringLiteral("系统字典不允许删除！"), 0);
+        return;
+    }
+    if (DictoryEntryInUse(QryDic.FieldByName(QStringLiteral("ID")).AsString())) {
+        ShowMsg(QStringLiteral("该字典项已被使用，不能删除！"), 0);
         return;
     }
     if (!ShowMsg(QStringLiteral("确定要删除名称为【") + QryDic.FieldByName(QStringLiteral("Caption")).AsString() +

@@ -1,4 +1,5 @@
 #include "uEmployee.h"
+#include "uInUse.h"
 #include "ui_uEmployee.h"
 #include "uAddEmployee.h"
 #include "uNodeTreeForm.h"
@@ -114,6 +115,10 @@ void TEmployee::actModifyExecute()
 void TEmployee::actDeleteExecute()
 {
     if (!QryEmployee.Active() || QryEmployee.IsEmpty()) return;
+    if (EmployeeInUse(QryEmployee.FieldByName(QStringLiteral("ID")).AsString())) {
+        ShowMsg(QStringLiteral("该员工已被使用，不能删除！"), 0);
+        return;
+    }
     if (!ShowMsg(QStringLiteral("确定要删除【") + QryEmployee.FieldByName(QStringLiteral("EmpName")).AsString() +
                      QStringLiteral("】的记录吗？"),
                  1))

@@ -1,4 +1,5 @@
 #include "uNodeTreeForm.h"
+#include "uInUse.h"
 #include "uAddNode.h"
 #include "core/uCommon.h"
 #include "core/uDM.h"
@@ -191,6 +192,10 @@ void TNodeTreeForm::actDeleteExecute()
     // dialog still offers them: a department keeps its row while anyone belongs to it.
     if (kind_.RefuseWithEmployees && RecordExists(QStringLiteral("select * from Employee where DepID=") + id)) {
         ShowMsg(QStringLiteral("该部门有员工信息，不能删除！"), 0);
+        return;
+    }
+    if (kind_.RefuseWithEmployees && DepartmentInMovements(id)) {
+        ShowMsg(QStringLiteral("该部门已被使用，不能删除！"), 0);
         return;
     }
     if (!ShowMsg(QStringLiteral("确定要删除名称为【") + Caption(node) + QStringLiteral("】的") + kind_.DeleteNoun + QStringLiteral("吗"), 1))

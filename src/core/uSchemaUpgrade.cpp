@@ -9,9 +9,46 @@
 
 namespace SchemaUpgrade {
 
+namespace {
+
+QString SingleValue(Connection& connection, const QString& sql)
+{
+    Statement st(connection.Handle(), sql);
+    return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0))) : QString();
+}
+
+// Version 2: zcImage.ImgPath holds "Images\" and a code of up to 50 characters. SQLite cannot
+// change a CHECK, so the table is built anew with its rows, its index and its last ID.
+void WidenPicturePaths(Connection& connection, QStringList&)
+{
+    const QString lastID = SingleValue(connection, QStringLiteral("select ifnull(max(seq),0) from sqlite_sequence where name='zcImage'"));
+    for (const char* sql : {
+             "CREATE TABLE zcImage_new ("
+             " ID      INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " zcCode  TEXT COLLATE NOCASE CHECK (length(zcCode) <= 50),"
+             " Ext     TEXT COLLATE NOCASE CHECK (length(Ext) <= 50),"
+             " ImgName TEXT COLLATE NOCASE CHECK (length(ImgName) <= 50),"
+             " ImgPath TEXT COLLATE NOCASE CHECK (length(ImgPath) <= 57))",
+             "INSERT INTO zcImage_new(ID,zcCode,Ext,ImgName,ImgPath) SELECT ID,zcCode,Ext,ImgName,ImgPath FROM zcImage",
+             "DROP TABLE zcImage",
+             "ALTER TABLE zcImage_new RENAME TO zcImage",
+             "CREATE INDEX ixzcImage_zcCode ON zcImage (zcCode)",
+         })
+        connection.Execute(QString::fromLatin1(sql));
+    // An ID is never given twice, also not the IDs of pictures deleted before the upgrade.
+    connection.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq,%1) WHERE name='zcImage'").arg(lastID.toLongLong()));
+    connection.Execute(QStringLiteral("INSERT INTO sqlite_sequence(name,seq) SELECT 'zcImage',%1 "
+                                      "WHERE NOT EXISTS(SELECT 1 FROM sqlite_sequence WHERE name='zcImage')")
+                           .arg(lastID.toLongLong()));
+}
+
+}  // namespace
+
 const std::vector<SchemaStep>& Steps()
 {
-    static const std::vector<SchemaStep> steps = {};
+    static const std::vector<SchemaStep> steps = {
+        {2, WidenPicturePaths},
+    };
     return steps;
 }
 

@@ -55,6 +55,10 @@ void TLendAsset::btnOKClick()
         ShowMsg(QStringLiteral("借用部门不能为空！"), 0);
         return;
     }
+    if (ui->edtQuantity->Value() <= 0) {
+        ShowMsg(QStringLiteral("借出数量必须大于0！"), 0);
+        return;
+    }
     const QString insert =
         QStringLiteral("Insert into LendAsset(zcID,LendPersonID,BorrowPersonID,borrowDepID,LendDate,BackDate,LendQuantity,"
                        "PZR,Remark) select ") +

@@ -57,11 +57,24 @@ void TMoveAsset::FormShow()
     FillImageCombo(ui->edtNowDep, QStringLiteral("select ID,Caption From Dep where ID <> 1"), 45);
 }
 
+// An "after" left empty keeps what the asset has; the control then shows that value, so the
+// voucher shows the real before and after. Clearing a keeper or a place is done on the asset card.
+QString TMoveAsset::KeptOrChosen(ImageComboBox* after, const QString& current)
+{
+    const QString chosen = ComboID(after);
+    if (chosen != QLatin1String("0")) return chosen;
+    after->SetValue(current);
+    return current;
+}
+
 void TMoveAsset::btnOKClick()
 {
-    const QString nowDep = ComboID(ui->edtNowDep);
+    // One transfer per opening: the dialog stays open for the voucher only.
+    if (!ui->btnOK->isEnabled()) return;
+    const QString nowDep = KeptOrChosen(ui->edtNowDep, UseDepID);
+    const QString nowPerson = KeptOrChosen(ui->edtNowUsePerson, UsePersonID);
+    if (ui->edtNowAddress->text().trimmed().isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
     const QString nowAddress = Quoted(ui->edtNowAddress->text());
-    const QString nowPerson = ComboID(ui->edtNowUsePerson);
     const QString insert =
         QStringLiteral("Insert into MoveAsset(zcID,zcDepID,zcAddress,zcUsePersonID,NowDepID,NowAddress,NowUsePersonID,"
                        "MovePerson,MovePZRen,MoveDate,Remark) select ") +
@@ -74,6 +87,7 @@ void TMoveAsset::btnOKClick()
                            AssetKey();
     // The movement row and the asset's new place are one change: both or neither.
     if (!ExecSQLList({insert, update})) return;
+    ui->btnOK->setEnabled(false);
     RefreshMainList();
     ShowMsg(QStringLiteral("资产转移成功！"), 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "uMovementForm.h"
 
+class ImageComboBox;
+
 namespace Ui {
 class TMoveAsset;
 }
@@ -8,7 +10,8 @@ class TMoveAsset;
 // Registers the transfer of an asset to another department, keeper or place: one row of
 // MoveAsset with the asset's department, place and keeper before and after, and the new three
 // written into the asset. The dialog stays open after a transfer, still showing the asset as it
-// was when the dialog opened, so that the voucher can show both. Voucher "Report\acMoveReport.rmf".
+// was when the dialog opened, so that the voucher can show both; 确定 is then disabled.
+// Voucher "Report\acMoveReport.rmf".
 class TMoveAsset : public TMovementForm {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ public slots:
 
 private:
     void LoadAsset();
+    static QString KeptOrChosen(ImageComboBox* after, const QString& current);
 
     std::unique_ptr<Ui::TMoveAsset> ui;
     QString UseDepID;     // the asset's department when the dialog opened

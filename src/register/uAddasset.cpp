@@ -2,6 +2,7 @@
 #include "core/uDictCategory.h"
 #include "ui_uAddasset.h"
 #include "uAssetCardSql.h"
+#include "uAssetCardWrites.h"
 #include "uAssetPicturePage.h"
 #include "basicdata/uAssetType.h"
 #include "basicdata/uDepInfo.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 namespace {
@@ -38,7 +40,8 @@ QString LookUpID(const ImageComboBox* combo)
 }  // namespace
 
 TAddasset::TAddasset(int Mode, int AssetID, QWidget* parent)
-    : TBaseEditForm(parent), QryMAsset(&DM->AdoConn), ui(std::make_unique<Ui::TAddasset>()), Mode(Mode), AssetID(AssetID)
+    : TBaseEditForm(parent), QryMAsset(&DM->AdoConn), ui(std::make_unique<Ui::TAddasset>()),
+      Writes(std::make_unique<TAssetCardWrites>()), Mode(Mode), AssetID(AssetID)
 {
     ui->setupUi(Client());
     setWindowTitle(Client()->windowTitle());
@@ -50,8 +53,12 @@ TAddasset::TAddasset(int Mode, int AssetID, QWidget* parent)
     SetUpBrowseMenu();
 
     const auto code = [this] { return ui->edtCode->text(); };
+    const auto taken = [this] { return NewCodeOfStoredAsset(); };
     ui->cxTabSheet2->SetCodeSource(code);
     ui->cxTabSheet4->SetCodeSource(code);
+    ui->cxTabSheet2->SetCodeGuard(taken);
+    ui->cxTabSheet4->SetCodeGuard(taken);
+    ui->cxTabSheet4->SetWriteLog(Writes.get());
     GuardedConnect(ui->cxPageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
 
     GuardedConnect(ui->btnOK, &QPushButton::clicked, this, &TAddasset::btnOKClick);
@@ -177,18 +184,17 @@ void TAddasset::LoadAsset(int ID)
     ui->edtOldType->SetValue(field("zcOldTypeID").Value());
     LoadDates();
     ui->edtYear->setText(field("zcUseYear").AsString());
-    // Each of these runs the computations as a typed change does: the card ends up showing
-    // amount = quantity x price and residual = amount x rate / 100.
-    ui->edtAmount->SetValue(field("zcAmount").AsFloat());
-    ui->edtCValue->SetValue(field("zcCanValue").AsFloat());
-    ui->edtPrice->SetValue(field("zcPrice").AsFloat());
-    ui->edtYiZheJiu->SetValue(field("zcYiZheJiu").AsFloat());
-    ui->edtNetRate->SetValue(field("zcNetsalvage").AsFloat());
-    ui->edtQuantity->SetValue(field("zcQuantity").AsFloat());
-    // The computations run as after a user's change, whatever the editors held before, so the
-    // card always shows amount = quantity x price and residual = amount x rate / 100.
-    edtPricePropertiesEditValueChanged();
-    edtNetRatePropertiesEditValueChanged();
+    {
+        // The stored figures are shown as they are: an amount or a residual typed over on an
+        // earlier save stays, and only a change made on the card recomputes.
+        const QSignalBlocker price(ui->edtPrice), quantity(ui->edtQuantity), amount(ui->edtAmount), rate(ui->edtNetRate);
+        ui->edtAmount->SetValue(field("zcAmount").AsFloat());
+        ui->edtCValue->SetValue(field("zcCanValue").AsFloat());
+        ui->edtPrice->SetValue(field("zcPrice").AsFloat());
+        ui->edtYiZheJiu->SetValue(field("zcYiZheJiu").AsFloat());
+        ui->edtNetRate->SetValue(field("zcNetsalvage").AsFloat());
+        ui->edtQuantity->SetValue(field("zcQuantity").AsFloat());
+    }
     LoadReferences();
 }
 
@@ -351,10 +357,16 @@ void TAddasset::btnOKClick()
 
 void TAddasset::btnCancelClick() { reject(); }
 
+void TAddasset::done(int result)
+{
+    Guarded([this] { Writes->DiscardUnsaved(); });
+    TBaseEditForm::done(result);
+}
+
 bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
 {
     if (RecordExists(QStringLiteral("select * from Asset where zcCode=") + SqlText::Quoted(code))) {
-        ShowMsg(QStringLiteral("已存在编号为【") + code + QStringLiteral("】的资产！"), 0);
+        ShowMsg(DuplicateCodeText(code), 0);
         return true;
     }
     // Any number of assets may have no bar code.
@@ -363,6 +375,14 @@ bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
         return true;
     }
     return false;
+}
+
+// A new or copy card showing the code of a stored asset: that asset's sub-assets and pictures are
+// not the card's to show or change.
+bool TAddasset::NewCodeOfStoredAsset() const
+{
+    const QString code = ui->edtCode->text().trimmed();
+    return Mode != 1 && !code.isEmpty() && RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code));
 }
 
 void TAddasset::InsertAsset()

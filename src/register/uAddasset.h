@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include <memory>
 
+class TAssetCardWrites;
 struct TAssetCardValues;
 
 namespace Ui {
@@ -58,6 +59,9 @@ public slots:
     // Shows the asset with this ID on the card.
     void LoadAsset(int ID);
 
+    // However the card ends, its pages' writes under a code that no stored asset has go again.
+    void done(int result) override;
+
 protected:
     // Neither Enter nor Esc presses a button of the card.
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,12 +76,14 @@ private:
     void InsertAsset();
     bool UpdateAsset();
     bool CodeOrBarCodeTaken(const QString& code, const QString& barCode);
+    bool NewCodeOfStoredAsset() const;
     TAssetCardValues ReadValues() const;
     void Navigate(void (IMainFunction::*step)());
     void PageChanged(int index);
     void ShowGeneralPage();
 
     std::unique_ptr<Ui::TAddasset> ui;
+    std::unique_ptr<TAssetCardWrites> Writes;
     int Mode = 0;
     QString PickedTypeID = QStringLiteral("0");
     QString PickedTypeName;

@@ -81,3 +81,5 @@ QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)
            QStringLiteral(", zcYiZheJiu=") + Money(v.YiZheJiu) +
            QStringLiteral(" where ID=") + QString::number(AssetID);
 }
+
+QString DuplicateCodeText(const QString& code) { return QStringLiteral("已存在编号为【") + code + QStringLiteral("】的资产！"); }

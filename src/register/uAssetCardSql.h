@@ -38,3 +38,5 @@ QString AssetInsertSQL(const TAssetCardValues& v);
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID);
 // A currency value as stored: rounded to four decimals, halves to even.
 double MoneyValue(double value);
+// The card's refusal of a code that a stored asset has.
+QString DuplicateCodeText(const QString& code);

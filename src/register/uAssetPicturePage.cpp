@@ -1,4 +1,6 @@
 #include "uAssetPicturePage.h"
+#include "uAssetCardSql.h"
+#include "uAssetCardWrites.h"
 #include "ui_uAssetPicturePage.h"
 #include "core/AviUnit.h"
 #include "core/uDM.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -26,8 +29,21 @@
 
 namespace {
 
-const QString OpenFilter = QStringLiteral(
-    "All (*.jpg *.JPG *.bmp *.BMP);;JPEG Image File (*.jpg *.JPG);;Bitmaps (*.bmp *.BMP)");
+// A file pattern for the extension in any letter case: "*.[jJ][pP][gG]".
+QString AnyCase(const char* extension)
+{
+    QString pattern = QStringLiteral("*.");
+    for (const QChar c : QString::fromLatin1(extension)) pattern += u'[' + c + c.toUpper() + u']';
+    return pattern;
+}
+
+QString OpenFilter()
+{
+    const QString jpeg = AnyCase("jpg") + u' ' + AnyCase("jpeg");
+    const QString png = AnyCase("png");
+    const QString bmp = AnyCase("bmp");
+    return QStringLiteral("All (%1 %2 %3);;JPEG Image File (%1);;PNG Image File (%2);;Bitmaps (%3)").arg(jpeg, png, bmp);
+}
 
 // A file name as an SQL literal, exactly as it is: a trimmed name would name another file.
 QString QuotedName(const QString& name)
@@ -158,7 +174,8 @@ void TAssetPicturePage::LoadPictureTree()
         QTreeWidgetItem* root = tree->AddNode();
         tree->SetNodeText(root, QStringLiteral("colID"), QStringLiteral("0"));
         tree->SetNodeText(root, QStringLiteral("colImgName"), QStringLiteral("所有图片"));
-        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") + SqlText::Quoted(Code()));
+        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") + SqlText::Quoted(Code()) +
+                                (CodeTaken() ? QStringLiteral(" and 0") : QString()));
         for (int row = 0; row < qryImage.RecordCount(); ++row) {
             QTreeWidgetItem* node = tree->AddNode(root);
             for (const char* column : {"ID", "zcCode", "Ext", "ImgName", "ImgPath"})
@@ -192,11 +209,10 @@ void TAssetPicturePage::ShowPicture(const QTreeWidgetItem* node)
         ShowMsg(QStringLiteral("没有此图片文件！"), 0);
         return;
     }
-    // Bitmaps and JPEG pictures by their stored extension, as the pictures were always shown.
-    const QString ext = NodeText(node, "colExt");
-    QImage image;
-    if (ext.compare(QStringLiteral(".bmp"), Qt::CaseInsensitive) == 0) image.load(file, "BMP");
-    else if (ext.compare(QStringLiteral(".jpg"), Qt::CaseInsensitive) == 0) image.load(file, "JPG");
+    // Decoded by what the file holds, whatever its extension says.
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
     if (image.isNull()) {
         ClearPictures();
         return;
@@ -267,7 +283,11 @@ void TAssetPicturePage::actYuanShiExecute()
 
 void TAssetPicturePage::actNewExecute()
 {
-    const QStringList files = CurrentPrompts().OpenFileNames(QStringLiteral("添加图片:"), QString(), OpenFilter);
+    if (CodeTaken()) {
+        ShowMsg(DuplicateCodeText(Code()), 0);
+        return;
+    }
+    const QStringList files = CurrentPrompts().OpenFileNames(QStringLiteral("添加图片:"), QString(), OpenFilter());
     if (files.isEmpty()) return;
     const QString code = Code();
     if (code.isEmpty()) {
@@ -327,14 +347,18 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
         return;
     }
     WriteFile(target, buffer);
-    InsertPictureRow(code, ext, name);
+    // After a failure ExecSQL has shown its box; the file created for the row goes again.
+    if (!InsertPictureRow(code, ext, name)) {
+        QFile::remove(target);
+        return;
+    }
+    if (writes_) writes_->PictureFileAdded(code, name);
 }
 
-void TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext, const QString& name)
+bool TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext, const QString& name)
 {
-    // After a failure ExecSQL has shown its box; the file stays in the folder without a row.
-    ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
-            QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code));
+    return ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
+                   QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code));
 }
 
 bool TAssetPicturePage::PictureRowExists(const QString& code, const QString& name) const
@@ -390,6 +414,7 @@ void TAssetPicturePage::RenamePicture(QTreeWidgetItem* node, const QString& type
         QFile::rename(newFile, oldFile);  // the file keeps the name its row still gives
         return;
     }
+    if (writes_) writes_->PictureFileRenamed(NodeText(node, "colzcCode"), NodeText(node, "colImgName"), newName);
     ui->cxTreeList1->SetNodeText(node, QStringLiteral("colImgName"), newName);
     ShowMsg(QStringLiteral("图片更名成功！"), 0);
 }
@@ -400,8 +425,12 @@ void TAssetPicturePage::btnSaveAsClick()
     if (!node) return;
     const QString ext = NodeText(node, "colExt");
     const QString filter = u'*' + ext + QStringLiteral(" (*") + ext + u')';
-    const QString chosen = CurrentPrompts().SaveFileName(QStringLiteral("图片另存为:"), QString(), filter, QString());
+    const QString chosen = CurrentPrompts().SaveFileName(QStringLiteral("图片另存为:"), QString(), filter, ext.mid(1));
     if (chosen.isEmpty()) return;
     const QString target = chosen.endsWith(ext, Qt::CaseInsensitive) ? chosen : chosen + ext;
+    // The chooser asked about the name it was given; the name written is asked about here.
+    if (target != chosen && QFileInfo::exists(target) &&
+        !ShowMsg(QStringLiteral("文件【") + QFileInfo(target).fileName() + QStringLiteral("】已存在，是否要覆盖？"), 1))
+        return;
     WriteFile(target, ReadFile(PictureFile(node)));
 }

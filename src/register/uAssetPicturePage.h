@@ -8,6 +8,7 @@ class QAction;
 class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
+class TAssetCardWrites;
 class TAviForm;
 
 namespace Ui {
@@ -25,6 +26,11 @@ public:
 
     // Where the page reads the asset code (the card's code field, as it shows at that moment).
     void SetCodeSource(std::function<QString()> code) { code_ = std::move(code); }
+    // True when the code shown is a stored asset's that this card may not write under: the page
+    // then lists nothing and adds nothing.
+    void SetCodeGuard(std::function<bool()> taken) { taken_ = std::move(taken); }
+    // Where the page notes the picture files it creates.
+    void SetWriteLog(TAssetCardWrites* writes) { writes_ = writes; }
     Ui::TAssetPicturePage* Form() const { return ui.get(); }
 
     // True when the trimmed code can name the asset's picture folder; otherwise says why.
@@ -70,10 +76,13 @@ private:
     void FitContents(const QWidget* image);
     void AddPictures(const QStringList& files, const QString& code);
     void AddPicture(const QString& file, const QString& code, TAviForm* wait);
-    void InsertPictureRow(const QString& code, const QString& ext, const QString& name);
+    bool InsertPictureRow(const QString& code, const QString& ext, const QString& name);
+    bool CodeTaken() const { return taken_ && taken_(); }
     bool PictureRowExists(const QString& code, const QString& name) const;
     void RenamePicture(QTreeWidgetItem* node, const QString& typed);
 
     std::unique_ptr<Ui::TAssetPicturePage> ui;
     std::function<QString()> code_;
+    std::function<bool()> taken_;
+    TAssetCardWrites* writes_ = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "uAttachAssetPage.h"
+#include "uAssetCardSql.h"
 #include "ui_uAttachAssetPage.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
@@ -66,6 +68,7 @@ void TAttachAssetPage::SetUpGrid()
     grid->AddColumn(QStringLiteral("tvAttachPrice"), QStringLiteral("Price"), QStringLiteral("单价"));
     grid->AddColumn(QStringLiteral("tvAttachremark"), QStringLiteral("remark"), QStringLiteral("备注"));
     for (const char* hidden : {"tvAttachID", "tvAttachzcID"}) grid->SetColumnInChooser(QString::fromLatin1(hidden), false);
+    grid->SetColumnMoney(QStringLiteral("tvAttachPrice"), RoundMoney);
     grid->SetColumnFiltering(false);
     grid->SetFooterVisible(false);
     grid->SetAutoWidth(true);
@@ -95,15 +98,11 @@ void TAttachAssetPage::CreateNavigator()
 
 void TAttachAssetPage::cxTabSheet2Show()
 {
-    const QString code = code_ ? code_() : QString();
-    OpenQuery(qryAttach, QStringLiteral("select * from attachAsset where zcCode=") + SqlText::Quoted(code));
+    OpenQuery(qryAttach, QStringLiteral("select * from attachAsset where zcCode=") + SqlText::Quoted(Code()) +
+                             (CodeTaken() ? QStringLiteral(" and 0") : QString()));
 }
 
-void TAttachAssetPage::qryAttachNewRecord()
-{
-    const QString code = code_ ? code_() : QString();
-    qryAttach.FieldByName(QStringLiteral("zcCode")).SetValue(code.trimmed());
-}
+void TAttachAssetPage::qryAttachNewRecord() { qryAttach.FieldByName(QStringLiteral("zcCode")).SetValue(Code()); }
 
 void TAttachAssetPage::NavigatorClick(NavigatorButton button)
 {
@@ -118,6 +117,10 @@ void TAttachAssetPage::NavigatorClick(NavigatorButton button)
     case nbNextPage: MoveBy(PageRows()); break;
     case nbLast: qryAttach.Last(); break;
     case nbInsert:
+        if (CodeTaken()) {
+            ShowMsg(DuplicateCodeText(Code()), 0);
+            break;
+        }
         qryAttach.Append();
         qryAttachNewRecord();
         FocusNameCell();

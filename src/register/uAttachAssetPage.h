@@ -26,6 +26,9 @@ public:
 
     // Where the page reads the asset code (the card's code field, as it shows at that moment).
     void SetCodeSource(std::function<QString()> code) { code_ = std::move(code); }
+    // True when the code shown is a stored asset's that this card may not write under: the page
+    // then lists nothing and adds nothing.
+    void SetCodeGuard(std::function<bool()> taken) { taken_ = std::move(taken); }
     Ui::TAttachAssetPage* Form() const { return ui.get(); }
     QToolButton* Navigator(NavigatorButton button) const { return buttons_[size_t(button)]; }
 
@@ -49,6 +52,10 @@ private:
     int PageRows() const;
 
     std::unique_ptr<Ui::TAttachAssetPage> ui;
+    QString Code() const { return code_ ? code_().trimmed() : QString(); }
+    bool CodeTaken() const { return taken_ && taken_(); }
+
     std::function<QString()> code_;
+    std::function<bool()> taken_;
     std::vector<QToolButton*> buttons_;
 };

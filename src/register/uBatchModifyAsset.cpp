@@ -224,5 +224,7 @@ void TBatchModifyAsset::btnOKClick()
                      QStringLiteral("】吗？"),
                  1))
         return;
-    if (ExecSQL(sql)) ShowMsg(QStringLiteral("批量修改成功！"), 0);
+    if (!ExecSQL(sql)) return;
+    if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
+    ShowMsg(QStringLiteral("批量修改成功！"), 0);
 }

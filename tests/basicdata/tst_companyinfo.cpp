@@ -47,7 +47,9 @@ private slots:
         for (const char* column : {"Name", "Address", "Email", "LXPerson", "LawPerson", "Tel", "Fax", "QQ", "MSN", "Remark"})
             QCOMPARE(folder.Scalar(QString("select %1 from Company").arg(column)), "新" + QString(column) + "'值");
         QVERIFY(prompts.messages.isEmpty());
-        QVERIFY(CompanyInfoRec.Name.isEmpty());  // printed titles take the new name from the next start
+        // Vouchers, reports and titles print the new name at once.
+        QCOMPARE(CompanyInfoRec.Name, QStringLiteral("新Name'值"));
+        CompanyInfoRec = {};
     }
 
     void savedRecordLoadsIntoTheSameEdits()
@@ -80,12 +82,15 @@ private slots:
         TestAppFolder folder;
         folder.Exec({OldRecord, "create trigger refuse before insert on Company begin select raise(abort, '拒绝'); end"});
         ScriptedPrompts prompts;
+        CompanyInfoRec.Name = QStringLiteral("旧单位");
         TCompanyInfo form;
         form.FormShow();
         form.Form()->edtName->setText("新单位");
         QVERIFY(!form.SaveCompany());
         QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( 拒绝 )"});
         QCOMPARE(folder.Scalar("select group_concat(Name) from Company"), QStringLiteral("旧单位"));
+        QCOMPARE(CompanyInfoRec.Name, QStringLiteral("旧单位"));
+        CompanyInfoRec = {};
     }
 
     void cancelWritesNothing_data()

@@ -194,6 +194,32 @@ private slots:
         QCOMPARE(GridCaptions(form).contains("自建"), !confirm);
     }
 
+    // 自建 (ID 2, category 1) named by each column that stores a dictionary entry.
+    void entryInUseIsKept_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("asset source") << "insert into Asset(zcCode,zcName,zcSourceID) values('00001','桌',2)";
+        QTest::newRow("usage status") << "insert into Asset(zcCode,zcName,zcUseInfoID) values('00001','桌',2)";
+        QTest::newRow("unit") << "insert into Asset(zcCode,zcName,zcJLUnitID) values('00001','桌',2)";
+        QTest::newRow("depreciation method") << "insert into Asset(zcCode,zcName,zcOldTypeID) values('00001','桌',2)";
+        QTest::newRow("disposal method") << "insert into ClearAsset(zcID,ClearTypeID) values(1,2)";
+    }
+    void entryInUseIsKept()
+    {
+        QFETCH(QString, reference);
+        TestAppFolder folder;
+        folder.Exec(reference);
+        ScriptedPrompts prompts;
+        TDictory form;
+        form.LoadCategories();
+        FocusCategory(form, 1);
+        FocusEntry(form, "自建");
+        form.Form()->dxbbDelete->click();
+        QCOMPARE(prompts.Texts(), QStringList{"该字典项已被使用，不能删除！"});
+        QCOMPARE(folder.Scalar("select count(*) from dictory where ID=2"), QStringLiteral("1"));
+        QVERIFY(GridCaptions(form).contains("自建"));
+    }
+
     void failingOrEmptyNameKeepsTheDialogOpen_data()
     {
         QTest::addColumn<int>("mode");

@@ -245,6 +245,36 @@ private slots:
         QCOMPARE(form.Form()->cxGrid1->RowCount(), confirm ? 2 : 3);
     }
 
+    // 乙 (ID 6) named by each column that stores an employee.
+    void employeeInUseIsKept_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("keeper of an asset") << "insert into Asset(zcCode,zcName,zcUsePersonID) values('00001','桌',6)";
+        QTest::newRow("keeper before a transfer") << "insert into MoveAsset(zcID,zcUsePersonID,NowUsePersonID) values(1,0,0),(1,6,0)";
+        QTest::newRow("keeper after a transfer") << "insert into MoveAsset(zcID,zcUsePersonID,NowUsePersonID) values(1,0,6)";
+        QTest::newRow("lender") << "insert into LendAsset(zcID,LendPersonID,BorrowPersonID) values(1,6,0)";
+        QTest::newRow("borrower") << "insert into LendAsset(zcID,LendPersonID,BorrowPersonID) values(1,0,6)";
+        QTest::newRow("return handled by") << "insert into BackAsset(JingShouren) values(6)";
+        QTest::newRow("disposal") << "insert into ClearAsset(zcID,ClearPersonID) values(1,6)";
+        QTest::newRow("repair reported by") << "insert into wxAsset(zcID,baoPersonID) values(1,6)";
+    }
+    void employeeInUseIsKept()
+    {
+        QFETCH(QString, reference);
+        TestAppFolder folder;
+        SeedEmployees(folder);
+        folder.Exec(reference);
+        ScriptedPrompts prompts;
+        TEmployee form;
+        form.FormShow();
+        FocusDepartment(form, "7");
+        FocusEmployee(form, "乙");
+        form.ActionList1->actDelete->trigger();
+        QCOMPARE(prompts.Texts(), QStringList{"该员工已被使用，不能删除！"});
+        QCOMPARE(folder.Scalar("select count(*) from Employee where ID=6"), QStringLiteral("1"));
+        QVERIFY(Listed(form).contains("乙"));
+    }
+
     void modifyAndDeleteOnAnEmptyGridDoNothing()
     {
         TestAppFolder folder;

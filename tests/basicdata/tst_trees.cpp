@@ -317,6 +317,29 @@ private slots:
         QCOMPARE(FindNode(form->cxTreeList1, node) == nullptr, confirm);
     }
 
+    // 会计组 (ID 3, without assets or employees) named by each movement column of a department.
+    void departmentNamedByMovementsIsKept_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("borrowing department") << "insert into LendAsset(zcID,borrowDepID) values(2,3)";
+        QTest::newRow("department before a transfer") << "insert into MoveAsset(zcID,zcDepID,NowDepID) values(2,3,0)";
+        QTest::newRow("department after a transfer") << "insert into MoveAsset(zcID,zcDepID,NowDepID) values(2,0,3)";
+    }
+    void departmentNamedByMovementsIsKept()
+    {
+        QFETCH(QString, reference);
+        TestAppFolder folder;
+        SeedTrees(folder);
+        folder.Exec(reference);
+        ScriptedPrompts prompts;
+        auto form = MakeForm("Dep");
+        form->cxTreeList1->setCurrentItem(FindNode(form->cxTreeList1, "3"));
+        Trigger(form.get(), "delete");
+        QCOMPARE(prompts.Texts(), QStringList{"该部门已被使用，不能删除！"});
+        QCOMPARE(folder.Scalar("select count(*) from Dep where ID=3"), QStringLiteral("1"));
+        QVERIFY(FindNode(form->cxTreeList1, "3"));
+    }
+
     void pickers_data()
     {
         QTest::addColumn<QString>("table");

@@ -67,6 +67,7 @@ private slots:
         TestAppFolder folder(false);
         Connection connection;
         connection.Open(folder.File(QStringLiteral("tarvik.mdb")));
+        connection.Execute(QStringLiteral("PRAGMA user_version = 0"));
         const SchemaStep failing{2, [](Connection& c, QStringList&) {
                                      c.Execute(QStringLiteral("create table Half(x)"));
                                      c.Execute(QStringLiteral("insert into NoSuchTable values(1)"));
@@ -76,6 +77,40 @@ private slots:
         QVERIFY(!connection.InTransaction());
         QCOMPARE(SchemaUpgrade::FileVersion(connection), 1);
         QCOMPARE(Scalar(connection, QStringLiteral("select count(*) from sqlite_master where name in ('First','Half')")), QStringLiteral("1"));
+        QCOMPARE(Scalar(connection, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    // A file of version 1 with the narrow picture paths, two pictures and a third one deleted.
+    void picturePathsAreWidenedKeepingRowsIndexAndIDs()
+    {
+        TestAppFolder folder(false);
+        Connection connection;
+        connection.Open(folder.File(QStringLiteral("tarvik.mdb")));
+        for (const char* sql : {"DROP TABLE zcImage",
+                                "CREATE TABLE zcImage (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " zcCode TEXT COLLATE NOCASE CHECK (length(zcCode) <= 50),"
+                                " Ext TEXT COLLATE NOCASE CHECK (length(Ext) <= 50),"
+                                " ImgName TEXT COLLATE NOCASE CHECK (length(ImgName) <= 50),"
+                                " ImgPath TEXT COLLATE NOCASE CHECK (length(ImgPath) <= 50))",
+                                "CREATE INDEX ixzcImage_zcCode ON zcImage (zcCode)",
+                                "INSERT INTO zcImage(zcCode,Ext,ImgName,ImgPath) VALUES"
+                                " ('00001','.jpg','a.jpg','Images\\00001'),('00002','.bmp','b.bmp','Images\\00002'),"
+                                " ('00003','.jpg','c.jpg','Images\\00003')",
+                                "DELETE FROM zcImage WHERE ID=3",
+                                "PRAGMA user_version = 1"})
+            connection.Execute(QString::fromLatin1(sql));
+        const QString longCode(50, u'长');
+        QVERIFY_THROWS_EXCEPTION(DbError, connection.Execute(QStringLiteral("INSERT INTO zcImage(ImgPath) VALUES('Images\\%1')").arg(longCode)));
+
+        SchemaUpgrade::Run(connection, folder.File(QStringLiteral("BakDB")));
+        QCOMPARE(SchemaUpgrade::FileVersion(connection), SchemaUpgrade::CurrentVersion());
+        QCOMPARE(Scalar(connection, QStringLiteral("select group_concat(ID||zcCode||Ext||ImgName||ImgPath,';') from zcImage")),
+                 QStringLiteral("100001.jpga.jpgImages\\00001;200002.bmpb.bmpImages\\00002"));
+        QCOMPARE(Scalar(connection, QStringLiteral("select count(*) from sqlite_master where name='ixzcImage_zcCode' and tbl_name='zcImage'")),
+                 QStringLiteral("1"));
+        connection.Execute(QStringLiteral("INSERT INTO zcImage(zcCode,ImgPath) VALUES('%1','Images\\%1')").arg(longCode));
+        QCOMPARE(Scalar(connection, QStringLiteral("select ID from zcImage where zcCode='%1'").arg(longCode)), QStringLiteral("4"));
+        QVERIFY_THROWS_EXCEPTION(DbError, connection.Execute(QStringLiteral("INSERT INTO zcImage(ImgPath) VALUES('Images\\%1x')").arg(longCode)));
         QCOMPARE(Scalar(connection, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 };

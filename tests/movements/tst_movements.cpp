@@ -199,9 +199,13 @@ private slots:
         QTest::newRow("everything given") << "4" << "7" << "  Floor 2 " << QDate(2026, 12, 10)
                                           << "%1|3|'Store'|5|4|'Floor 2'|7|'clerk'|''|'2026-12-10'|'it''s'"
                                           << "4|'Floor 2'|7";
+        // An "after" left empty keeps the asset's current value.
         QTest::newRow("nothing chosen, no date") << "" << "" << "" << QDate()
-                                                 << "%1|3|'Store'|5|0|''|0|'clerk'|''|'1900-01-01'|'it''s'"
-                                                 << "0|''|0";
+                                                 << "%1|3|'Store'|5|3|'Store'|5|'clerk'|''|'1900-01-01'|'it''s'"
+                                                 << "3|'Store'|5";
+        QTest::newRow("department only") << "4" << "" << " " << QDate(2026, 12, 10)
+                                         << "%1|3|'Store'|5|4|'Store'|5|'clerk'|''|'2026-12-10'|'it''s'"
+                                         << "4|'Store'|5";
     }
 
     void transferWritesTheMoveAndMovesTheAsset()
@@ -236,18 +240,37 @@ private slots:
         QCOMPARE(ui->edtDep->text(), QStringLiteral("财务部"));
     }
 
-    void transferConfirmedTwiceWritesTwoEqualRows()
+    void emptyAfterControlsShowTheKeptValues()
     {
         Fixture f;
         auto form = TMoveAsset::Open(f.Id());
+        form->show();
+        auto* ui = form->Form();
+        ui->edtNowDep->SetValue(QStringLiteral("4"));
+        ui->btnOK->click();
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("资产转移成功！")});
+        // What the voucher prints next: the real before and after.
+        QCOMPARE(ui->edtNowDep->Text(), QStringLiteral("技术部"));
+        QCOMPARE(ui->edtNowUsePerson->Text(), QStringLiteral("张三"));
+        QCOMPARE(ui->edtNowAddress->text(), QStringLiteral("Store"));
+        QCOMPARE(ui->edtUsePerson->text(), QStringLiteral("张三"));
+    }
+
+    void transferIsRegisteredOncePerOpening()
+    {
+        Fixture f;
+        auto form = TMoveAsset::Open(f.Id());
+        form->show();
         form->Form()->edtNowDep->SetValue(QStringLiteral("4"));
         form->Form()->edtMoveDate->SetDate(QDate(2026, 12, 10));
+        form->Form()->btnOK->click();
+        QVERIFY(!form->Form()->btnOK->isEnabled());
+        QVERIFY(form->isVisible());  // open for the voucher
+        form->Form()->btnOK->click();
         form->btnOKClick();
-        const QString first = f.Stored("MoveAsset", "zcDepID,zcAddress,zcUsePersonID,NowDepID,MoveDate");
-        form->btnOKClick();
-        QCOMPARE(f.Count("MoveAsset"), 2);
-        QCOMPARE(f.Stored("MoveAsset", "zcDepID,zcAddress,zcUsePersonID,NowDepID,MoveDate"), first);
-        QCOMPARE(first, QStringLiteral("3|'Store'|5|4|'2026-12-10'"));
+        QCOMPARE(f.Count("MoveAsset"), 1);
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("资产转移成功！")});
+        QCOMPARE(f.Stored("MoveAsset", "zcDepID,zcAddress,zcUsePersonID,NowDepID,MoveDate"), QStringLiteral("3|'Store'|5|4|'2026-12-10'"));
     }
 
     void transferOfAnAssetWithoutDepartmentOrKeeper()
@@ -373,6 +396,32 @@ private slots:
         QCOMPARE(f.Count("LendAsset"), 0);
     }
 
+    void lendingRequiresAPositiveQuantity_data()
+    {
+        QTest::addColumn<QString>("dep");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "4" << 0.0 << "借出数量必须大于0！";
+        QTest::newRow("negative") << "4" << -5.0 << "借出数量必须大于0！";
+        QTest::newRow("department first") << "" << -5.0 << "借用部门不能为空！";
+    }
+
+    void lendingRequiresAPositiveQuantity()
+    {
+        QFETCH(QString, dep);
+        QFETCH(double, quantity);
+        Fixture f;
+        auto form = TLendAsset::Open(f.Id());
+        form->show();
+        if (!dep.isEmpty()) form->Form()->edtBorrowDep->SetValue(dep);
+        form->Form()->edtQuantity->SetValue(quantity);
+        form->Form()->btnOK->click();
+        QTEST(f.prompts.LastText(), "message");
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY(form->isVisible());
+        QCOMPARE(f.Count("LendAsset"), 0);
+    }
+
     void lendingWritesAnOpenLoan_data()
     {
         QTest::addColumn<QDate>("lent");
@@ -382,8 +431,8 @@ private slots:
                                   << "%1|7|5|4|'2026-01-02'|'2026-01-09'|1.0|'boss'|''|0";
         QTest::newRow("before 1900") << QDate(1899, 12, 31) << 2.5
                                      << "%1|7|5|4|'1900-01-01'|'2026-01-09'|2.5|'boss'|''|0";
-        QTest::newRow("on 1900-01-01") << QDate(1900, 1, 1) << 0.0
-                                       << "%1|7|5|4|'1900-01-01'|'2026-01-09'|0.0|'boss'|''|0";
+        QTest::newRow("on 1900-01-01") << QDate(1900, 1, 1) << 0.25
+                                       << "%1|7|5|4|'1900-01-01'|'2026-01-09'|0.25|'boss'|''|0";
         QTest::newRow("no date") << QDate() << -1.0 << "%1|7|5|4|'1900-01-01'|'2026-01-09'|1.0|'boss'|''|0";
     }
 

@@ -412,8 +412,8 @@ private slots:
 
     void copyModeStartsFromTheSourceWithAFreshCode()
     {
-        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcPrice,zcQuantity,zcNetsalvage) "
-                                    "values('00005','S-1','复印机','A3','2021-03-04',5,800,1,6)"));
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcPrice,zcQuantity,zcAmount,zcNetsalvage,zcCanValue) "
+                                    "values('00005','S-1','复印机','A3','2021-03-04',5,800,1,800,6,48)"));
         ScriptedPrompts prompts;
         Card card(2, 1);
         QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00006"));
@@ -499,22 +499,43 @@ private slots:
         QCOMPARE(Column(*folder, QStringLiteral("zcOldTypeID")), QStringLiteral("998"));
     }
 
-    void loadingComputesAmountAndResidualWhateverCameBefore()
+    // Stored as quantity 1, price 1000, rate 6: amount 1000 and residual 60 unless typed over.
+    void modifyKeepsTheStoredAmountAndResidual_data()
     {
-        // The second asset's amount was typed over: the card recomputes it from quantity x price
-        // whether it is opened directly or reached from an asset with the same price.
-        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage) "
-                                     "values('00001','甲','2020-01-01',3,1,100,100,6)"),
-                      QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage) "
-                                     "values('00002','乙','2020-01-01',3,1,100,150,6)")});
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("residual");
+        QTest::addColumn<QString>("price");  // typed on the card when not empty
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("amount typed over") << 1500.0 << 90.0 << "" << "1500.0|90.0";
+        QTest::newRow("residual typed over") << 1000.0 << 75.0 << "" << "1000.0|75.0";
+        QTest::newRow("both typed over") << 1500.0 << 75.0 << "" << "1500.0|75.0";
+        QTest::newRow("neither") << 1000.0 << 60.0 << "" << "1000.0|60.0";
+        QTest::newRow("price changed") << 1500.0 << 75.0 << "2000" << "2000.0|120.0";
+    }
+
+    void modifyKeepsTheStoredAmountAndResidual()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, residual);
+        QFETCH(QString, price);
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage,zcCanValue) "
+                                     "values('00001','甲','2020-01-01',3,2,50,100,6,6)"),
+                      QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear,zcQuantity,zcPrice,zcAmount,zcNetsalvage,zcCanValue) "
+                                     "values('00002','乙','2020-01-01',3,1,1000,%1,6,%2)").arg(amount).arg(residual)});
         ScriptedPrompts prompts;
-        Card direct(1, 2);
-        QCOMPARE(direct.ui->edtAmount->Value(), 100.0);
-        QCOMPARE(direct.ui->edtCValue->Value(), 6.0);
+        // Opened directly, and reached from another asset: the card shows the stored figures.
         Card viaFirst(1, 1);
         viaFirst.form->LoadAsset(2);
-        QCOMPARE(viaFirst.ui->edtAmount->Value(), 100.0);
-        QCOMPARE(viaFirst.ui->edtCValue->Value(), 6.0);
+        QCOMPARE(viaFirst.ui->edtAmount->Value(), amount);
+        QCOMPARE(viaFirst.ui->edtCValue->Value(), residual);
+        Card card(1, 2);
+        QCOMPARE(card.ui->edtAmount->Value(), amount);
+        QCOMPARE(card.ui->edtCValue->Value(), residual);
+        card.ui->edtmemo->setText(QStringLiteral("只改备注"));
+        if (!price.isEmpty()) Type(card.ui->edtPrice, price);
+        card.Ok();
+        QCOMPARE(prompts.LastText(), QStringLiteral("修改资产成功！"));
+        QTEST(Column(*folder, QStringLiteral("zcAmount||'|'||zcCanValue"), QStringLiteral("ID=2")), "stored");
     }
 
     void failedUpdateKeepsTheCardOpen()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -33,7 +34,8 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Picture files to add: a.jpg and d.jpg of 200 x 100, c.BMP of 30 x 20, b.jpeg (a JPEG under
-// the longer extension) and broken.jpg (no picture at all).
+// the longer extension), e.png and f.jpg (a PNG under the JPEG extension) of 40 x 10 and
+// broken.jpg (no picture at all).
 struct SourceFiles {
     QTemporaryDir dir;
     SourceFiles()
@@ -48,6 +50,10 @@ struct SourceFiles {
         small.fill(Qt::red);
         small.save(Path("c.BMP"), "BMP");
         WriteBytes(Path("broken.jpg"), "no picture here");
+        QImage flat(40, 10, QImage::Format_RGB32);
+        flat.fill(Qt::yellow);
+        flat.save(Path("e.png"), "PNG");
+        flat.save(Path("f.jpg"), "PNG");
     }
     QString Path(const char* name) const { return dir.path() + u'/' + QString::fromLatin1(name); }
 };
@@ -224,17 +230,19 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
-    void picturesAreShownByTheirExtension_data()
+    void picturesAreShownByTheirContent_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("shown");  // empty: both picture views cleared
         QTest::newRow("jpg") << "a.jpg" << QSize(200, 100);
         QTest::newRow("BMP") << "c.BMP" << QSize(30, 20);
-        QTest::newRow("jpeg") << "b.jpeg" << QSize();
+        QTest::newRow("jpeg") << "b.jpeg" << QSize(200, 100);
+        QTest::newRow("png") << "e.png" << QSize(40, 10);
+        QTest::newRow("png under .jpg") << "f.jpg" << QSize(40, 10);
         QTest::newRow("not a picture") << "broken.jpg" << QSize();
     }
 
-    void picturesAreShownByTheirExtension()
+    void picturesAreShownByTheirContent()
     {
         QFETCH(QString, name);
         QFETCH(QSize, shown);
@@ -249,6 +257,36 @@ private slots:
         QVERIFY(card.pageUi->Image2->isHidden());
         if (!shown.isValid()) QVERIFY(card.pageUi->Image1->pixmap().isNull());
         QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    void theAddFilterTakesExtensionsInAnyCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("jpg") << "a.jpg" << true;
+        QTest::newRow("Jpg") << "a.Jpg" << true;
+        QTest::newRow("JPEG") << "a.JPEG" << true;
+        QTest::newRow("Png") << "a.Png" << true;
+        QTest::newRow("bMp") << "a.bMp" << true;
+        QTest::newRow("text") << "a.txt" << false;
+        QTest::newRow("jpg inside") << "a.jpg.txt" << false;
+    }
+
+    void theAddFilterTakesExtensionsInAnyCase()
+    {
+        QFETCH(QString, name);
+        ScriptedPrompts prompts;
+        Card card;
+        card.page->actNew->trigger();
+        QCOMPARE(prompts.choosers.size(), 1);
+        QCOMPARE(prompts.choosers[0].caption, QStringLiteral("添加图片:"));
+        // The first entry ("All") as the file dialog matches it: each pattern by itself, letter case counting.
+        const QString all = prompts.choosers[0].filter.section(QStringLiteral(";;"), 0, 0);
+        QVERIFY(all.startsWith(QStringLiteral("All (")));
+        bool listed = false;
+        for (const QString& pattern : all.mid(5).chopped(1).split(u' '))
+            listed = listed || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
+        QTEST(listed, "listed");
     }
 
     void aMissingFileIsSaidAndClearsThePicture()
@@ -355,26 +393,139 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("without extension") << "x" << "x.jpg";
-        QTest::newRow("with extension") << "x.jpg" << "x.jpg";
-        QTest::newRow("extension in capitals") << "x.JPG" << "x.JPG";
+        QTest::addColumn<int>("answer");  // to the question about the name written, when it is asked
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("without extension, replace") << "x" << "x.jpg" << int(Prompts::Ok) << true;
+        QTest::newRow("without extension, keep") << "x" << "x.jpg" << int(Prompts::Cancel) << false;
+        // The chooser itself asked about these names.
+        QTest::newRow("with extension") << "x.jpg" << "x.jpg" << -1 << true;
+        QTest::newRow("extension in capitals") << "x.JPG" << "x.JPG" << -1 << true;
     }
 
     void saveACopy()
     {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
         QTemporaryDir target;
         ScriptedPrompts prompts;
         Card card;
         card.Add(prompts, {files->Path("a.jpg")});
         card.Focus(QStringLiteral("a.jpg"));
         WriteBytes(target.path() + u'/' + written, "older file of that name");
+        prompts.Reset();
         prompts.choices.push_back(target.path() + u'/' + chosen);
+        if (answer >= 0) prompts.answers.push_back(Prompts::Button(answer));
         card.pageUi->dxBarDockControl1->findChild<QToolButton*>(QStringLiteral("btnSaveAs"))->click();
+        QCOMPARE(prompts.choosers.size(), 1);
+        QCOMPARE(prompts.choosers[0].caption, QStringLiteral("图片另存为:"));
+        QCOMPARE(prompts.choosers[0].filter, QStringLiteral("*.jpg (*.jpg)"));
+        QCOMPARE(prompts.choosers[0].defaultSuffix, QStringLiteral("jpg"));
+        QCOMPARE(prompts.Texts(), answer >= 0 ? QStringList{QStringLiteral("文件【x.jpg】已存在，是否要覆盖？")} : QStringList());
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
-        QCOMPARE(Bytes(target.path() + u'/' + written), Bytes(files->Path("a.jpg")));
+        QCOMPARE(Bytes(target.path() + u'/' + written) == Bytes(files->Path("a.jpg")), replaced);
+    }
+
+    void saveACopyUnderANewName()
+    {
+        QTemporaryDir target;
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.choices.push_back(target.path() + QStringLiteral("/x"));
+        card.pageUi->dxBarDockControl1->findChild<QToolButton*>(QStringLiteral("btnSaveAs"))->click();
+        QCOMPARE(Bytes(target.path() + QStringLiteral("/x.jpg")), Bytes(files->Path("a.jpg")));
         QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    // ---- pictures belong to a saved asset only
+
+    void aCardLeftUnsavedTakesItsPicturesAway_data()
+    {
+        QTest::addColumn<bool>("foreignFile");  // a file lay in the folder before the card
+        QTest::newRow("folder of the card") << false;
+        QTest::newRow("folder with another file") << true;
+    }
+
+    void aCardLeftUnsavedTakesItsPicturesAway()
+    {
+        QFETCH(bool, foreignFile);
+        if (foreignFile) WriteBytes(folder->File(QStringLiteral("Images/00007/keep.jpg")), "was there");
+        ScriptedPrompts prompts;
+        {
+            Card card;
+            card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+            card.Focus(QStringLiteral("d.jpg"));
+            prompts.choices.push_back(QStringLiteral("front"));
+            card.page->actModify->trigger();
+            QCOMPARE(card.Names(), (QStringList{"a.jpg", "front.jpg"}));
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage")), QStringLiteral("0"));
+        QCOMPARE(QFileInfo::exists(folder->File(QStringLiteral("Images/00007"))), foreignFile);
+        if (foreignFile)
+            QCOMPARE(QDir(folder->File(QStringLiteral("Images/00007"))).entryList(QDir::Files), QStringList{QStringLiteral("keep.jpg")});
+        QVERIFY(QFileInfo::exists(folder->File(QStringLiteral("Images"))));
+    }
+
+    void aSavedCardKeepsItsPictures()
+    {
+        ScriptedPrompts prompts;
+        {
+            Card card;
+            card.ui->edtName->setText(QStringLiteral("相机"));
+            card.Add(prompts, {files->Path("a.jpg")});
+            card.ui->btnOK->click();
+            card.ui->btnCancel->click();  // the card stayed open on the next code
+        }
+        QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
+        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
+    }
+
+    void aStoredCodeOnANewCardShowsAndAddsNoPictures()
+    {
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('00007','相机')"),
+                      QStringLiteral("insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('00007','.jpg','a.jpg','Images\\00007')")});
+        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), Bytes(files->Path("a.jpg")));
+        ScriptedPrompts prompts;
+        {
+            Card card;
+            QCOMPARE(card.Names(), QStringList());
+            card.Add(prompts, {files->Path("d.jpg")});
+            QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("已存在编号为【00007】的资产！")});
+            QVERIFY(prompts.choosers.isEmpty());
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
+        QCOMPARE(QDir(folder->File(QStringLiteral("Images/00007"))).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+    }
+
+    void aRefusedRowTakesAwayTheFileCreatedForIt()
+    {
+        folder->Exec(QStringLiteral("create trigger refuse before insert on zcImage begin select raise(abort,'拒绝'); end"));
+        WriteBytes(folder->File(QStringLiteral("Images/00007/d.jpg")), "was there");
+        ScriptedPrompts prompts;
+        Card card;
+        prompts.answers = {Prompts::Ok, Prompts::Ok, Prompts::Ok};
+        card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+        QCOMPARE(prompts.Texts(), (QStringList{QStringLiteral("SQL 提交错误！( 拒绝 )"),
+                                               QStringLiteral("编号为【00007】的资产已存在名称为【d.jpg】的图片，是否要覆盖原先图片？"),
+                                               QStringLiteral("SQL 提交错误！( 拒绝 )")}));
+        // The new file went with its row; the one already there stays.
+        QCOMPARE(QDir(folder->File(QStringLiteral("Images/00007"))).entryList(QDir::Files), QStringList{QStringLiteral("d.jpg")});
+    }
+
+    void aCodeOfFiftyCharactersHoldsPictures()
+    {
+        const QString code(50, u'码');
+        ScriptedPrompts prompts;
+        Card card(code);
+        card.Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(prompts.Texts(), QStringList());
+        QCOMPARE(Rows(), code + QStringLiteral("|.jpg|a.jpg|Images\\") + code);
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
     }
 
     void deleteAPicture_data()

@@ -125,16 +125,111 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
-    void subAssetsStayWhateverTheCardDoes()
+    QString Stored() { return folder->Scalar(QStringLiteral("select group_concat(zcCode||'|'||Name, ',') from attachAsset")); }
+
+    void aCardLeftUnsavedTakesItsSubAssetsAway_data()
     {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("取消") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void aCardLeftUnsavedTakesItsSubAssetsAway()
+    {
+        QFETCH(bool, closeBox);
+        // A row left under the proposed code by an earlier version is not this card's.
+        folder->Exec(QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','旧行')"));
+        ScriptedPrompts prompts;
         {
             Card card;
             card.ShowPage();
             card.AddRow(QStringLiteral("键盘"));
+            card.AddRow(QStringLiteral("鼠标"));
+            QCOMPARE(Stored(), QStringLiteral("00001|旧行,00001|键盘,00001|鼠标"));
+            if (closeBox) card.form->close();
+            else card.ui->btnCancel->click();
+            QVERIFY(!card.form->isVisible());
+        }
+        QCOMPARE(Stored(), QStringLiteral("00001|旧行"));
+        QCOMPARE(prompts.Texts(), QStringList());
+        // The next new card proposes the same code and inherits nothing of the first.
+        Card next;
+        next.ShowPage();
+        QCOMPARE(next.Names(), QStringList{QStringLiteral("旧行")});
+    }
+
+    void onlyRowsOfSavedCodesStay()
+    {
+        ScriptedPrompts prompts;
+        {
+            Card card;  // "新增后生成下一条记录" is ticked
+            card.ui->edtName->setText(QStringLiteral("主机"));
+            card.ShowPage();
+            card.AddRow(QStringLiteral("键盘"));  // under 00001, saved below
+            card.ui->btnOK->click();
+            QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00002"));
+            card.ShowPage();
+            card.AddRow(QStringLiteral("鼠标"));  // under 00002, then the code is changed
+            card.ui->edtCode->setText(QStringLiteral("00009"));
+            card.ShowPage();
+            card.AddRow(QStringLiteral("网线"));  // under 00009, saved below
+            card.ui->edtBarCode->setText(QStringLiteral("B2"));
+            card.ui->btnOK->click();
+            card.ShowPage();
+            card.AddRow(QStringLiteral("音箱"));  // under the next code, never saved
             card.ui->btnCancel->click();
         }
-        QCOMPARE(folder->Scalar(QStringLiteral("select zcCode||'|'||Name from attachAsset")), QStringLiteral("00001|键盘"));
-        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+        QCOMPARE(prompts.Texts(), (QStringList{QStringLiteral("增加资产成功！"), QStringLiteral("增加资产成功！")}));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(zcCode) from Asset")), QStringLiteral("00001,00009"));
+        QCOMPARE(Stored(), QStringLiteral("00001|键盘,00009|网线"));
+    }
+
+    void modifyKeepsWhatItsPageWrites()
+    {
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName) values('00001','桌')"));
+        {
+            Card card(1, 1);
+            card.ShowPage();
+            card.AddRow(QStringLiteral("抽屉"));
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(Stored(), QStringLiteral("00001|抽屉"));
+    }
+
+    void aStoredCodeOnANewCardShowsAndChangesNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new card") << 0;
+        QTest::newRow("copy card") << 2;
+    }
+
+    void aStoredCodeOnANewCardShowsAndChangesNothing()
+    {
+        QFETCH(int, mode);
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('00001','桌')"),
+                      QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','抽屉')")});
+        ScriptedPrompts prompts;
+        {
+            Card card(mode, mode == 2 ? 1 : 0);
+            card.ui->edtCode->setText(QStringLiteral("00001"));
+            card.ShowPage();
+            QCOMPARE(card.Names(), QStringList());
+            card.Click(TAttachAssetPage::nbInsert);
+            QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("已存在编号为【00001】的资产！")});
+            QCOMPARE(card.Grid()->RowCount(), 0);
+            card.ui->btnCancel->click();
+        }
+        QCOMPARE(Stored(), QStringLiteral("00001|抽屉"));
+    }
+
+    void priceIsStoredAsMoney()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.ShowPage();
+        card.AddRow(QStringLiteral("键盘"), QStringLiteral("1.234567"));
+        QVERIFY(card.Edit(card.Grid()->FocusedRecordRow(), "tvAttachPrice", QStringLiteral("12.345678")));
+        QCOMPARE(folder->Scalar(QStringLiteral("select Quantity||'|'||Price from attachAsset")), QStringLiteral("1.234567|12.3457"));
     }
 
     void aRowNotPostedWhenTheCardClosesIsNotStored()

@@ -101,6 +101,22 @@ private slots:
         QCOMPARE(b.f.folder.Scalar(QStringLiteral("select count(*) from Asset where zcTypeID<>3 and zcName like '%Brien%'")), QStringLiteral("0"));
     }
 
+    void theListShowsTheModifiedRows()
+    {
+        BatchFixture b;
+        b.Choose(QStringLiteral("zcName"));
+        b.ui()->edtChar->setText(QStringLiteral("新名称"));
+        b.f.prompts.answers.push_back(Prompts::Ok);
+        b.dialog->btnOKClick();
+        QCOMPARE(b.f.prompts.LastText(), QStringLiteral("批量修改成功！"));
+        Query& list = b.f.form->qryAsset;
+        QStringList names;
+        for (int row = 0; row < list.RecordCount(); ++row)
+            if (list.Text(row, list.FindField(QStringLiteral("zcTypeName"))) == QStringLiteral("电脑"))
+                names << list.Text(row, list.FindField(QStringLiteral("zcName")));
+        QCOMPARE(names, (QStringList{QStringLiteral("新名称"), QStringLiteral("新名称")}));
+    }
+
     void cancelWritesNothingAndTheDialogStays()
     {
         BatchFixture b;

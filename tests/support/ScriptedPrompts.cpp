@@ -36,7 +36,26 @@ bool ScriptedPrompts::InputText(const QString&, const QString&, QString& value)
     return true;
 }
 
-QString ScriptedPrompts::OpenFileName(const QString&, const QString&, const QString&) { return NextChoice().toString(); }
-QStringList ScriptedPrompts::OpenFileNames(const QString&, const QString&, const QString&) { return NextChoice().toStringList(); }
-QString ScriptedPrompts::SaveFileName(const QString&, const QString&, const QString&, const QString&) { return NextChoice().toString(); }
-QString ScriptedPrompts::ExistingFolder(const QString&, const QString&) { return NextChoice().toString(); }
+QString ScriptedPrompts::OpenFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    choosers.append({caption, folder, filter, QString()});
+    return NextChoice().toString();
+}
+
+QStringList ScriptedPrompts::OpenFileNames(const QString& caption, const QString& folder, const QString& filter)
+{
+    choosers.append({caption, folder, filter, QString()});
+    return NextChoice().toStringList();
+}
+
+QString ScriptedPrompts::SaveFileName(const QString& caption, const QString& fileName, const QString& filter, const QString& defaultSuffix)
+{
+    choosers.append({caption, fileName, filter, defaultSuffix});
+    return NextChoice().toString();
+}
+
+QString ScriptedPrompts::ExistingFolder(const QString& caption, const QString& folder)
+{
+    choosers.append({caption, folder, QString(), QString()});
+    return NextChoice().toString();
+}

@@ -15,16 +15,25 @@ public:
         int buttons;
     };
 
+    // A file or folder chooser as it was opened.
+    struct Chooser {
+        QString caption;
+        QString start;  // the folder or file name it opened on
+        QString filter;
+        QString defaultSuffix;
+    };
+
     ScriptedPrompts() { SetPrompts(this); }
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
     QList<Shown> messages;
+    QList<Chooser> choosers;
     std::deque<Button> answers;     // for Message
     std::deque<QVariant> choices;   // strings for InputText/file choosers, QStringList for several files
 
     QStringList Texts() const;
     QString LastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
-    void Reset() { messages.clear(); answers.clear(); choices.clear(); }
+    void Reset() { messages.clear(); choosers.clear(); answers.clear(); choices.clear(); }
 
     Button Message(const QString& caption, const QString& text, Icon icon, int buttons) override;
     bool InputText(const QString& caption, const QString& prompt, QString& value) override;

@@ -154,6 +154,11 @@ void DataGrid::SetColumnFormat(const QString& name, const QString& format)
     });
 }
 
+void DataGrid::SetColumnMoney(const QString& name, double (*rounding)(double))
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.storedValue = rounding; });
+}
+
 void DataGrid::SetSummary(const QString& name, SummaryKind kind, const QString& format)
 {
     model_->UpdateColumn(Require(name), [&](GridColumn& c) {

@@ -49,6 +49,8 @@ public:
     // A Delphi number format (",0.00;-,0.00") for number columns, a Delphi date format
     // ("yyyy-mm-dd") for date columns.
     void SetColumnFormat(const QString& name, const QString& format);
+    // Makes an editable number column a money column: a typed value is stored as rounding gives it.
+    void SetColumnMoney(const QString& name, double (*rounding)(double));
     void SetSummary(const QString& name, SummaryKind kind, const QString& format);
     QString FooterText(const QString& name) const;
     ColumnChooser* ShowColumnChooser();  // non-modal; closes itself

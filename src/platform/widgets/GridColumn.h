@@ -18,5 +18,7 @@ struct GridColumn {
     NumberFormat numberFormat;
     SummaryKind summary = SummaryKind::None;
     NumberFormat summaryFormat;
+    // Money columns: how a typed number is rounded before it is stored; null for other columns.
+    double (*storedValue)(double) = nullptr;
     int field = -1;  // index of the field in the open query; -1 when the query has no such field
 };

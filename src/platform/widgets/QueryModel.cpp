@@ -421,7 +421,8 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 void QueryModel::WriteCell(int record, const GridColumn& column, const QVariant& value)
 {
-    const QVariant typed = EditedValue(value.toString(), query_->Kind(column.field));
+    QVariant typed = EditedValue(value.toString(), query_->Kind(column.field));
+    if (column.storedValue && typed.typeId() == QMetaType::Double) typed = column.storedValue(typed.toDouble());
     MoveCursor(record);
     if (query_->Cursor() != record) return;
     const bool inserting = query_->GetState() == Query::State::Insert;
