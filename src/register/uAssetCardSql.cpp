@@ -1,13 +1,11 @@
 #include "uAssetCardSql.h"
+#include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
 #include <QStringList>
-#include <cmath>
-
-double MoneyValue(double value) { return std::nearbyint(value * 10000.0) / 10000.0; }
 
 namespace {
 
-QString Money(double value) { return SqlText::Number(MoneyValue(value)); }
+QString Money(double value) { return SqlText::Number(RoundMoney(value)); }
 
 // A reference ID as the card holds it: digits, or "0" for none. Anything else cannot reach SQL.
 QString Reference(const QString& id)

@@ -36,7 +36,5 @@ QString AssetInsertSQL(const TAssetCardValues& v);
 // The update of an existing asset: every column the card edits except the code, the bar code,
 // the maker and the make time.
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID);
-// A currency value as stored: rounded to four decimals, halves to even.
-double MoneyValue(double value);
 // The card's refusal of a code that a stored asset has.
 QString DuplicateCodeText(const QString& code);
