@@ -1,5 +1,7 @@
 #include "TestAppFolder.h"
 #include "core/uStartupScript.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,6 +54,23 @@ Outcome Start(const QString& folder, const QByteArray& login)
 
 const QByteArray Admin = "operator=01\npassword=admin\n";
 
+void MakeForeignDatabase(const QString& db)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("other.sql"));
+    WriteBytes(script, "create table notes(id integer primary key, body text);");
+    QFile::remove(db);
+    DatabaseFile::Create(db, {script});
+}
+
+void DropATableAndAColumn(const QString& db)
+{
+    Connection c;
+    c.Open(db);
+    c.Execute(QStringLiteral("drop table SearchParam"));
+    c.Execute(QStringLiteral("alter table Company drop column Tel"));
+}
+
 }  // namespace
 
 class TestStartupSeam : public QObject {
@@ -88,6 +107,65 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.mainWindowShown);
         QCOMPARE(run.boxes, boxes);
+    }
+
+    // A database the program cannot work with gives one message and exit code 1, and changes
+    // nothing: neither the database nor "Config.Ini" (which is not created either).
+    void unusableDatabaseEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("withIni");
+        QTest::addColumn<QStringList>("fragments");
+        QTest::newRow("missing") << "missing" << false << QStringList{"找不到数据库文件", "tarvik.mdb"};
+        QTest::newRow("empty file") << "empty" << true << QStringList{"tarvik.mdb”不是本程序的数据库", "表 Asset", "项。"};
+        QTest::newRow("another program's database") << "foreign" << false << QStringList{"不是本程序的数据库，缺少表 Asset、", "项。"};
+        QTest::newRow("missing a table and a column") << "incomplete" << true
+                                                      << QStringList{"不是本程序的数据库，缺少字段 Company.Tel、表 SearchParam。"};
+        QTest::newRow("junk") << "junk" << true << QStringList{"不是有效的数据库文件"};
+        QTest::newRow("read-only file") << "read-only file" << true << QStringList{"tarvik.mdb”是只读的"};
+        QTest::newRow("read-only folder") << "read-only folder" << false << QStringList{"文件夹", "不能写入"};
+        QTest::newRow("locked") << "locked" << true << QStringList{"数据库正被其他程序使用，请稍后再试。"};
+    }
+    void unusableDatabaseEndsTheStart()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, withIni);
+        QFETCH(QStringList, fragments);
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        const QString ini = folder.File(QStringLiteral("Config.Ini"));
+        const QByteArray iniText = "[Database]\nUserID=clerk\n";
+        if (withIni) WriteBytes(ini, iniText);
+        if (fault == u"missing") QFile::remove(db);
+        if (fault == u"empty") WriteBytes(db, QByteArray());
+        if (fault == u"junk") WriteBytes(db, "this is not a database at all, just text that fills the file");
+        if (fault == u"foreign") MakeForeignDatabase(db);
+        if (fault == u"incomplete") DropATableAndAColumn(db);
+        if (fault == u"read-only file") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
+        if (fault == u"read-only folder")
+            QVERIFY(QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+        // Read before the lock is taken: closing any other handle on the file would drop the lock.
+        const QByteArray dbBefore = ReadBytes(db);
+        Connection holder;
+        if (fault == u"locked") {
+            holder.Open(db);
+            holder.Execute(QStringLiteral("begin exclusive"));
+        }
+
+        const Outcome run = Start(folder.Path(), Admin);
+        holder.Close();
+        QFile::setPermissions(folder.Path(), folderPermissions);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.mainWindowShown);
+        QCOMPARE(run.boxes.size(), 1);
+        QVERIFY2(run.boxes[0].startsWith(QStringLiteral("[提示] ")), qPrintable(run.boxes[0]));
+        for (const QString& fragment : fragments) QVERIFY2(run.boxes[0].contains(fragment), qPrintable(run.boxes[0]));
+        QCOMPARE(ReadBytes(db), dbBefore);
+        QCOMPARE(QFile::exists(ini), withIni);
+        if (withIni) QCOMPARE(ReadBytes(ini), iniText);
+        QVERIFY(QDir(folder.File(QStringLiteral("BakDB"))).isEmpty());
     }
 
     void unreadableScriptStopsTheStart()
