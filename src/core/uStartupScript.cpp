@@ -62,11 +62,3 @@ void StartupScript::MainWindowShown()
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }
-
-void StartupScript::Uninstall()
-{
-    if (!Installed()) return;
-    Installed().reset();
-    AppFolder::SetOverride(QString());
-    SetPrompts(nullptr);
-}

@@ -10,7 +10,8 @@
 // ("[caption] text") and is answered as Esc would answer it; the login and lock dialogs are filled
 // from the file and their login button pressed once (a refused password then ends the dialog as
 // 取消 would); once the main window has been shown the program writes "main window shown" to
-// standard output and ends with exit code 0.
+// standard output and ends with exit code 0. A file that cannot be read ends the start with exit
+// code 2.
 class StartupScript {
 public:
     static QString VariableName() { return QStringLiteral("FIXEDASSET_SCRIPT"); }
@@ -20,7 +21,6 @@ public:
     static bool InstallFromEnvironment();
     // The installed script, or nullptr in a normal start.
     static const StartupScript* Active();
-    static void Uninstall();
     // Ends the scripted run once the main window is up.
     static void MainWindowShown();
 
@@ -29,5 +29,6 @@ public:
     QString Password;
     bool HasOperator = false;
 
+private:
     static StartupScript Parse(const QByteArray& text);
 };
