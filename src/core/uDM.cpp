@@ -7,8 +7,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
 #include "platform/os/Writable.h"
-#include <QFileInfo>
 #include "platform/ui/Guard.h"
+#include <QFileInfo>
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;

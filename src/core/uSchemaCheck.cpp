@@ -4,7 +4,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QFile>
-#include <utility>
 #include <vector>
 
 namespace {

@@ -3,7 +3,6 @@
 #include "platform/ui/StderrPrompts.h"
 #include <QCoreApplication>
 #include <QFile>
-#include <QList>
 #include <cstdio>
 #include <optional>
 
