@@ -1,4 +1,5 @@
 #include "uSchemaUpgrade.h"
+#include "uOperatorCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
@@ -11,7 +12,9 @@ namespace SchemaUpgrade {
 
 const std::vector<SchemaStep>& Steps()
 {
-    static const std::vector<SchemaStep> steps = {};
+    static const std::vector<SchemaStep> steps = {
+        {1, UpgradeOperatorTable},
+    };
     return steps;
 }
 
@@ -59,7 +62,7 @@ QStringList Run(Connection& connection, const QString& backupFolder, const std::
     bool copied = false;
     for (const SchemaStep& step : steps) {
         if (step.version <= from) continue;
-        if (!copied) {
+        if (!copied && !backupFolder.isEmpty()) {
             const QString copy = MakeSafetyCopy(connection, backupFolder, from);
             if (safetyCopy) *safetyCopy = copy;
             copied = true;

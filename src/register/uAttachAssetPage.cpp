@@ -1,5 +1,6 @@
 #include "uAttachAssetPage.h"
 #include "ui_uAttachAssetPage.h"
+#include "core/uColumnLimits.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
@@ -72,6 +73,7 @@ void TAttachAssetPage::SetUpGrid()
     grid->SetRowHeight(25);
     grid->SetHeaderHeight(30);
     grid->SetEditable(true);
+    LimitGridToColumns(grid, QStringLiteral("attachAsset"));
     grid->View()->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
