@@ -34,6 +34,18 @@ bool PasswordIs(TestAppFolder& folder, const QString& code, const QString& typed
     return PasswordHash::Matches(typed, folder.Scalar("select FWord from InSys where FCode='" + code + "'"));
 }
 
+// Presses 新增 on a fresh operator list; true when the add dialog came up.
+bool AddDialogOpens()
+{
+    TCaozuoYuan list;
+    list.FormShow();
+    bool dialogShown = false;
+    OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
+    list.ActionList1->actNew->trigger();
+    QTest::qWait(400);
+    return dialogShown;
+}
+
 struct PasswordDialog {
     TModifyPassword dialog;
     PasswordDialog(const QString& oldPassword, const QString& newPassword, const QString& confirmation)
@@ -78,13 +90,7 @@ private slots:
         TestAppFolder folder;
         ScriptedPrompts prompts;
         folder.Exec("insert into InSys(FCode,FName,FWord) values('ab','n','p')");
-        TCaozuoYuan list;
-        list.FormShow();
-        bool dialogShown = false;
-        OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-        list.ActionList1->actNew->trigger();
-        QTest::qWait(400);
-        QVERIFY(!dialogShown);
+        QVERIFY(!AddDialogOpens());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].icon, Prompts::Error);
         QVERIFY(prompts.LastText().contains("ab"));
@@ -193,13 +199,7 @@ private slots:
         ScriptedPrompts prompts;
         for (int n = 2; n <= 99; ++n)
             folder.Exec(QStringLiteral("insert into InSys(FCode,FName,FWord) values('%1','n','p')").arg(n, 2, 10, QChar(u'0')));
-        TCaozuoYuan list;
-        list.FormShow();
-        bool dialogShown = false;
-        OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-        list.ActionList1->actNew->trigger();
-        QTest::qWait(400);
-        QVERIFY(!dialogShown);
+        QVERIFY(!AddDialogOpens());
         QCOMPARE(prompts.Texts(), QStringList{"操作员已满99个，不能再增加！"});
         QCOMPARE(folder.Scalar("select count(*) from InSys"), QStringLiteral("99"));
     }
