@@ -5,12 +5,14 @@
 #include "core/uHashTable.h"
 #include "core/uIniOptions.h"
 #include "core/uLogin.h"
+#include "core/uStartupScript.h"
 #include "depreciation/uCacleJTZJ.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "register/uMainForm.h"
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InstallChineseButtons(app);
     Fonts::Install();
+    if (!StartupScript::InstallFromEnvironment()) return 2;
 
     auto dm = std::make_unique<TDM>();
     DM = dm.get();
@@ -69,6 +72,7 @@ int main(int argc, char** argv)
     MainForm = mainForm.get();
     RegisterDialogs(*mainForm);
     mainForm->showMaximized();
+    if (StartupScript::Active()) QTimer::singleShot(0, [] { StartupScript::MainWindowShown(); });
     const int code = app.exec();
     MainForm = nullptr;
     mainForm.reset();

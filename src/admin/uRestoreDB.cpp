@@ -3,6 +3,7 @@
 #include "core/uCommon.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "core/uSchemaCheck.h"
 #include "core/uSchemaUpgrade.h"
 #include "uSafetyCopy.h"
 #include "platform/os/TempFiles.h"
@@ -22,26 +23,11 @@ namespace {
 
 QString DatabasePath() { return DM->AppPath + TDM::DatabaseFileName(); }
 
-// The columns of every table and view of a database, as "table.column" in lower case.
-QStringList SchemaColumns(Connection& connection)
-{
-    Query query(&connection);
-    query.SetSQL(QStringLiteral("select lower(m.name) || '.' || lower(c.name) from sqlite_master m, pragma_table_info(m.name) c "
-                                "where m.type in ('table','view') and m.name not like 'sqlite%'"));
-    query.Open();
-    QStringList names;
-    for (; !query.Eof(); query.Next()) names << query.Fields(0).AsString();
-    return names;
-}
-
-// Refuses a file that lacks a table, view or column of the database in use.
+// Refuses a file that lacks a table or column of this program's database.
 void CheckSchema(Connection& file)
 {
-    const QStringList present = SchemaColumns(file);
-    QStringList missing;
-    for (const QString& name : SchemaColumns(DM->AdoConn))
-        if (!present.contains(name)) missing << name;
-    if (!missing.isEmpty()) throw RestoreRefused(QStringLiteral("文件中缺少本系统的数据表或字段：") + missing.join(u','));
+    const QStringList missing = SchemaCheck::Missing(file);
+    if (!missing.isEmpty()) throw RestoreRefused(QStringLiteral("文件缺少") + missing.join(QStringLiteral("、")));
 }
 
 // Refuses a file whose pages or rows SQLite finds damaged.
@@ -65,6 +51,7 @@ QString StageBackup(const QString& fileName, QStringList& notices)
         {
             Connection backup;
             backup.Open(fileName);
+            SchemaCheck::VerifyUpgradable(backup);
             CheckIntegrity(backup);
             DatabaseFile::Backup(backup, staging);
         }

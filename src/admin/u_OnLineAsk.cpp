@@ -36,6 +36,7 @@ MailSettings MailSettings::Load(const QString& appPath)
     settings.Password = ini.ReadString(Section, QStringLiteral("Password"), QString());
     settings.Sender = ini.ReadString(Section, QStringLiteral("Sender"), settings.User).trimmed();
     settings.Support = ini.ReadString(Section, QStringLiteral("Support"), QString()).trimmed();
+    settings.AllowPlainLogin = ini.ReadInteger(Section, QStringLiteral("AllowPlainLogin"), 0) == 1;
     if (settings.Host.isEmpty()) throw SmtpError(QStringLiteral("“%1”中没有邮件服务器").arg(path));
     return settings;
 }
@@ -66,6 +67,7 @@ MailSettings Tfrm_OnLineAsk::ConnectToServer()
     IdSMTP1.Password = settings.Password;
     IdSMTP1.Host = settings.Host;
     IdSMTP1.Port = settings.Port;
+    IdSMTP1.AllowPlainText = settings.AllowPlainLogin;
     IdSMTP1.Connect();
     return settings;
 }

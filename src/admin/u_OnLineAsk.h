@@ -23,6 +23,7 @@ struct MailSettings {
     QString Password;
     QString Sender;
     QString Support;
+    bool AllowPlainLogin = false;  // "AllowPlainLogin=1": a server without TLS gets the password in plain text
 
     static QString FileName() { return QStringLiteral("Mail.Ini"); }
     // Throws SmtpError when the file or its server is missing: nothing can be sent then.

@@ -1,15 +1,32 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
 #include "platform/os/TempFiles.h"
+#include "platform/os/Writable.h"
 #include "platform/ui/Guard.h"
+#include <QFileInfo>
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;
+
+namespace {
+// SQLite opens a read-only file without a word and fails only at the first save; a folder that
+// takes no new files fails the same way, since each save writes its journal beside the database.
+void RefuseReadOnly(const QString& dbFile)
+{
+    const QFileInfo file(dbFile);
+    if (!file.isFile()) return;  // reported by the opening itself
+    if (!Writable::Path(dbFile))
+        throw DbError(QStringLiteral("数据库文件“%1”是只读的，无法保存数据。请取消只读后再启动本程序。").arg(dbFile));
+    if (!Writable::Path(file.absolutePath()))
+        throw DbError(QStringLiteral("数据库所在的文件夹“%1”不能写入，无法保存数据。请允许写入后再启动本程序。").arg(file.absolutePath()));
+}
+}  // namespace
 
 TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
 TDM::~TDM() = default;
@@ -40,6 +57,7 @@ bool TDM::Connect()
         AdoConn.Close();
         if (IniOptions->Provider.trimmed().compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
+        RefuseReadOnly(dbFile);
         AdoConn.Open(dbFile);
         UpgradeSchema();
         IniOptions->SaveToIni(&ini);
@@ -55,7 +73,9 @@ void TDM::UpgradeSchema()
 {
     QStringList notices;
     try {
+        SchemaCheck::VerifyUpgradable(AdoConn);
         notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
+        SchemaCheck::Verify(AdoConn);
     } catch (const std::exception&) {
         // A file that could not be brought up to date is not used at all.
         AdoConn.Close();

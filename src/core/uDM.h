@@ -27,7 +27,8 @@ public:
     void DataModuleCreate();
     bool Connect();
     void NextAssetCode(QString& NewCode);
-    // Brings an older database file up to date; throws after closing the connection on failure.
+    // Brings an older database file up to date and checks that it holds every table and column of
+    // this program; throws after closing the connection on failure.
     void UpgradeSchema();
 
     static QString DatabaseFileName() { return QStringLiteral("tarvik.mdb"); }

@@ -2,6 +2,7 @@
 #include "ui_uLogin.h"
 #include "uDM.h"
 #include "uPasswordHash.h"
+#include "uStartupScript.h"
 #include "u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
@@ -63,6 +64,16 @@ void TLogin::btnLoginClick()
     accept();
 }
 
+bool TLogin::LoginWithoutScreen(const QString& code, const QString& password)
+{
+    if (Mode == 0) ui->edtUserName->SetValue(code);
+    ui->edtPassword->setText(password);
+    Guarded([this] { btnLoginClick(); });
+    if (result() == QDialog::Accepted) return true;
+    reject();
+    return false;
+}
+
 void TLogin::reject()
 {
     QDialog::reject();
@@ -97,5 +108,12 @@ bool ShowLogin(int Mode)
     auto dialog = std::make_unique<TLogin>();
     dialog->Mode = Mode;
     dialog->FormShow();
+    if (const StartupScript* script = StartupScript::Active()) {
+        if (Mode == 0 && !script->HasOperator) {
+            dialog->reject();
+            return false;
+        }
+        return dialog->LoginWithoutScreen(script->Operator, script->Password);
+    }
     return dialog->exec() == QDialog::Accepted;
 }

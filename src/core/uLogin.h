@@ -19,6 +19,9 @@ public:
     Query qryLogin;
 
     void FormShow();
+    // Types the operator (start-up mode only) and the password and presses 登陆 once, without
+    // showing the dialog; a refused login then leaves the dialog as 取消 does. True when accepted.
+    bool LoginWithoutScreen(const QString& code, const QString& password);
     Ui::TLogin* Form() const { return ui.get(); }
 
 public slots:

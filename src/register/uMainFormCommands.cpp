@@ -211,10 +211,9 @@ void TMainForm::actLockSysExecute()
     bool accepted = false;
     try {
         accepted = ShowLogin(1);
-    } catch (...) {
-        // Without a lock screen the window must not stay hidden while the program runs on.
-        show();
-        throw;
+    } catch (const std::exception& e) {
+        // Without a lock screen nobody may get back in: the program ends as if it had been left.
+        ShowDefaultError(QString::fromUtf8(e.what()));
     }
     if (accepted) show();
     else QCoreApplication::exit(0);  // ends the program without the exit question

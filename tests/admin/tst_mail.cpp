@@ -36,8 +36,8 @@ quint16 FreePort()
 }
 
 // A real SMTP server on 127.0.0.1 that wants AUTH (without TLS) from one account, refuses
-// recipients whose name starts with "nobody" and writes each message it accepts, decoded, as one
-// JSON line.
+// recipients whose name starts with "nobody", writes each message it accepts, decoded, as one
+// JSON line and notes every login attempt in a second file.
 const char* const ServerScript = R"PY(
 import json, sys
 from email import message_from_bytes, policy
@@ -64,6 +64,8 @@ class Handler:
         return "250 OK"
 
 def authenticator(server, session, envelope, mechanism, auth_data):
+    with open(out + ".auth", "a", encoding="utf-8") as f:
+        f.write(mechanism + "\n")
     ok = auth_data.login == user.encode() and auth_data.password == password.encode()
     if ok:
         session.mechanism = mechanism
@@ -101,6 +103,7 @@ public:
     }
     bool Ready() const { return process_.state() == QProcess::Running; }
     QString Received() const { return dir_.filePath("received.jsonl"); }
+    bool LoginAttempted() const { return QFile::exists(Received() + ".auth"); }
     QList<QJsonObject> Messages() const
     {
         QList<QJsonObject> messages;
@@ -118,7 +121,9 @@ private:
     QProcess process_;
 };
 
-void WriteMailIni(TestAppFolder& folder, quint16 port, const QString& password, const QString& support = "support@example.com")
+// The test server has no TLS, so the settings allow a plain login unless told otherwise.
+void WriteMailIni(TestAppFolder& folder, quint16 port, const QString& password, const QString& support = "support@example.com",
+                  bool allowPlainLogin = true)
 {
     QFile ini(folder.File("Mail.Ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -126,6 +131,7 @@ void WriteMailIni(TestAppFolder& folder, quint16 port, const QString& password, 
                   .arg(port)
                   .arg(password, support)
                   .toUtf8());
+    if (allowPlainLogin) ini.write("AllowPlainLogin=1\n");
 }
 
 void Ask(Tfrm_OnLineAsk& dialog, const QString& contact, const QString& question)
@@ -196,13 +202,18 @@ private slots:
     void connectionFailuresKeepTheQuestion_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::newRow("no Mail.Ini") << "none";
-        QTest::newRow("login refused") << "wrong password";
-        QTest::newRow("no server listening") << "closed port";
+        QTest::addColumn<bool>("loginAttempted");
+        QTest::newRow("no Mail.Ini") << "none" << false;
+        QTest::newRow("login refused") << "wrong password" << true;
+        QTest::newRow("no server listening") << "closed port" << false;
+        // The password is not sent to a server without TLS unless Mail.Ini allows it.
+        QTest::newRow("server without TLS") << "plain not allowed" << false;
+        QTest::newRow("AllowPlainLogin other than 1") << "plain allowed=yes" << false;
     }
     void connectionFailuresKeepTheQuestion()
     {
         QFETCH(QString, setup);
+        QFETCH(bool, loginAttempted);
         TestAppFolder folder;
         ScriptedPrompts prompts;
         SmtpServer server;
@@ -211,6 +222,12 @@ private slots:
         if (setup == "closed port") {
             WriteMailIni(folder, FreePort(), "secret123");
         }
+        if (setup.startsWith("plain")) WriteMailIni(folder, server.port, "secret123", "support@example.com", false);
+        if (setup == "plain allowed=yes") {
+            QFile ini(folder.File("Mail.Ini"));
+            QVERIFY(ini.open(QIODevice::Append));
+            ini.write("AllowPlainLogin=yes\n");
+        }
         Tfrm_OnLineAsk dialog;
         Ask(dialog, "a@b.c", "问题");
         QCOMPARE(prompts.Texts(), QStringList{"连接失败,请检查网络再重试!"});
@@ -218,6 +235,7 @@ private slots:
         QCOMPARE(dialog.Form()->Edit2->text(), QStringLiteral("a@b.c"));
         QCOMPARE(dialog.Form()->Memo1->toPlainText(), QStringLiteral("问题"));
         QVERIFY(server.Messages().isEmpty());
+        QCOMPARE(server.LoginAttempted(), loginAttempted);
     }
 
     void refusedMessageKeepsTheQuestionForAnotherTry()

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -37,6 +39,58 @@ private slots:
         f.close();
         QVERIFY_THROWS_EXCEPTION(DbError, c.Open(junk));
         QVERIFY(!c.Connected());
+    }
+
+    // Another program holds the database: the opening waits for it (from its first statement on)
+    // and, when it waits in vain, says so instead of calling the file invalid.
+    void openWaitsForAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<int>("releaseAfterMs");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("writing, not yet committing") << "begin immediate" << -1 << true;
+        QTest::newRow("committing for a second") << "begin exclusive" << 1000 << true;
+        QTest::newRow("locked beyond the wait") << "begin exclusive" << -1 << false;
+    }
+    void openWaitsForAnotherProgram()
+    {
+        QFETCH(QString, lock);
+        QFETCH(int, releaseAfterMs);
+        QFETCH(bool, opens);
+        Connection other;
+        other.Open(dbPath);
+        other.Execute(lock);
+        other.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'other')"));
+        std::thread release;
+        if (releaseAfterMs >= 0)
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
+                other.RollbackTrans();
+            });
+        Connection c;
+        try {
+            c.Open(dbPath);
+            QVERIFY(opens);
+        } catch (const DbError& e) {
+            QVERIFY2(!opens, e.what());
+            QCOMPARE(e.message(), QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
+        }
+        if (release.joinable()) release.join();
+        other.RollbackTrans();
+        QCOMPARE(c.Connected(), opens);
+    }
+
+    void openSwitchesAnotherJournalModeToDelete()
+    {
+        conn.Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        conn.Close();
+        Connection c;
+        c.Open(dbPath);
+        Query q(&c);
+        q.SetSQL(QStringLiteral("PRAGMA journal_mode"));
+        q.Open();
+        QCOMPARE(q.Fields(0).AsString(), QStringLiteral("delete"));
+        QVERIFY(!QFile::exists(dbPath + QStringLiteral("-wal")));
     }
 
     void executeRefusesASecondStatement()

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& data = "x")
@@ -101,6 +102,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFile::exists(outside + QStringLiteral("/keep.txt")));
         QCOMPARE(SafeDelete::RemoveFolder(target), SafeDelete::Result::NotFound);
+    }
+
+    // A read-only file or folder outside, reached through a link inside the deleted folder, keeps
+    // its content and its permissions.
+    void safeDeleteLeavesWhatLinksPointAt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link to a file") << "file";
+        QTest::newRow("symbolic link to a folder") << "folder";
+        QTest::newRow("symbolic link to a missing target") << "missing";
+        QTest::newRow("hard link") << "hard";
+    }
+    void safeDeleteLeavesWhatLinksPointAt()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir root;
+        const QString outside = root.filePath(QStringLiteral("outside"));
+        const QString target = root.filePath(QStringLiteral("app/Images/00001"));
+        WriteFile(target + QStringLiteral("/a.jpg"));
+        const QString link = target + QStringLiteral("/link");
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (kind == u"folder") {
+            WriteFile(outside + QStringLiteral("/keep.txt"), "kept");
+            QVERIFY(QFile::setPermissions(outside, readOnly | QFile::ExeOwner));
+        } else if (kind != u"missing") {
+            WriteFile(outside, "kept");
+            QVERIFY(QFile::setPermissions(outside, readOnly));
+        }
+        if (kind == u"hard") QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(link).constData()), 0);
+        else QVERIFY(QFile::link(outside, link));
+        const QFile::Permissions before = kind == u"missing" ? QFile::Permissions() : QFile::permissions(outside);
+        AppFolder::SetOverride(root.filePath(QStringLiteral("app")));
+
+        QCOMPARE(SafeDelete::RemoveFolder(target), SafeDelete::Result::Deleted);
+        QVERIFY(!QFileInfo::exists(target));
+        if (kind == u"missing") {
+            QVERIFY(!QFileInfo::exists(outside));
+            return;
+        }
+        QCOMPARE(QFile::permissions(outside), before);
+        QCOMPARE(ReadFile(kind == u"folder" ? outside + QStringLiteral("/keep.txt") : outside), QByteArray("kept"));
+        QFile::setPermissions(outside, before | QFile::WriteOwner);  // lets the temporary folder go
     }
 
     void safeDeleteRefusals()

@@ -4,6 +4,7 @@
 #include "core/uLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/TreeList.h"
 #include "register/uMainMenus.h"
@@ -358,6 +359,19 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!f.form->isVisible());
         QVERIFY(f.prompts.messages.isEmpty());  // no exit question
+    }
+
+    // Without a lock screen nobody gets back in: the error is shown and the program ends.
+    void lockScreenThatCannotBePreparedEndsTheProgram()
+    {
+        MainWindowFixture f;
+        f.folder.Exec(QStringLiteral("alter table InSys rename to InSysElsewhere"));
+        QTimer::singleShot(0, [&] { Guarded([&] { f.form->actLockSysExecute(); }); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(42); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY(f.prompts.messages[0].text.contains(QStringLiteral("InSys")));
     }
 };
 

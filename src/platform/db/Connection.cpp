@@ -11,9 +11,31 @@ void Connection::Open(const QString& path)
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+    OpenHandle(path, SQLITE_OPEN_READWRITE);
+    try {
+        UseDeleteJournal();
+        // The probe makes SQLite read the header: junk fails here, not at the first form.
+        Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
+        probe.Step();
+    } catch (const DbError& e) {
+        const bool busy = Busy();
+        Close();
+        if (busy) throw DbError(QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
+        throw DbError(QStringLiteral("“%1”不是有效的数据库文件：%2").arg(path, e.message()));
+    }
+}
+
+void Connection::OpenInMemory()
+{
+    Close();
+    OpenHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Connection::OpenHandle(const QString& path, int flags)
+{
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -21,16 +43,26 @@ void Connection::Open(const QString& path)
     }
     db_ = db;
     path_ = path;
+    // Before the first statement: while another program writes, every statement waits its turn.
     sqlite3_busy_timeout(db_, 5000);
-    try {
-        // The probe makes SQLite read the header: junk fails here, not at the first form.
-        Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
-        probe.Step();
-    } catch (const DbError& e) {
-        Close();
-        throw DbError(QStringLiteral("“%1”不是有效的数据库文件：%2").arg(path, e.message()));
+}
+
+// The database stays one file. Setting the mode needs a write lock, so it is only asked for when
+// the file is in another mode; reading the mode waits for a writer like any other query.
+void Connection::UseDeleteJournal()
+{
+    QString current;
+    {
+        Statement mode(db_, QStringLiteral("PRAGMA journal_mode"));
+        if (mode.Step()) current = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(mode.Handle(), 0)));
     }
+    if (current.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+bool Connection::Busy() const
+{
+    const int code = sqlite3_errcode(db_) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 void Connection::Close()

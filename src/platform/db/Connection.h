@@ -13,6 +13,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Open(const QString& path);  // throws DbError
+    // A new, empty database that lives in memory until Close (reference copies of the schema).
+    void OpenInMemory();  // throws DbError
     void Close();
     bool Connected() const { return db_ != nullptr; }
     QString Path() const { return path_; }
@@ -31,6 +33,9 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    void OpenHandle(const QString& path, int flags);
+    void UseDeleteJournal();
+    bool Busy() const;
     QString ErrorText() const;
     sqlite3* db_ = nullptr;
     QString path_;

@@ -64,7 +64,7 @@ void SmtpClient::SetCommonOptions()
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(TimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(TimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));  // STARTTLS when the server offers it
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(AllowPlainText ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardOutput);
     if (AuthenticationType == AuthType::Login && !Username.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, Username.toUtf8().constData());

@@ -11,9 +11,9 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// An SMTP client over libcurl. Connect reaches the server, greets it, switches to TLS when the
-// server offers STARTTLS and logs in; the connection then stays open for Send until Disconnect
-// or the next Connect. Every call blocks until the server has answered or the time-out ran out.
+// An SMTP client over libcurl. Connect reaches the server, greets it, switches to TLS with
+// STARTTLS and logs in; the connection then stays open for Send until Disconnect or the next
+// Connect. Every call blocks until the server has answered or the time-out ran out.
 class SmtpClient {
 public:
     enum class AuthType { None, Login };
@@ -29,6 +29,9 @@ public:
     QString Username;
     QString Password;
     int TimeoutSeconds = 30;  // for connecting, and again for each command round
+    // A server without STARTTLS is refused before the password is sent, unless plain text is
+    // allowed: then TLS is used only when the server offers it.
+    bool AllowPlainText = false;
 
     void Connect();     // throws SmtpError; drops an earlier connection first
     void Disconnect();  // says goodbye to the server; nothing when not connected

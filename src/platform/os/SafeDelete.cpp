@@ -11,7 +11,8 @@ void RemoveContents(const QString& folder)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         if (e.isSymLink() || !e.isDir()) {
-            QFile::setPermissions(e.absoluteFilePath(), QFile::permissions(e.absoluteFilePath()) | QFile::WriteUser);
+            // Removing an entry needs write permission on its folder only. Permissions are never
+            // changed: through a link they would belong to a file outside the folder.
             QFile::remove(e.absoluteFilePath());
         } else {
             RemoveContents(e.absoluteFilePath());

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// Whether an open database file is this program's: it must hold every table and column that
+// db/schema.sql (carried in the program as a resource) creates. Run after the upgrade steps, so an
+// older file of the program is brought up to date first and not refused.
+namespace SchemaCheck {
+
+// What the file lacks, in the order of db/schema.sql: "表 Asset" for a missing table,
+// "字段 Asset.zcCode" for a missing column of a table that is there. Empty for a whole file.
+QStringList Missing(Connection& connection);
+
+// Throws DbError with the message that names the file and what it lacks.
+void Verify(Connection& connection);
+
+// Refuses, before any upgrade step may write to it, a file without the asset register and the
+// operators (an empty file, another program's database): every version of this program has both.
+void VerifyUpgradable(Connection& connection);
+
+}  // namespace SchemaCheck
