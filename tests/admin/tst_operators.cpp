@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("07") << QStringList{"01", "07"} << "08";
         QTest::newRow("09 gives 10") << QStringList{"01", "09"} << "10";
         QTest::newRow("after 99 the first free") << QStringList{"01", "99"} << "02";
+        QTest::newRow("after 99 the first gap") << QStringList{"01", "02", "04", "99"} << "03";
     }
     void nextOperatorCode()
     {

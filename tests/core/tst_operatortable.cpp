@@ -1,7 +1,6 @@
 #include "TestAppFolder.h"
 #include "ScriptedPrompts.h"
 #include "core/uDM.h"
-#include "core/uOperatorCodes.h"
 #include "core/uPasswordHash.h"
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
@@ -54,27 +53,6 @@ private slots:
         // A plain password of an older database is never taken for a hash, nor matched as one.
         QVERIFY(!PasswordHash::IsHash(QStringLiteral("admin")));
         QVERIFY(!PasswordHash::Matches(QStringLiteral("admin"), QStringLiteral("admin")));
-    }
-
-    void proposedCodes_data()
-    {
-        QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("proposal");
-        QTest::newRow("none") << QStringList{} << "01";
-        QTest::newRow("largest + 1") << QStringList{"01", "07"} << "08";
-        QTest::newRow("09 gives 10") << QStringList{"01", "09"} << "10";
-        QTest::newRow("after 99 the first free") << QStringList{"01", "02", "04", "99"} << "03";
-        QTest::newRow("all 99 taken") << [] {
-            QStringList all;
-            for (int n = 1; n <= 99; ++n) all << OperatorCodes::Format(n);
-            return all;
-        }() << "";
-    }
-    void proposedCodes()
-    {
-        QFETCH(QStringList, codes);
-        QFETCH(QString, proposal);
-        QCOMPARE(OperatorCodes::Proposed(codes), proposal);
     }
 
     // An older database: the first row of a repeated code keeps it, later ones get the first free
