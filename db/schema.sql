@@ -344,13 +344,14 @@ CREATE INDEX ixSearchParam_iMainId ON SearchParam (iMainId);
 -- Administration
 -- ---------------------------------------------------------------------------
 
--- Operators. Codes are not unique by design (nothing checks them); "01" is the
--- administrator. The password is plain text and matched without regard to case.
+-- Operators. Codes are unique; "01" is the administrator. FWord holds a salted PBKDF2 hash of
+-- the password folded to upper case (see uPasswordHash), never the password itself.
 CREATE TABLE InSys (
     FCode TEXT COLLATE NOCASE CHECK (length(FCode) <= 50),
     FName TEXT COLLATE NOCASE CHECK (length(FName) <= 50),
-    FWord TEXT COLLATE NOCASE CHECK (length(FWord) <= 50)
+    FWord TEXT COLLATE NOCASE CHECK (length(FWord) <= 200)
 );
+CREATE UNIQUE INDEX uxInSys_FCode ON InSys (FCode);
 
 
 -- The schema version: the number of the last upgrade step of the program (see uSchemaUpgrade),

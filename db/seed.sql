@@ -59,8 +59,9 @@ INSERT INTO dictory (ID, Caption, CategoryID, IsSys) VALUES (39, '平均年限�
 INSERT INTO dictory (ID, Caption, CategoryID, IsSys) VALUES (40, '年数总和法', 5, 1);
 INSERT INTO dictory (ID, Caption, CategoryID, IsSys) VALUES (41, '双倍余额递减法', 5, 1);
 
--- The administrator account (cannot be deleted by the operator list).
-INSERT INTO InSys (FCode, FName, FWord) VALUES ('01', '系统管理员', 'admin');
+-- The administrator account (cannot be deleted by the operator list); its password is "admin",
+-- stored as its hash.
+INSERT INTO InSys (FCode, FName, FWord) VALUES ('01', '系统管理员', 'PBKDF2-SHA256$100000$8j5APyybxs0IEqMWu+OMUQ==$W93J12y6VhmYjQ1Idx8cK/WLDPwwPnxm04zxrTjhAKk=');
 
 -- The report templates of the template list (files in the program folder's "Report").
 INSERT INTO Report (ID, Code, Caption, Path, "Index") VALUES (1, 'BQ', '固定资产标签', 'Report\AssetBiaoQian.rmf', 1);

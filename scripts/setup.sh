@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
-  libxlsxwriter-dev libsimpleini-dev libicu-dev libcurl4-openssl-dev libzint-dev
+  libxlsxwriter-dev libsimpleini-dev libicu-dev libcurl4-openssl-dev libssl-dev libzint-dev
   fonts-wqy-zenhei qt6-translations-l10n breeze-icon-theme libqt6svg6
   python3-aiosmtpd python3-openpyxl poppler-utils
   xvfb xauth

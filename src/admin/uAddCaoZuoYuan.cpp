@@ -1,16 +1,19 @@
 #include "uAddCaoZuoYuan.h"
 #include "ui_uAddCaoZuoYuan.h"
+#include "core/uColumnLimits.h"
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "core/uOperatorCodes.h"
+#include "core/uPasswordHash.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include <stdexcept>
 
 TAddCaoZuoYuan::TAddCaoZuoYuan(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddCaoZuoYuan>())
 {
     ui->setupUi(this);
+    LimitToColumns(QStringLiteral("InSys"), {{ui->edtName, QStringLiteral("FName")}});
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -22,13 +25,10 @@ TAddCaoZuoYuan::~TAddCaoZuoYuan() = default;
 
 QString TAddCaoZuoYuan::NextOperatorCode()
 {
-    const auto query = CreateOpenQuery(QStringLiteral("select max(FCode) from InSys"));
-    if (query->IsEmpty() || query->Fields(0).IsNull()) return QStringLiteral("01");
-    const QString largest = query->Fields(0).AsString();
-    bool ok = false;
-    const int number = largest.trimmed().toInt(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("'%1'不是有效的整数值").arg(largest).toStdString());
-    return (QStringLiteral("0") + QString::number(number + 1)).right(2);
+    const auto query = CreateOpenQuery(QStringLiteral("select FCode from InSys where FCode is not null"));
+    QStringList codes;
+    for (; !query->Eof(); query->Next()) codes << query->Fields(0).AsString();
+    return OperatorCodes::Proposed(codes);
 }
 
 void TAddCaoZuoYuan::FormShow()
@@ -45,7 +45,8 @@ void TAddCaoZuoYuan::FormShow()
     // A row deleted meanwhile leaves the fields empty.
     ui->edtCode->setText(query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("FCode")).AsString());
     ui->edtName->setText(query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("FName")).AsString());
-    ui->edtPassword->setText(query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("FWord")).AsString());
+    // The stored password is never shown; an empty field keeps it.
+    ui->edtPassword->clear();
 }
 
 void TAddCaoZuoYuan::btnOKClick()
@@ -61,7 +62,7 @@ void TAddCaoZuoYuan::btnOKClick()
         ShowMsg(QStringLiteral("姓名不能为空！"), 0);
         return;
     }
-    if (password.isEmpty()) {
+    if (password.isEmpty() && Mode == 0) {
         ShowMsg(QStringLiteral("密码不能为空1"), 0);
         return;
     }
@@ -73,16 +74,18 @@ void TAddCaoZuoYuan::btnOKClick()
 
 bool TAddCaoZuoYuan::Save(const QString& code, const QString& name, const QString& password)
 {
-    const QString values = SqlText::Quoted(code) + u',' + SqlText::Quoted(name) + u',' + SqlText::Quoted(password);
-    if (Mode == 0) return ExecSQL(QStringLiteral("Insert into InSys(FCode,FName,Fword) Select ") + values);
+    const QString word = password.isEmpty() ? QString() : SqlText::Quoted(PasswordHash::Make(password));
+    if (Mode == 0)
+        return ExecSQL(QStringLiteral("Insert into InSys(FCode,FName,Fword) Select ") + SqlText::Quoted(code) + u',' +
+                       SqlText::Quoted(name) + u',' + word);
     const bool saved = ExecSQL(QStringLiteral("update InSys set FCode=") + SqlText::Quoted(code) + QStringLiteral(",FName=") +
-                               SqlText::Quoted(name) + QStringLiteral(",Fword=") + SqlText::Quoted(password) +
+                               SqlText::Quoted(name) + (word.isEmpty() ? QString() : QStringLiteral(",Fword=") + word) +
                                QStringLiteral(" where FCode=") + SqlText::Quoted(OperatorCode));
     // The logged-in operator's own row: the session follows the new name and password, so that a
     // later password change asks for the password that is now valid.
     if (saved && OperatorCode.trimmed().compare(LoginInfo.UserCode.trimmed(), Qt::CaseInsensitive) == 0) {
         LoginInfo.UserName = name;
-        LoginInfo.Password = password;
+        if (!password.isEmpty()) LoginInfo.Password = password;
     }
     return saved;
 }
@@ -91,6 +94,10 @@ void TAddCaoZuoYuan::btnCloseClick() { reject(); }
 
 void TAddCaoZuoYuan::ShowAddCaoZuoYuan(int Mode, const QString& Code)
 {
+    if (Mode == 0 && NextOperatorCode().isEmpty()) {
+        ShowMsg(QStringLiteral("操作员已满99个，不能再增加！"), 0);
+        return;
+    }
     auto dialog = std::make_unique<TAddCaoZuoYuan>();
     dialog->Mode = Mode;
     dialog->OperatorCode = Code;

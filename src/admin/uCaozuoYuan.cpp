@@ -80,9 +80,12 @@ void TCaozuoYuan::actDeleteExecute()
         ShowMsg(QStringLiteral("不能删除【01】管理账号！"), 0);
         return;
     }
+    if (code.trimmed().compare(LoginInfo.UserCode.trimmed(), Qt::CaseInsensitive) == 0) {
+        ShowMsg(QStringLiteral("不能删除当前登录的操作员！"), 0);
+        return;
+    }
     if (!ShowMsg(QStringLiteral("你确定要删除该条记录吗？"), 1)) return;
-    // The list keeps showing its last load until the next add, change or opening.
-    ExecSQL(QStringLiteral("Delete From InSys where FCode=") + SqlText::Quoted(code));
+    if (ExecSQL(QStringLiteral("Delete From InSys where FCode=") + SqlText::Quoted(code))) RefreshOperators();
 }
 
 void TCaozuoYuan::actCloseExecute() { close(); }

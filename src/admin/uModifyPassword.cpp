@@ -3,6 +3,7 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "core/uPasswordHash.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
@@ -52,7 +53,8 @@ void TModifyPassword::btnOKClick()
         return;
     }
     const QString newPassword = ui->edtNewPassowrd->text().trimmed();
-    if (!ExecSQL(QStringLiteral("update InSys set FWord=") + SqlText::Quoted(newPassword) + QStringLiteral(" where FCode=") + code))
+    if (!ExecSQL(QStringLiteral("update InSys set FWord=") + SqlText::Quoted(PasswordHash::Make(newPassword)) +
+                 QStringLiteral(" where FCode=") + code))
         return;
     // The session now knows the new password: the next change asks for it, not the old one.
     LoginInfo.Password = newPassword;

@@ -3,11 +3,14 @@
 #include "core/uCommon.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "core/uSchemaCheck.h"
+#include "core/uSchemaUpgrade.h"
+#include "uSafetyCopy.h"
+#include "platform/os/TempFiles.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
@@ -20,27 +23,17 @@ namespace {
 
 QString DatabasePath() { return DM->AppPath + TDM::DatabaseFileName(); }
 
-// The tables and views of a database, in lower case.
-QStringList SchemaNames(Connection& connection)
+// Refuses a file that lacks a table or column of this program's database.
+void CheckSchema(Connection& file)
 {
-    Query query(&connection);
-    query.SetSQL(QStringLiteral("select lower(name) from sqlite_master where type in ('table','view') and name not like 'sqlite%'"));
-    query.Open();
-    QStringList names;
-    for (; !query.Eof(); query.Next()) names << query.Fields(0).AsString();
-    return names;
+    const QStringList missing = SchemaCheck::Missing(file);
+    if (!missing.isEmpty()) throw RestoreRefused(QStringLiteral("文件缺少") + missing.join(QStringLiteral("、")));
 }
 
-// Refuses a file that SQLite cannot read, that lacks a table or view of the database in use, or
-// that fails SQLite's integrity check.
-void CheckBackup(Connection& backup)
+// Refuses a file whose pages or rows SQLite finds damaged.
+void CheckIntegrity(Connection& file)
 {
-    const QStringList present = SchemaNames(backup);
-    QStringList missing;
-    for (const QString& name : SchemaNames(DM->AdoConn))
-        if (!present.contains(name)) missing << name;
-    if (!missing.isEmpty()) throw RestoreRefused(QStringLiteral("文件中缺少本系统的数据表：") + missing.join(u','));
-    Query check(&backup);
+    Query check(&file);
     check.SetSQL(QStringLiteral("PRAGMA integrity_check"));
     check.Open();
     const QString result = check.IsEmpty() ? QString() : check.Fields(0).AsString();
@@ -48,37 +41,51 @@ void CheckBackup(Connection& backup)
         throw RestoreRefused(QStringLiteral("文件已损坏（完整性检查：") + result + QStringLiteral("）"));
 }
 
-// A copy of the chosen backup next to the database file, so that the final step is one rename.
-QString StageBackup(const QString& fileName)
+// A copy of the chosen backup next to the database file, brought up to the current schema, so that
+// the final step is one rename. Whatever is wrong with the chosen file is found here, before the
+// database in use is touched.
+QString StageBackup(const QString& fileName, QStringList& notices)
 {
-    Connection backup;
+    const QString staging = TempFiles::For(DatabasePath(), QStringLiteral("restoring"));
     try {
-        backup.Open(fileName);
-        CheckBackup(backup);
+        {
+            Connection backup;
+            backup.Open(fileName);
+            SchemaCheck::VerifyUpgradable(backup);
+            CheckIntegrity(backup);
+            DatabaseFile::Backup(backup, staging);
+        }
+        Connection staged;
+        staged.Open(staging);
+        // An older backup passes through the same upgrade steps as an older database at start;
+        // the staged file is itself a copy, so the upgrade makes none.
+        notices = SchemaUpgrade::Run(staged, QString());
+        CheckSchema(staged);
     } catch (const DbError& e) {
-        // Not a database, or one too damaged to read its schema.
+        // Not a database, one too damaged to read, or one the upgrade cannot take.
+        QFile::remove(staging);
         throw RestoreRefused(e.message());
+    } catch (...) {
+        QFile::remove(staging);
+        throw;
     }
-    const QString staging = DatabasePath() + QStringLiteral(".restoring");
-    DatabaseFile::Backup(backup, staging);
     return staging;
-}
-
-// "BakDB/before-restore-yyyymmddhhnnss.bak", with a number added when that name is taken.
-QString SafetyCopyPath()
-{
-    const QString folder = DM->AppPath + QStringLiteral("BakDB");
-    if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("无法创建文件夹“%1”").arg(folder).toStdString());
-    const QString stem = folder + QStringLiteral("/before-restore-") +
-                         Formats::DateTime(QDateTime::currentDateTime(), QStringLiteral("yyyymmddhhnnss"));
-    QString path = stem + QStringLiteral(".bak");
-    for (int n = 1; QFileInfo::exists(path); ++n) path = stem + QStringLiteral("-%1.bak").arg(n);
-    return path;
 }
 
 bool ReplaceFile(const QString& source, const QString& target)
 {
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+// The safety copy goes back in place of a restored file that cannot be used, again by one rename.
+void PutBack(const QString& safetyCopy, const QString& database)
+{
+    const QString staging = TempFiles::For(database, QStringLiteral("restoring"));
+    QFile::remove(staging);
+    if (!QFile::copy(safetyCopy, staging) || !ReplaceFile(staging, database)) {
+        QFile::remove(staging);
+        throw std::runtime_error(QStringLiteral("还原失败，原数据库也无法放回。请用备份文件“%1”还原。").arg(safetyCopy).toStdString());
+    }
 }
 
 // Swaps the staged file in under a closed connection and opens it. When that fails, the database
@@ -87,18 +94,22 @@ void SwapIn(const QString& staging, const QString& safetyCopy)
 {
     const QString database = DatabasePath();
     DM->AdoConn.Close();
+    TRestoreDB::SwapHook()(QStringLiteral("rename"));
     if (!ReplaceFile(staging, database)) {
         QFile::remove(staging);
         DM->AdoConn.Open(database);
-        throw std::runtime_error(QStringLiteral("无法替换数据库文件“%1”").arg(database).toStdString());
+        throw std::runtime_error(QStringLiteral("无法替换数据库文件“%1”，原数据库未改变。").arg(database).toStdString());
     }
     try {
+        TRestoreDB::SwapHook()(QStringLiteral("reopen"));
         DM->AdoConn.Open(database);
-    } catch (...) {
-        QFile::remove(database);
-        QFile::copy(safetyCopy, database);
+        DM->UpgradeSchema();
+    } catch (const std::exception& e) {
+        DM->AdoConn.Close();
+        PutBack(safetyCopy, database);
         DM->AdoConn.Open(database);
-        throw;
+        throw std::runtime_error(
+            QStringLiteral("还原后的数据库无法打开，已放回原数据库：%1").arg(QString::fromUtf8(e.what())).toStdString());
     }
 }
 
@@ -128,20 +139,27 @@ TRestoreDB::TRestoreDB(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 
 TRestoreDB::~TRestoreDB() = default;
 
-QString TRestoreDB::RestoreDatabase(const QString& FileName)
+std::function<void(const QString&)>& TRestoreDB::SwapHook()
+{
+    static std::function<void(const QString&)> hook = [](const QString&) {};
+    return hook;
+}
+
+QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notices)
 {
     HourGlass hourGlass;
-    const QString staging = StageBackup(FileName);
+    QStringList upgradeNotices;
+    const QString staging = StageBackup(FileName, upgradeNotices);
     QString safetyCopy;
     try {
-        safetyCopy = SafetyCopyPath();
-        DatabaseFile::Backup(DM->AdoConn, safetyCopy);
+        safetyCopy = SafetyCopy::Make(DM->AdoConn, QStringLiteral("before-restore"), SafetyCopy::Stamp());
         SwapIn(staging, safetyCopy);
     } catch (...) {
         QFile::remove(staging);
         throw;
     }
     ReloadAfterRestore();
+    if (notices) *notices = upgradeNotices;
     return safetyCopy;
 }
 
@@ -159,13 +177,16 @@ void TRestoreDB::cxButton1Click()
         ShowMsg(QStringLiteral("请选择要还原的数据库文件"), 0);
         return;
     }
+    QString safetyCopy;
+    QStringList notices;
     try {
-        RestoreDatabase(path);
+        safetyCopy = RestoreDatabase(path, &notices);
     } catch (const RestoreRefused& e) {
         ShowMsg(QStringLiteral("所选文件不是本系统有效的数据库备份，未还原：") + e.reason(), 2);
         return;
     }
-    ShowMsg(QStringLiteral("还原数据库成功！"), 0);
+    ShowMsg(QStringLiteral("还原数据库成功！\n原数据库已备份到：") + QDir::toNativeSeparators(safetyCopy), 0);
+    if (!notices.isEmpty()) ShowMsg(notices.join(u'\n'), 0);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -28,7 +30,11 @@ public:
     // and refreshes the main window. Returns the path of the safety copy of the replaced data.
     // Throws RestoreRefused when the file is no intact database with this program's tables
     // (nothing has changed then), another exception when the replacement itself failed.
-    static QString RestoreDatabase(const QString& FileName);
+    // `notices` receives what the upgrade of an older backup has to tell.
+    static QString RestoreDatabase(const QString& FileName, QStringList* notices = nullptr);
+    // Called with "rename" and "reopen" just before those steps of the swap; tests make them fail
+    // there. Does nothing otherwise.
+    static std::function<void(const QString&)>& SwapHook();
     static void ShowRestoreDB();
 
 public slots:

@@ -4,9 +4,12 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "uSafetyCopy.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace {
 constexpr int AssetItem = 0;  // "01初始化资产信息": the register, which owns the pictures
@@ -58,20 +61,34 @@ void TSysInit::btnOKClick()
     }
     QStringList statements;
     for (int item : ticked) statements << StatementsOf(item);
+    const QString images = DM->AppPath + QStringLiteral("Images");
+    // The way back: a copy of the database, and the pictures moved aside rather than deleted.
+    // Without both nothing is deleted.
+    QString copy, imagesAside;
+    try {
+        const QString stamp = SafetyCopy::Stamp();
+        copy = SafetyCopy::Make(DM->AdoConn, QStringLiteral("before-init"), stamp);
+        if (ticked.contains(AssetItem) && QFileInfo(images).isDir()) {
+            imagesAside = SafetyCopy::FreePath(QStringLiteral("Images-") + stamp, QString());
+            if (!QDir().rename(images, imagesAside))
+                throw std::runtime_error(QStringLiteral("无法移走图片文件夹“%1”").arg(images).toStdString());
+        }
+    } catch (const std::exception& e) {
+        ShowMsg(QStringLiteral("备份原数据失败，系统没有初始化：") + QString::fromUtf8(e.what()), 2);
+        return;
+    }
     // All groups in one transaction: either everything ticked is emptied or nothing is, and the
     // closing message never claims a completion that did not happen.
-    if (!ExecSQLList(statements)) return;
-    if (ticked.contains(AssetItem)) {
-        // The pictures go only once their rows are gone; the empty folder stays for new pictures.
-        const QString images = DM->AppPath + QStringLiteral("Images");
-        DeleteDirectory(images);
-        QDir().mkpath(images);
+    if (!ExecSQLList(statements)) {
+        if (!imagesAside.isEmpty()) QDir().rename(imagesAside, images);
+        return;
     }
+    if (ticked.contains(AssetItem)) QDir().mkpath(images);  // the empty folder stays for new pictures
     if (IMainFunction* mainWindow = GetMainFunction()) {
         mainWindow->RebuildTree();
         mainWindow->RefreshAssetList();
     }
-    ShowMsg(QStringLiteral("系统初始化完毕！"), 0);
+    ShowMsg(QStringLiteral("系统初始化完毕！\n原数据已备份到：") + QDir::toNativeSeparators(copy), 0);
     accept();
 }
 

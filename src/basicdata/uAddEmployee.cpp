@@ -1,5 +1,6 @@
 #include "uAddEmployee.h"
 #include "ui_uAddEmployee.h"
+#include "core/uColumnLimits.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
@@ -10,6 +11,10 @@
 TAddEmployee::TAddEmployee(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddEmployee>())
 {
     ui->setupUi(this);
+    LimitToColumns(QStringLiteral("Employee"), {{ui->edtName, QStringLiteral("EmpName")},
+                                                {ui->edtTel, QStringLiteral("Tel")},
+                                                {ui->edtAddress, QStringLiteral("Address")},
+                                                {ui->edtRemark, QStringLiteral("ReMark")}});
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

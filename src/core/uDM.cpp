@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/TempFiles.h"
 #include "platform/os/Writable.h"
 #include "platform/ui/Guard.h"
 #include <QFileInfo>
@@ -33,6 +34,9 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
+    // Half-written copies of a backup or restore that an earlier run did not finish.
+    TempFiles::RemoveLeftovers(AppPath);
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
     if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });

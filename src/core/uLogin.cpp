@@ -1,6 +1,7 @@
 #include "uLogin.h"
 #include "ui_uLogin.h"
 #include "uDM.h"
+#include "uPasswordHash.h"
 #include "uStartupScript.h"
 #include "u_PubUtils.h"
 #include "platform/db/SqlText.h"
@@ -50,9 +51,9 @@ void TLogin::btnLoginClick()
         return;
     }
     const QString code = ui->edtUserName->Value().toString();
-    OpenQuery(qryLogin, QStringLiteral("select * from InSys where FCode=") + SqlText::Quoted(code) +
-                            QStringLiteral(" and FWord=") + SqlText::Quoted(password));
-    if (qryLogin.IsEmpty() || qryLogin.Fields(0).IsNull()) {
+    // Codes are unique: the one row of the code holds the hash the password must match.
+    OpenQuery(qryLogin, QStringLiteral("select * from InSys where FCode=") + SqlText::Quoted(code));
+    if (qryLogin.IsEmpty() || !PasswordHash::Matches(password, qryLogin.FieldByName(QStringLiteral("FWord")).AsString())) {
         setResult(QDialog::Rejected);
         ShowMsg(QStringLiteral("用户名或密码不正确！"), 0);
         return;

@@ -1,4 +1,5 @@
 #include "uSchemaUpgrade.h"
+#include "uOperatorCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
@@ -47,6 +48,7 @@ void WidenPicturePaths(Connection& connection, QStringList&)
 const std::vector<SchemaStep>& Steps()
 {
     static const std::vector<SchemaStep> steps = {
+        {1, UpgradeOperatorTable},
         {2, WidenPicturePaths},
     };
     return steps;
@@ -96,7 +98,7 @@ QStringList Run(Connection& connection, const QString& backupFolder, const std::
     bool copied = false;
     for (const SchemaStep& step : steps) {
         if (step.version <= from) continue;
-        if (!copied) {
+        if (!copied && !backupFolder.isEmpty()) {
             const QString copy = MakeSafetyCopy(connection, backupFolder, from);
             if (safetyCopy) *safetyCopy = copy;
             copied = true;

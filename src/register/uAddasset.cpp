@@ -1,6 +1,7 @@
 #include "uAddasset.h"
 #include "core/uDictCategory.h"
 #include "ui_uAddasset.h"
+#include "core/uColumnLimits.h"
 #include "uAssetCardSql.h"
 #include "uAssetCardWrites.h"
 #include "uAssetPicturePage.h"
@@ -44,6 +45,13 @@ TAddasset::TAddasset(int Mode, int AssetID, QWidget* parent)
       Writes(std::make_unique<TAssetCardWrites>()), Mode(Mode), AssetID(AssetID)
 {
     ui->setupUi(Client());
+    LimitToColumns(QStringLiteral("Asset"), {{ui->edtCode, QStringLiteral("zcCode")},
+                                             {ui->edtBarCode, QStringLiteral("zcBarCode")},
+                                             {ui->edtName, QStringLiteral("zcName")},
+                                             {ui->edtGuiGe, QStringLiteral("zcGuiGe")},
+                                             {ui->edtCreateFactory, QStringLiteral("zcBornFactory")},
+                                             {ui->edtAddress, QStringLiteral("zcSaveAddress")},
+                                             {ui->edtmemo, QStringLiteral("zcMemo")}});
     setWindowTitle(Client()->windowTitle());
     dxBarManager1Bar->hide();
     // Fields the clerk cannot type into look so.

@@ -1,6 +1,7 @@
 #include "uAttachAssetPage.h"
 #include "uAssetCardSql.h"
 #include "ui_uAttachAssetPage.h"
+#include "core/uColumnLimits.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
 #include "depreciation/MoneyRound.h"
@@ -75,6 +76,7 @@ void TAttachAssetPage::SetUpGrid()
     grid->SetRowHeight(25);
     grid->SetHeaderHeight(30);
     grid->SetEditable(true);
+    LimitGridToColumns(grid, QStringLiteral("attachAsset"));
     grid->View()->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 

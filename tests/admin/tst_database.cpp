@@ -7,6 +7,8 @@
 #include "../register/MainWindowFixture.h"
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
+#include "core/uPasswordHash.h"
+#include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
@@ -19,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,10 +46,47 @@ QString ScalarIn(const QString& file, const QString& sql)
     return q.IsEmpty() ? QString() : q.Fields(0).AsString();
 }
 
-QStringList SafetyCopies(TestAppFolder& folder)
+QStringList SafetyCopies(TestAppFolder& folder, const QString& pattern = "before-restore-*.bak")
 {
-    return QDir(folder.File("BakDB")).entryList({"before-restore-*.bak"}, QDir::Files);
+    return QDir(folder.File("BakDB")).entryList({pattern}, QDir::Files);
 }
+
+// Temporary files of backups and restores left in a folder.
+QStringList TempFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.part", "*.restoring", "*-journal"}, QDir::Files);
+}
+
+// A backup of the program's database, changed by `change` on its own connection.
+QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringList& change)
+{
+    const QString file = folder.File("BakDB/" + name);
+    DatabaseFile::Backup(DM->AdoConn, file);
+    Connection c;
+    c.Open(file);
+    for (const QString& sql : change) c.Execute(sql);
+    return file;
+}
+
+// Sets the restore's swap hook for the life of a test.
+struct SwapHookGuard {
+    explicit SwapHookGuard(std::function<void(const QString&)> hook) { TRestoreDB::SwapHook() = std::move(hook); }
+    ~SwapHookGuard() { TRestoreDB::SwapHook() = [](const QString&) {}; }
+};
+
+// Writes beyond `bytes` fail in this process while it lives, as on a full disk.
+struct FileSizeLimit {
+    rlimit saved{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+};
 
 // The tables the initialisation empties and those it must never touch.
 const QStringList InitTables = {"Asset", "attachAsset", "zcImage", "ClearAsset", "LendAsset", "BackAsset", "MoveAsset",
@@ -162,6 +204,71 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
+    // A backup that cannot be made says so, leaves an earlier file of its name as it was and
+    // leaves no temporary file behind; the database stays whole.
+    void backupFailureKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("database locked by another program") << "locked" << "数据库正被其他程序使用，请稍后再试。";
+        QTest::newRow("disk full") << "full" << "数据没有保存。";
+    }
+    void backupFailureKeepsTheEarlierFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        QTemporaryDir target;
+        TbakDB dialog;
+        dialog.show();
+        prompts.choices.push_back(target.path());
+        dialog.Form()->edtpathButton->click();
+        const QString path = dialog.Form()->edtpath->text();
+        WriteFile(path, "an earlier backup");
+
+        Connection other;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fault == "locked") {
+            other.Open(folder.File("tarvik.mdb"));
+            other.Execute("BEGIN EXCLUSIVE");
+            other.Execute("insert into Dep(PID,Caption) values(1,'写了一半')");
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        } else {
+            limit = std::make_unique<FileSizeLimit>(8192);
+        }
+        dialog.Form()->cxButton1->click();
+        limit.reset();
+        if (other.Connected()) other.RollbackTrans();
+
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().startsWith("备份数据库失败：") && prompts.LastText().contains(reason), qPrintable(prompts.LastText()));
+        QVERIFY(dialog.isVisible());
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier backup"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    void leftoversOfAnInterruptedRunGoAtTheNextStart()
+    {
+        TestAppFolder folder(false);
+        const QString dead = QStringLiteral("999999999");
+        const QString own = QString::number(QCoreApplication::applicationPid());
+        const QStringList leftovers = {"tarvik.mdb." + dead + ".restoring", "tarvik.mdb." + dead + ".restoring-journal",
+                                       "BakDB/mhdb20240101120000.bak." + dead + ".part"};
+        const QStringList kept = {"tarvik.mdb." + own + ".restoring", "BakDB/mhdb20240101120000.bak", "BakDB/notes." + dead + ".txt"};
+        for (const QString& file : leftovers + kept) WriteFile(folder.File(file), "x");
+        TDM dm;
+        DM = &dm;
+        dm.DataModuleCreate();
+        DM = nullptr;
+        for (const QString& file : leftovers) QVERIFY2(!QFile::exists(folder.File(file)), qPrintable(file));
+        for (const QString& file : kept) QVERIFY2(QFile::exists(folder.File(file)), qPrintable(file));
+    }
+
     // ---- restore
 
     void restoreBringsTheBackupBackUnderTheOpenProgram()
@@ -180,7 +287,10 @@ private slots:
         QCOMPARE(dialog.Form()->edtPath->text(), backup);
         dialog.Form()->cxButton1->click();
 
-        QCOMPARE(f.prompts.Texts(), QStringList{"还原数据库成功！"});
+        const QStringList copies = SafetyCopies(f.folder);
+        QCOMPARE(copies.size(), 1);
+        const QString safety = f.folder.File("BakDB/" + copies[0]);
+        QCOMPARE(f.prompts.Texts(), QStringList{"还原数据库成功！\n原数据库已备份到：" + safety});
         QVERIFY(!dialog.isVisible());
         QCOMPARE(f.folder.Scalar("select count(*) from Asset"), QStringLiteral("6"));
         QCOMPARE(f.folder.Scalar("select count(*) from InSys where FCode='09'"), QStringLiteral("0"));
@@ -189,31 +299,38 @@ private slots:
         QVERIFY(ExecSQL("insert into InSys(FCode,FName,FWord) values('10','新','p')"));
         QCOMPARE(f.folder.Scalar("select FName from InSys where FCode='10'"), QStringLiteral("新"));
 
-        const QStringList copies = SafetyCopies(f.folder);
-        QCOMPARE(copies.size(), 1);
-        const QString safety = f.folder.File("BakDB/" + copies[0]);
         QCOMPARE(ScalarIn(safety, "select count(*) from Asset"), QStringLiteral("0"));
         QCOMPARE(ScalarIn(safety, "select FName from InSys where FCode='09'"), QStringLiteral("后加"));
-        QVERIFY(!QFile::exists(f.folder.File("tarvik.mdb.restoring")));
+        QVERIFY(TempFilesIn(f.folder.Path()).isEmpty());
         QCOMPARE(f.prompts.messages.size(), 1);  // nothing else went wrong on the way
     }
 
     void restoreRefusesWhatIsNoBackupOfThisProgram_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("foreign database") << "foreign";
-        QTest::newRow("damaged backup") << "damaged";
-        QTest::newRow("missing file") << "missing";
+        QTest::addColumn<QString>("reason");  // what the refusal names
+        QTest::newRow("text file") << "text" << "";
+        QTest::newRow("empty file") << "empty" << "";
+        QTest::newRow("foreign database") << "foreign" << "";
+        QTest::newRow("damaged backup") << "damaged" << "";
+        QTest::newRow("missing file") << "missing" << "";
+        QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
+        QTest::newRow("a column missing") << "column" << "remark";
     }
     void restoreRefusesWhatIsNoBackupOfThisProgram()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         TestAppFolder folder;
         ScriptedPrompts prompts;
         folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
-        const QString file = folder.File("BakDB/chosen.bak");
+        QString file = folder.File("BakDB/chosen.bak");
+        // Opens, has every table and column, but holds a name longer than its column: only
+        // SQLite's integrity check finds it.
+        if (kind == "integrity")
+            file = ChangedBackup(folder, "chosen.bak",
+                                 {"PRAGMA ignore_check_constraints = 1", "update Asset set zcName='" + QString(60, u'长') + "'"});
+        if (kind == "column") file = ChangedBackup(folder, "chosen.bak", {"ALTER TABLE attachAsset DROP COLUMN remark"});
         if (kind == "text") WriteFile(file, "这不是数据库\n");
         if (kind == "empty") WriteFile(file, QByteArray());
         if (kind == "foreign") {
@@ -238,10 +355,82 @@ private slots:
 
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY2(prompts.LastText().startsWith("所选文件不是本系统有效的数据库备份，未还原："), qPrintable(prompts.LastText()));
+        QVERIFY2(prompts.LastText().contains(reason, Qt::CaseInsensitive), qPrintable(prompts.LastText()));
         QVERIFY(dialog.isVisible());
         QVERIFY(SafetyCopies(folder).isEmpty());
+        QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
         QVERIFY(ExecSQL("insert into InSys(FCode,FName,FWord) values('10','新','p')"));
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // The two steps that could lose the database: the swap's rename fails (the staged copy has
+    // gone), or the swapped-in file cannot be opened (it is damaged). Either way the database in
+    // use stays or comes back, the connection works, and nothing temporary is left.
+    void restoreFailureInTheSwapKeepsTheDatabase_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rename fails") << "rename" << "无法替换数据库文件";
+        QTest::newRow("reopen fails") << "reopen" << "还原后的数据库无法打开，已放回原数据库";
+    }
+    void restoreFailureInTheSwapKeepsTheDatabase()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString backup = ChangedBackup(folder, "20240101120000.bak", {"delete from Asset"});
+        folder.Exec("insert into Asset(zcCode,zcName) values('00002','椅子')");
+        const QString database = folder.File("tarvik.mdb");
+        QStringList staged;
+        SwapHookGuard hook([&](const QString& at) {
+            if (at == "rename") staged = QDir(folder.Path()).entryList({"tarvik.mdb.*.restoring"}, QDir::Files);
+            if (at != step) return;
+            if (at == "rename") QFile::remove(folder.File(staged.value(0)));
+            if (at == "reopen") WriteFile(database, QByteArray(8192, '\xAB'));
+        });
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(backup);
+        dialog.Form()->cxButton1->click();
+
+        // The staged copy is named by this process and is never offered as a backup.
+        QCOMPARE(staged, QStringList{"tarvik.mdb." + QString::number(QCoreApplication::applicationPid()) + ".restoring"});
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(DM->AdoConn.Connected());
+        QCOMPARE(DM->AdoConn.Path(), database);
+        QCOMPARE(folder.Scalar("select group_concat(zcName) from (select zcName from Asset order by zcCode)"), QStringLiteral("桌子,椅子"));
+        QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+        QVERIFY(TempFilesIn(folder.Path()).isEmpty());
+    }
+
+    // A backup made by an earlier version passes through the upgrade steps on its way in.
+    void restoreUpgradesAnOlderBackup()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString backup = ChangedBackup(
+            folder, "old.bak",
+            {"DROP INDEX uxInSys_FCode", "update InSys set FWord='admin'",
+             "insert into InSys(FCode,FName,FWord) values('01','重名','pw')", "PRAGMA user_version = 0"});
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(backup);
+        dialog.Form()->cxButton1->click();
+        QCOMPARE(prompts.messages.size(), 2);
+        QVERIFY(prompts.messages[0].text.startsWith("还原数据库成功！\n原数据库已备份到："));
+        QCOMPARE(prompts.messages[1].text, QStringLiteral("以下操作员编号重复，已改为：01（重名）→02"));
+        QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
+        QVERIFY(PasswordHash::Matches("admin", folder.Scalar("select FWord from InSys where FCode='01'")));
+        QVERIFY(PasswordHash::Matches("PW", folder.Scalar("select FWord from InSys where FCode='02'")));
+        QVERIFY(QDir(folder.File("BakDB")).entryList({"mhdb*"}, QDir::Files).isEmpty());  // the staged copy needs no copy of its own
     }
 
     void restoreWithoutPath()
@@ -296,12 +485,21 @@ private slots:
         QMap<QString, QString> expected = Contents(folder);
         for (const QString& entry : emptied) expected[entry.section(u'=', 0, 0)] = entry.section(u'=', 1);
 
+        const QMap<QString, QString> before = Contents(folder);
+
         InitDialog init({item});
-        QCOMPARE(prompts.Texts(), QStringList{"系统初始化完毕！"});
+        const QStringList copies = SafetyCopies(folder, "before-init-*.bak");
+        QCOMPARE(copies.size(), 1);
+        const QString copy = folder.File("BakDB/" + copies[0]);
+        QCOMPARE(prompts.Texts(), QStringList{"系统初始化完毕！\n原数据已备份到：" + copy});
         QVERIFY(!init.dialog.isVisible());
         QCOMPARE(Contents(folder), expected);
+        // The way back: the data as they were, the pictures moved aside beside them.
+        QCOMPARE(ScalarIn(copy, "select count(*) || ':' || ifnull(group_concat(rowid), '') from Asset"), before["Asset"]);
         QCOMPARE(QFile::exists(folder.File("Images/00001/a.jpg")), !pictures);
         QCOMPARE(QFile::exists(folder.File("Images/00002/sub/b.jpg")), !pictures);
+        const QString stamp = copies[0].mid(QStringLiteral("before-init-").size(), 14);
+        QCOMPARE(QFile::exists(folder.File("BakDB/Images-" + stamp + "/00002/sub/b.jpg")), pictures);
         QVERIFY(QFileInfo(folder.File("Images")).isDir());
     }
 
@@ -312,7 +510,8 @@ private slots:
         FillEveryTable(folder);
         const QMap<QString, QString> before = Contents(folder);
         InitDialog init({0, 1, 2, 3, 4, 5, 6, 7});
-        QCOMPARE(prompts.Texts(), QStringList{"系统初始化完毕！"});
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.LastText().startsWith("系统初始化完毕！\n原数据已备份到："));
         const QMap<QString, QString> after = Contents(folder);
         for (const QString& table : InitTables.mid(0, 8) + QStringList{"Employee"}) QCOMPARE(after[table], QStringLiteral("0:"));
         QCOMPARE(after["AssetType"], QStringLiteral("1:1"));
@@ -345,6 +544,25 @@ private slots:
         QVERIFY(init.dialog.isVisible());
         QCOMPARE(Contents(folder), before);
         QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
+    }
+
+    void noSafetyCopyNoInitialisation()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QVERIFY(QDir(folder.File("BakDB")).removeRecursively());
+        WriteFile(folder.File("BakDB"), "a file where the backup folder should be");
+        const QMap<QString, QString> before = Contents(folder);
+        InitDialog init({0, 7});
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().startsWith("备份原数据失败，系统没有初始化："), qPrintable(prompts.LastText()));
+        QVERIFY(init.dialog.isVisible());
+        QCOMPARE(Contents(folder), before);
+        QVERIFY(QFile::exists(folder.File("Images/00002/sub/b.jpg")));
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 
     void initialisationRefreshesTheMainWindow()
@@ -352,7 +570,7 @@ private slots:
         MainWindowFixture f;
         QVERIFY(!f.Codes().isEmpty());
         InitDialog init({0});
-        QCOMPARE(f.prompts.Texts(), QStringList{"系统初始化完毕！"});
+        QVERIFY(f.prompts.LastText().startsWith("系统初始化完毕！"));
         QVERIFY(f.Codes().isEmpty());
     }
 };

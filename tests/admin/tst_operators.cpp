@@ -4,6 +4,7 @@
 #include "ui_uAddCaoZuoYuan.h"
 #include "ui_uModifyPassword.h"
 #include "core/uDM.h"
+#include "core/uPasswordHash.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
@@ -24,8 +25,25 @@ QStringList ListedCodes(TCaozuoYuan& list)
 
 QString Operators(TestAppFolder& folder)
 {
-    return folder.Scalar(QStringLiteral("select group_concat(FCode||':'||FName||':'||FWord, '|') from "
-                                        "(select * from InSys order by FCode, FName)"));
+    return folder.Scalar(QStringLiteral("select group_concat(FCode||':'||FName, '|') from (select * from InSys order by FCode, FName)"));
+}
+
+// True when the operator's stored password is the hash of `typed`.
+bool PasswordIs(TestAppFolder& folder, const QString& code, const QString& typed)
+{
+    return PasswordHash::Matches(typed, folder.Scalar("select FWord from InSys where FCode='" + code + "'"));
+}
+
+// Presses 新增 on a fresh operator list; true when the add dialog came up.
+bool AddDialogOpens()
+{
+    TCaozuoYuan list;
+    list.FormShow();
+    bool dialogShown = false;
+    OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
+    list.ActionList1->actNew->trigger();
+    QTest::qWait(400);
+    return dialogShown;
 }
 
 struct PasswordDialog {
@@ -55,7 +73,8 @@ private slots:
         QTest::newRow("no operator") << QStringList{} << "01";
         QTest::newRow("07") << QStringList{"01", "07"} << "08";
         QTest::newRow("09 gives 10") << QStringList{"01", "09"} << "10";
-        QTest::newRow("99 wraps to 00") << QStringList{"01", "99"} << "00";
+        QTest::newRow("after 99 the first free") << QStringList{"01", "99"} << "02";
+        QTest::newRow("after 99 the first gap") << QStringList{"01", "02", "04", "99"} << "03";
     }
     void nextOperatorCode()
     {
@@ -72,13 +91,7 @@ private slots:
         TestAppFolder folder;
         ScriptedPrompts prompts;
         folder.Exec("insert into InSys(FCode,FName,FWord) values('ab','n','p')");
-        TCaozuoYuan list;
-        list.FormShow();
-        bool dialogShown = false;
-        OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-        list.ActionList1->actNew->trigger();
-        QTest::qWait(400);
-        QVERIFY(!dialogShown);
+        QVERIFY(!AddDialogOpens());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].icon, Prompts::Error);
         QVERIFY(prompts.LastText().contains("ab"));
@@ -106,7 +119,8 @@ private slots:
         QCOMPARE(caption, QStringLiteral("增加操作员"));
         QCOMPARE(proposed, QStringLiteral("06"));
         QCOMPARE(prompts.Texts(), QStringList{"增加操作员成功！"});
-        QCOMPARE(folder.Scalar("select FName||'|'||FWord from InSys where FCode='06'"), QStringLiteral("O'Brien|Se'cret"));
+        QCOMPARE(folder.Scalar("select FName from InSys where FCode='06'"), QStringLiteral("O'Brien"));
+        QVERIFY(PasswordIs(folder, "06", "Se'cret"));
         QCOMPARE(ListedCodes(list), (QStringList{"01", "03", "05", "06"}));
     }
 
@@ -149,16 +163,46 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("修改操作员"));
         QCOMPARE(dialog.Form()->edtCode->text(), QStringLiteral("01"));
         QCOMPARE(dialog.Form()->edtName->text(), QStringLiteral("系统管理员"));
-        QCOMPARE(dialog.Form()->edtPassword->text(), QStringLiteral("admin"));
+        QCOMPARE(dialog.Form()->edtPassword->text(), QString());  // the stored password is never shown
         QCOMPARE(dialog.Form()->edtPassword->echoMode(), QLineEdit::Password);
         dialog.Form()->edtName->setText("管理员");
         dialog.Form()->edtPassword->setText("neu");
         dialog.Form()->btnOK->click();
         QCOMPARE(prompts.Texts(), QStringList{"修改操作员成功"});
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(Operators(folder), QStringLiteral("01:管理员:neu"));
+        QCOMPARE(Operators(folder), QStringLiteral("01:管理员"));
+        QVERIFY(PasswordIs(folder, "01", "NEU"));
         QCOMPARE(LoginInfo.UserName, QStringLiteral("管理员"));
         QCOMPARE(LoginInfo.Password, QStringLiteral("neu"));
+    }
+
+    void modifyWithAnEmptyPasswordKeepsTheStoredOne()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString before = folder.Scalar("select FWord from InSys where FCode='01'");
+        TAddCaoZuoYuan dialog;
+        dialog.Mode = 1;
+        dialog.OperatorCode = "01";
+        dialog.FormShow();
+        dialog.show();
+        dialog.Form()->edtName->setText("管理员");
+        dialog.Form()->btnOK->click();
+        QCOMPARE(prompts.Texts(), QStringList{"修改操作员成功"});
+        QCOMPARE(Operators(folder), QStringLiteral("01:管理员"));
+        QCOMPARE(folder.Scalar("select FWord from InSys where FCode='01'"), before);
+        QCOMPARE(LoginInfo.Password, QStringLiteral("admin"));
+    }
+
+    void noMoreThan99Operators()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        for (int n = 2; n <= 99; ++n)
+            folder.Exec(QStringLiteral("insert into InSys(FCode,FName,FWord) values('%1','n','p')").arg(n, 2, 10, QChar(u'0')));
+        QVERIFY(!AddDialogOpens());
+        QCOMPARE(prompts.Texts(), QStringList{"操作员已满99个，不能再增加！"});
+        QCOMPARE(folder.Scalar("select count(*) from InSys"), QStringLiteral("99"));
     }
 
     void modifyingARowDeletedMeanwhileAnswersCodeEmpty()
@@ -184,13 +228,14 @@ private slots:
         TAddCaoZuoYuan dialog;
         dialog.FormShow();
         dialog.show();
-        dialog.Form()->edtName->setText(QString(51, u'名'));  // wider than the column
+        dialog.Form()->edtName->setText(QString(51, u'名'));  // the editor takes what the column holds
+        QCOMPARE(dialog.Form()->edtName->text().size(), 50);
+        folder.Exec("create trigger refuse before insert on InSys begin select raise(abort, '拒绝'); end");
         dialog.Form()->edtPassword->setText("pw");
         dialog.Form()->btnOK->click();
-        QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY(prompts.LastText().startsWith("SQL 提交错误！( "));
+        QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( 拒绝 )"});
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.Form()->edtName->text().size(), 51);
+        QCOMPARE(dialog.Form()->edtName->text().size(), 50);
     }
 
     void deleteChecks_data()
@@ -199,12 +244,16 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("remaining");
+        QTest::addColumn<QString>("loggedIn");
+        QTest::addColumn<QString>("listed");  // the list's rows afterwards: reloaded after a delete
         QTest::newRow("administrator") << "01" << int(Prompts::Ok) << QStringList{"不能删除【01】管理账号！"}
-                                       << "01:系统管理员:admin|02:乙:b";
+                                       << "01:系统管理员|02:乙|03:丙" << "01" << "01|03|02";
+        QTest::newRow("the operator logged in") << "02" << int(Prompts::Ok) << QStringList{"不能删除当前登录的操作员！"}
+                                                << "01:系统管理员|02:乙|03:丙" << "02" << "01|03|02";
         QTest::newRow("cancelled") << "02" << int(Prompts::Cancel) << QStringList{"你确定要删除该条记录吗？"}
-                                   << "01:系统管理员:admin|02:乙:b";
+                                   << "01:系统管理员|02:乙|03:丙" << "01" << "01|03|02";
         QTest::newRow("confirmed") << "02" << int(Prompts::Ok) << QStringList{"你确定要删除该条记录吗？"}
-                                   << "01:系统管理员:admin";
+                                   << "01:系统管理员|03:丙" << "01" << "01|03";
     }
     void deleteChecks()
     {
@@ -212,9 +261,13 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QStringList, messages);
         QFETCH(QString, remaining);
+        QFETCH(QString, loggedIn);
+        QFETCH(QString, listed);
         TestAppFolder folder;
         ScriptedPrompts prompts;
+        folder.Exec("insert into InSys(FCode,FName,FWord) values('03','丙','c')");
         folder.Exec("insert into InSys(FCode,FName,FWord) values('02','乙','b')");
+        LoginInfo.UserCode = loggedIn;
         TCaozuoYuan list;
         list.FormShow();
         list.ADOQuery1.MoveTo(ListedCodes(list).indexOf(focused));
@@ -222,7 +275,7 @@ private slots:
         list.ActionList1->actDelete->trigger();
         QCOMPARE(prompts.Texts(), messages);
         QCOMPARE(Operators(folder), remaining);
-        QCOMPARE(list.ADOQuery1.RecordCount(), 2);  // the list keeps its last load
+        QCOMPARE(ListedCodes(list).join(u'|'), listed);
     }
 
     void deleteOnAnEmptyList()
@@ -261,11 +314,11 @@ private slots:
         PasswordDialog change(oldPassword, newPassword, confirmation);
         QCOMPARE(prompts.Texts(), QStringList{message});
         QVERIFY(change.dialog.isVisible());
-        QCOMPARE(folder.Scalar("select FWord from InSys where FCode='01'"), QStringLiteral("admin"));
+        QVERIFY(PasswordIs(folder, "01", "admin"));
         QCOMPARE(LoginInfo.Password, QStringLiteral("admin"));
     }
 
-    void passwordChangeIgnoresCaseInTheChecksAndStoresAsTyped()
+    void passwordChangeIgnoresCaseInTheChecksAndStoresTheHash()
     {
         TestAppFolder folder;
         ScriptedPrompts prompts;
@@ -274,7 +327,8 @@ private slots:
         QVERIFY(!change.dialog.Form()->RzEdit1->isEnabled());
         QCOMPARE(prompts.Texts(), QStringList{"密码修改成功！"});
         QVERIFY(!change.dialog.isVisible());
-        QCOMPARE(folder.Scalar("select FWord from InSys where FCode='01'"), QStringLiteral("NeuPass"));
+        QVERIFY(PasswordIs(folder, "01", "NeuPass"));
+        QVERIFY(!PasswordIs(folder, "01", "admin"));
     }
 
     void secondChangeAsksForThePasswordNowValid()
@@ -286,7 +340,7 @@ private slots:
         { PasswordDialog stale("admin", "drei", "drei"); }
         { PasswordDialog current("zwei", "drei", "drei"); }
         QCOMPARE(prompts.Texts(), (QStringList{"密码修改成功！", "原密码不正确，请重新输入！", "密码修改成功！"}));
-        QCOMPARE(folder.Scalar("select FWord from InSys where FCode='01'"), QStringLiteral("drei"));
+        QVERIFY(PasswordIs(folder, "01", "drei"));
     }
 
     void passwordOfADeletedOperatorIsNotReportedAsChanged()

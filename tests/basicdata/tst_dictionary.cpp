@@ -220,13 +220,22 @@ private slots:
         QVERIFY(GridCaptions(form).contains("自建"));
     }
 
+    // A name longer than the column cannot be typed: the clerk meets the limit in the editor.
+    void nameEditorHoldsWhatTheColumnHolds()
+    {
+        TestAppFolder folder;
+        TAddDic dialog;
+        dialog.Form()->edtName->setText(QString(51, u'长'));
+        QCOMPARE(dialog.Form()->edtName->text(), QString(50, u'长'));
+    }
+
     void failingOrEmptyNameKeepsTheDialogOpen_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add, too long") << 0 << QString(51, u'长') << "SQL 提交错误！(";
-        QTest::newRow("rename, too long") << 1 << QString(51, u'长') << "SQL 提交错误！(";
+        QTest::newRow("add, refused by the database") << 0 << "新名" << "SQL 提交错误！( 拒绝 )";
+        QTest::newRow("rename, refused by the database") << 1 << "新名" << "SQL 提交错误！( 拒绝 )";
         QTest::newRow("add, blank") << 0 << "   " << "名称不能为空！";
         QTest::newRow("rename, blank") << 1 << "" << "名称不能为空！";
     }
@@ -238,6 +247,9 @@ private slots:
         TestAppFolder folder;
         ScriptedPrompts prompts;
         const QString before = folder.Scalar("select group_concat(ID||Caption) from dictory");
+        for (const char* event : {"insert", "update"})
+            folder.Exec(QStringLiteral("create trigger refuse_%1 before %1 on dictory begin select raise(abort, '拒绝'); end")
+                            .arg(QString::fromLatin1(event)));
         bool open = false;
         QString kept;
         OnNextModal([&](QWidget* w) {

@@ -182,13 +182,25 @@ private slots:
         QVERIFY(Listed(form).contains("甲'乙"));
     }
 
+    // Texts longer than their columns cannot be typed: the clerk meets the limit in the editor.
+    void editorsHoldWhatTheirColumnsHold()
+    {
+        TestAppFolder folder;
+        TAddEmployee dialog;
+        Ui::TAddEmployee* ui = dialog.Form();
+        for (QLineEdit* edit : {ui->edtName, ui->edtTel, ui->edtAddress, ui->edtRemark}) {
+            edit->setText(QString(51, u'名'));
+            QCOMPARE(edit->text(), QString(50, u'名'));
+        }
+    }
+
     void failingOrEmptyNameKeepsTheDialogOpen_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add, too long") << 0 << QString(51, u'名') << "SQL 提交错误！(";
-        QTest::newRow("modify, too long") << 1 << QString(51, u'名') << "SQL 提交错误！(";
+        QTest::newRow("add, refused by the database") << 0 << "新名" << "SQL 提交错误！( 拒绝 )";
+        QTest::newRow("modify, refused by the database") << 1 << "新名" << "SQL 提交错误！( 拒绝 )";
         QTest::newRow("add, blank") << 0 << "  " << "姓名不能为空！";
         QTest::newRow("modify, blank") << 1 << "" << "姓名不能为空！";
     }
@@ -201,6 +213,9 @@ private slots:
         SeedEmployees(folder);
         ScriptedPrompts prompts;
         const QString before = folder.Scalar("select group_concat(ID||EmpName) from Employee");
+        for (const char* event : {"insert", "update"})
+            folder.Exec(QStringLiteral("create trigger refuse_%1 before %1 on Employee begin select raise(abort, '拒绝'); end")
+                            .arg(QString::fromLatin1(event)));
         bool open = false;
         QStringList kept;
         OnNextModal([&](QWidget* w) {

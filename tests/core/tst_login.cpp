@@ -3,6 +3,8 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "core/uLogin.h"
+#include "core/uPasswordHash.h"
+#include "platform/db/SqlText.h"
 #include "ui_uLogin.h"
 #include <QCoreApplication>
 #include <QPushButton>
@@ -18,7 +20,8 @@ struct LoginFixture {
 
     explicit LoginFixture(int mode = 0)
     {
-        folder.Exec({QStringLiteral("insert into InSys(FCode,FName,FWord) values('02','出纳员','it''s Me')")});
+        folder.Exec(QStringLiteral("insert into InSys(FCode,FName,FWord) values('02','出纳员',%1)")
+                        .arg(SqlText::Quoted(PasswordHash::Make(QStringLiteral("it's Me")))));
         LoginInfo = {};
         if (mode == 1) LoginInfo = {QStringLiteral("02"), QStringLiteral("出纳员"), QStringLiteral("it's Me")};
         dialog = std::make_unique<TLogin>();

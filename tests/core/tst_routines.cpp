@@ -3,12 +3,14 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/Connection.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/TreeList.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 class TestRoutines : public QObject {
     Q_OBJECT
@@ -35,6 +37,56 @@ private slots:
 
         QVERIFY(ExecSQL(QStringLiteral("insert into Dep(PID,Caption) values(1,'四')")));
         QCOMPARE(folder.Scalar(QStringLiteral("select count(*) from Dep")), QStringLiteral("2"));
+    }
+
+    // The common failures of a write, each in the box's frame as a Chinese sentence followed by
+    // SQLite's own text; the database stays whole after each.
+    void execSqlExplainsTheCommonFailures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text too long") << ""
+                                       << "insert into Employee(EmpName) values('" + QString(51, u'名') + "')"
+                                       << "内容超过字段长度（字段：EmpName，最多50个字符）。（CHECK constraint failed: length(EmpName) <= 50）";
+        QTest::newRow("duplicate key") << "" << "insert into InSys(FCode,FName) values('01','重复')"
+                                       << "已存在相同的记录，不能重复（字段：InSys.FCode）。（UNIQUE constraint failed: InSys.FCode）";
+        QTest::newRow("missing required value") << "" << "insert into Asset(zcCode,IsClear) values('00001',NULL)"
+                                                << "缺少必填的内容（字段：Asset.IsClear）。（NOT NULL constraint failed: Asset.IsClear）";
+        QTest::newRow("disk full") << "full" << "insert into Asset(zcMemo) select zcMemo from Asset"
+                                   << "磁盘空间不足，数据没有保存。（database or disk is full）";
+        QTest::newRow("read-only") << "readonly" << "insert into Dep(PID,Caption) values(1,'x')"
+                                   << "数据库文件是只读的，数据没有保存。（attempt to write a readonly database）";
+        QTest::newRow("busy") << "busy" << "insert into Dep(PID,Caption) values(1,'x')"
+                              << "数据库正被其他程序使用，请稍后再试。（database is locked）";
+        QTest::newRow("other reasons as they are") << "" << "insert into NoSuchTable values(1)" << "no such table: NoSuchTable";
+    }
+    void execSqlExplainsTheCommonFailures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        Connection other;
+        if (setup == "full") {
+            // Enough rows to need new pages, and no page to spare.
+            folder.Exec("insert into Asset(zcMemo) values('" + QString(50, u'x') + "')");
+            for (int i = 0; i < 8; ++i) folder.Exec("insert into Asset(zcMemo) select zcMemo from Asset");
+            folder.Exec("PRAGMA max_page_count = " + folder.Scalar("PRAGMA page_count"));
+        }
+        if (setup == "readonly") folder.Exec("PRAGMA query_only = 1");
+        if (setup == "busy") {
+            other.Open(folder.File("tarvik.mdb"));
+            other.Execute("BEGIN EXCLUSIVE");
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        }
+        QVERIFY(!ExecSQL(sql));
+        QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( " + expected + " )"});
+        QVERIFY(!DM->AdoConn.InTransaction());
+        if (other.Connected()) other.RollbackTrans();
+        if (setup == "readonly") folder.Exec("PRAGMA query_only = 0");
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 
     void execSqlRefusesAppendedStatements()

@@ -1,4 +1,5 @@
 #include "TestAppFolder.h"
+#include "core/uPasswordHash.h"
 #include "core/uDM.h"
 #include "platform/db/DbError.h"
 #include <QTest>
@@ -30,7 +31,7 @@ private slots:
         TestAppFolder folder;
         folder.Exec(QStringLiteral("insert into Asset(zcCode) values('abc01')"));
         QCOMPARE(folder.Scalar(QStringLiteral("select count(*) from Asset where zcCode='ABC01'")), QStringLiteral("1"));
-        QCOMPARE(folder.Scalar(QStringLiteral("select count(*) from InSys where FWord='ADMIN'")), QStringLiteral("1"));
+        QCOMPARE(folder.Scalar(QStringLiteral("select count(*) from InSys where FCode='01' and FName='系统管理员'")), QStringLiteral("1"));
     }
 
     void overLongTextIsRefused()
@@ -49,6 +50,10 @@ private slots:
         folder.Exec(QStringLiteral("insert into dictory(Caption,CategoryID) values('新来源',1)"));
         QVERIFY(folder.Scalar(QStringLiteral("select max(ID) from dictory")).toInt() > 41);
         QCOMPARE(folder.Scalar(QStringLiteral("select FName from InSys where FCode='01'")), QStringLiteral("系统管理员"));
+        // The administrator's password "admin" is stored only as its hash.
+        const QString word = folder.Scalar(QStringLiteral("select FWord from InSys where FCode='01'"));
+        QVERIFY(PasswordHash::IsHash(word));
+        QVERIFY(PasswordHash::Matches(QStringLiteral("admin"), word));
     }
 
     void lendViewListsReturnedLoans()

@@ -67,15 +67,15 @@ private slots:
         TestAppFolder folder(false);
         Connection connection;
         connection.Open(folder.File(QStringLiteral("tarvik.mdb")));
-        connection.Execute(QStringLiteral("PRAGMA user_version = 0"));
-        const SchemaStep failing{2, [](Connection& c, QStringList&) {
+        const int version = SchemaUpgrade::CurrentVersion();
+        const SchemaStep failing{version + 2, [](Connection& c, QStringList&) {
                                      c.Execute(QStringLiteral("create table Half(x)"));
                                      c.Execute(QStringLiteral("insert into NoSuchTable values(1)"));
                                  }};
         QVERIFY_THROWS_EXCEPTION(DbError, SchemaUpgrade::Run(connection, folder.File(QStringLiteral("BakDB")),
-                                                             {CreateTable(1, QStringLiteral("First")), failing}));
+                                                             {CreateTable(version + 1, QStringLiteral("First")), failing}));
         QVERIFY(!connection.InTransaction());
-        QCOMPARE(SchemaUpgrade::FileVersion(connection), 1);
+        QCOMPARE(SchemaUpgrade::FileVersion(connection), version + 1);
         QCOMPARE(Scalar(connection, QStringLiteral("select count(*) from sqlite_master where name in ('First','Half')")), QStringLiteral("1"));
         QCOMPARE(Scalar(connection, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }

@@ -191,16 +191,12 @@ private slots:
         QCOMPARE(form->Form()->edtJingShouRen->Text(), QStringLiteral("张三"));
     }
 
-    void aRemarkWiderThanItsColumnIsRefused()
+    void aRemarkStopsAtItsColumnWidth()
     {
         Fixture f;
         auto form = f.Open();
-        form->Form()->edtJingShouRen->SetValue(QStringLiteral("5"));
         form->Form()->edtMemo->setText(QString(51, u'r'));
-        form->Form()->btnOK->click();
-        QVERIFY(f.prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！( ")));
-        QCOMPARE(f.Returns(), QString());
-        QCOMPARE(f.OpenLoans(), QStringLiteral("1,2,3"));
+        QCOMPARE(form->Form()->edtMemo->text(), QString(50, u'r'));
     }
 
     void printRefusesWithoutALoan_data()

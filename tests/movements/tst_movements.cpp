@@ -474,6 +474,30 @@ private slots:
 
     // ---- failures
 
+    // The clerk meets a column's width while typing, not as a refused save.
+    void editorsStopAtTheirColumnWidths_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("width");
+        QTest::newRow("lending approver") << "lending" << "edtPZR" << 50;
+        QTest::newRow("lending remark") << "lending" << "edtMemo" << 100;
+        QTest::newRow("disposal remark") << "disposal" << "edtMemo" << 50;
+        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << 100;
+    }
+    void editorsStopAtTheirColumnWidths()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, editor);
+        QFETCH(int, width);
+        Fixture f;
+        auto form = OpenDialog(dialog, f.Id());
+        auto* edit = form->findChild<QLineEdit*>(editor);
+        QVERIFY(edit);
+        edit->setText(QString(width + 1, u'x'));
+        QCOMPARE(edit->text().size(), width);
+    }
+
     void aRefusedWriteLeavesNothingHalfDone_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -486,7 +510,9 @@ private slots:
         QTest::newRow("repair") << "repair"
                                 << "create trigger lockwx before insert on wxAsset begin select raise(abort,'locked'); end"
                                 << "wxAsset";
-        QTest::newRow("lending") << "lending" << QString() << "LendAsset";
+        QTest::newRow("lending") << "lending"
+                                 << "create trigger locklend before insert on LendAsset begin select raise(abort,'locked'); end"
+                                 << "LendAsset";
     }
 
     void aRefusedWriteLeavesNothingHalfDone()
@@ -498,8 +524,7 @@ private slots:
         if (!setUp.isEmpty()) f.folder.Exec(setUp);
         auto form = OpenDialog(dialog, f.Id());
         FillRequired(form.get());
-        // The loan's approver is wider than its column.
-        const QString approver = dialog == QLatin1String("lending") ? QString(51, u'x') : QStringLiteral("王五");
+        const QString approver = QStringLiteral("王五");
         auto* edtPZR = form->findChild<QLineEdit*>(QStringLiteral("edtPZR"));
         edtPZR->setText(approver);
         form->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();

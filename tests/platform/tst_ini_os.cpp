@@ -3,6 +3,9 @@
 #include "platform/os/Guid.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/SafeDelete.h"
+#include "platform/os/TempFiles.h"
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -156,6 +159,30 @@ private slots:
         for (const QString& path : refused) QCOMPARE(SafeDelete::RemoveFolder(path), SafeDelete::Result::Refused);
         QVERIFY(QFile::exists(app + QStringLiteral("/tarvik.mdb")));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("real"))));
+    }
+
+    // A temporary file goes only when no running instance of the program owns it: its own run's
+    // and those of a process that has ended or is another program are told apart by the name.
+    void leftoverTemporaryFiles()
+    {
+        QProcess other;  // a running process that is not this program
+        other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(other.waitForStarted());
+        const QString folder = dir.filePath(QStringLiteral("temp"));
+        QDir().mkpath(folder);
+        const QString own = QString::number(QCoreApplication::applicationPid());
+        const QStringList removed = {"a.bak.999999999.part", "tarvik.mdb.999999999.restoring-journal",
+                                     "b.bak." + QString::number(other.processId()) + ".part"};
+        const QStringList kept = {"c.bak." + own + ".part", "tarvik.mdb." + own + ".restoring", "20240101120000.bak",
+                                  "notes.999999999.txt"};
+        for (const QString& name : removed + kept) WriteFile(folder + u'/' + name);
+        QCOMPARE(TempFiles::For(folder + QStringLiteral("/x.bak"), QStringLiteral("part")), folder + "/x.bak." + own + ".part");
+        QCOMPARE(TempFiles::RemoveLeftovers(folder), int(removed.size()));
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+        other.kill();
+        other.waitForFinished();
     }
 
     void guidTextForm()

@@ -543,13 +543,15 @@ private slots:
         folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('00001','桌','2020-01-01',3)"));
         ScriptedPrompts prompts;
         Card card(1, 1);
-        const QString tooLong(51, u'名');
-        card.ui->edtName->setText(tooLong);
+        // A name longer than the column cannot be typed at all.
+        card.ui->edtName->setText(QString(51, u'名'));
+        QCOMPARE(card.ui->edtName->text(), QString(50, u'名'));
+        folder->Exec(QStringLiteral("create trigger refuse before update on Asset begin select raise(abort, '拒绝'); end"));
+        card.ui->edtName->setText(QStringLiteral("新名"));
         card.Ok();
-        QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY(prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！")));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("SQL 提交错误！( 拒绝 )")});
         QVERIFY(card.form->isVisible());
-        QCOMPARE(card.ui->edtName->text(), tooLong);
+        QCOMPARE(card.ui->edtName->text(), QStringLiteral("新名"));
         QCOMPARE(Column(*folder, QStringLiteral("zcName")), QStringLiteral("桌"));
     }
 
@@ -569,11 +571,12 @@ private slots:
     void failedInsertKeepsEverythingTyped()
     {
         ScriptedPrompts prompts;
+        folder->Exec(QStringLiteral("create trigger refuse before insert on Asset begin select raise(abort, '拒绝'); end"));
         Card card;
-        card.FillMandatory(QString(51, u'桌'));
+        card.FillMandatory(QStringLiteral("桌"));
         card.ui->edtBarCode->setText(QStringLiteral("B"));
         card.Ok();
-        QVERIFY(prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！")));
+        QCOMPARE(prompts.LastText(), QStringLiteral("SQL 提交错误！( 拒绝 )"));
         QVERIFY(card.form->isVisible());
         QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00001"));
         QCOMPARE(card.ui->edtBarCode->text(), QStringLiteral("B"));

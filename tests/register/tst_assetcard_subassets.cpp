@@ -125,6 +125,32 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
+    // The grid's editors take no more characters than their columns hold.
+    void cellEditorsHoldWhatTheirColumnsHold_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width");
+        QTest::newRow("name") << "tvAttachName" << 50;
+        QTest::newRow("model") << "tvAttachGuiGe" << 50;
+        QTest::newRow("remark") << "tvAttachremark" << 200;
+    }
+    void cellEditorsHoldWhatTheirColumnsHold()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        ScriptedPrompts prompts;
+        Card card;
+        card.ShowPage();
+        card.AddRow(QStringLiteral("甲"));
+        const QModelIndex cell = card.Grid()->Model()->index(card.Grid()->FocusedRecordRow(), card.Grid()->ColumnByName(column));
+        QWidget* editor = card.Grid()->View()->itemDelegate()->createEditor(card.Grid()->View()->viewport(), {}, cell);
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        QVERIFY(edit);
+        edit->setText(QString(width + 1, u'长'));
+        QCOMPARE(edit->text().size(), width);
+        delete editor;
+    }
+
     QString Stored() { return folder->Scalar(QStringLiteral("select group_concat(zcCode||'|'||Name, ',') from attachAsset")); }
 
     void aCardLeftUnsavedTakesItsSubAssetsAway_data()

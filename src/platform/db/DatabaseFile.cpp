@@ -1,6 +1,9 @@
 #include "DatabaseFile.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
+#include "platform/os/TempFiles.h"
+#include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -12,7 +15,7 @@ void RunScript(Connection& connection, const QString& script)
     char* error = nullptr;
     const QByteArray text = "BEGIN;\n" + script.toUtf8() + "\nCOMMIT;";
     if (sqlite3_exec(connection.Handle(), text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(error ? error : "unknown error");
+        const QString reason = error ? SqliteReason::Of(connection.Handle()) : QStringLiteral("unknown error");
         sqlite3_free(error);
         connection.RollbackTrans();
         throw DbError(reason);
@@ -44,13 +47,13 @@ void Create(const QString& path, const QStringList& scriptFiles)
 
 void Backup(Connection& connection, const QString& targetPath)
 {
-    // The copy is made beside the target and takes its name only when it is whole, so a failure
-    // never costs an earlier file of that name.
-    const QString partPath = targetPath + QStringLiteral(".part");
+    // The copy is made beside the target and takes its name only when it is whole: one rename
+    // replaces an earlier file of that name, so a failure never costs it.
+    const QString partPath = TempFiles::For(targetPath, QStringLiteral("part"));
     QFile::remove(partPath);
     sqlite3* target = nullptr;
     if (sqlite3_open_v2(partPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : "out of memory");
+        const QString reason = SqliteReason::Of(target);
         sqlite3_close(target);
         QFile::remove(partPath);
         throw DbError(QStringLiteral("无法创建备份文件“%1”：%2").arg(targetPath, reason));
@@ -61,14 +64,15 @@ void Backup(Connection& connection, const QString& targetPath)
         rc = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
     }
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+    // A busy source leaves nothing in the target's own message: the step's code tells.
+    const QString reason = sqlite3_errcode(target) != SQLITE_OK ? SqliteReason::Of(target)
+                                                                : SqliteReason::Text(rc, QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_close(target);
     if (rc != SQLITE_DONE) {
         QFile::remove(partPath);
         throw DbError(QStringLiteral("备份数据库失败：%1").arg(reason));
     }
-    QFile::remove(targetPath);
-    if (!QFile::rename(partPath, targetPath)) {
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(targetPath).constData()) != 0) {
         QFile::remove(partPath);
         throw DbError(QStringLiteral("无法写入备份文件“%1”。").arg(targetPath));
     }

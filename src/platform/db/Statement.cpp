@@ -1,5 +1,6 @@
 #include "Statement.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 #include <sqlite3.h>
 
 namespace {
@@ -27,7 +28,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString reason = SqliteReason::Of(db_);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         throw DbError(reason);
@@ -48,7 +49,7 @@ bool Statement::Step()
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw DbError(SqliteReason::Of(db_));
 }
 
 void Statement::Reset()

@@ -111,6 +111,7 @@ void DataGrid::ApplyColumn(int column)
 int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByName(name); }
 int DataGrid::ColumnCount() const { return model_->ColumnCount(); }
 QString DataGrid::ColumnName(int column) const { return model_->Column(column).name; }
+QString DataGrid::ColumnFieldName(const QString& name) const { return model_->Column(Require(name)).fieldName; }
 QString DataGrid::ColumnCaption(const QString& name) const { return model_->Caption(Require(name)); }
 bool DataGrid::ColumnVisible(const QString& name) const { return model_->Column(Require(name)).visible; }
 
@@ -137,6 +138,11 @@ void DataGrid::SetColumnFilterable(const QString& name, bool filterable)
     const int column = Require(name);
     model_->UpdateColumn(column, [&](GridColumn& c) { c.filterable = filterable; });
     if (!filterable) ClearValueFilter(name);
+}
+
+void DataGrid::SetColumnMaxLength(const QString& name, int maxLength)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.maxLength = maxLength; });
 }
 
 void DataGrid::SetColumnWidth(const QString& name, int width)

@@ -39,11 +39,13 @@ public:
     int ColumnByName(const QString& name) const;  // -1 when there is none
     int ColumnCount() const;
     QString ColumnName(int column) const;
+    QString ColumnFieldName(const QString& name) const;
     QString ColumnCaption(const QString& name) const;
     void SetColumnCaption(const QString& name, const QString& caption);
     void SetColumnVisible(const QString& name, bool visible);
     bool ColumnVisible(const QString& name) const;
     void SetColumnInChooser(const QString& name, bool inChooser);  // false: hidden from the chooser
+    void SetColumnMaxLength(const QString& name, int maxLength);  // the editor takes no more characters
     void SetColumnFilterable(const QString& name, bool filterable);
     void SetColumnWidth(const QString& name, int width);
     // A Delphi number format (",0.00;-,0.00") for number columns, a Delphi date format

@@ -14,6 +14,7 @@ struct GridColumn {
     bool inChooser = true;   // offered by the column chooser
     bool filterable = true;  // has a value-filter drop-down in its header
     int width = 100;
+    int maxLength = 0;       // the most characters its editor takes; 0: no limit
     QString displayFormat;   // Delphi number format, or Delphi date format for date columns
     NumberFormat numberFormat;
     SummaryKind summary = SummaryKind::None;

@@ -8,6 +8,7 @@ QWidget* GridEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    if (const int maxLength = index.data(QueryModel::MaxLengthRole).toInt(); maxLength > 0) editor->setMaxLength(maxLength);
     const auto kind = FieldKind(index.data(QueryModel::FieldKindRole).toInt());
     if (kind == FieldKind::Integer)
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), editor));

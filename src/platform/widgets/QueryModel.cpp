@@ -363,6 +363,8 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return int(GridCell::IsNumeric(kind) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case FieldKindRole:
         return int(kind);
+    case MaxLengthRole:
+        return c.maxLength;
     default:
         return {};
     }

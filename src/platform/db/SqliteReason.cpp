@@ -1,0 +1,55 @@
+#include "SqliteReason.h"
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace SqliteReason {
+
+namespace {
+
+// "CHECK constraint failed: length(EmpName) <= 50" names the column and its width.
+QString TooLong(const QString& sqliteText)
+{
+    static const QRegularExpression width(QStringLiteral(R"(length\s*\(\s*["`\[]?(\w+)["`\]]?\s*\)\s*<=\s*(\d+))"));
+    const QRegularExpressionMatch match = width.match(sqliteText);
+    if (!match.hasMatch()) return {};
+    return QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(match.captured(1), match.captured(2));
+}
+
+// "UNIQUE constraint failed: InSys.FCode": the part after the colon names the column.
+QString ColumnOf(const QString& sqliteText) { return sqliteText.section(u':', 1).trimmed(); }
+
+QString Sentence(int code, const QString& sqliteText)
+{
+    switch (code) {
+    case SQLITE_CONSTRAINT_CHECK: return TooLong(sqliteText);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("已存在相同的记录，不能重复（字段：%1）。").arg(ColumnOf(sqliteText));
+    case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("缺少必填的内容（字段：%1）。").arg(ColumnOf(sqliteText));
+    default: break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
+    case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据没有保存。");
+    case SQLITE_READONLY: return QStringLiteral("数据库文件是只读的，数据没有保存。");
+    case SQLITE_IOERR: return QStringLiteral("读写磁盘出错，数据没有保存。");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+QString Text(int extendedCode, const QString& sqliteText)
+{
+    const QString sentence = Sentence(extendedCode, sqliteText);
+    return sentence.isEmpty() ? sqliteText : sentence + QStringLiteral("（") + sqliteText + QStringLiteral("）");
+}
+
+QString Of(sqlite3* db)
+{
+    if (!db) return QStringLiteral("out of memory");
+    return Text(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+}  // namespace SqliteReason

@@ -1,0 +1,85 @@
+#include "TestAppFolder.h"
+#include "ScriptedPrompts.h"
+#include "core/uDM.h"
+#include "core/uPasswordHash.h"
+#include "core/uSchemaUpgrade.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include <QTest>
+
+namespace {
+
+// Turns the program's database back into one of the first version: InSys as it was (plain
+// passwords, codes not unique) holding the given rows "code|name|password", in this rowid order.
+void MakeFirstVersionOperators(const QString& file, const QStringList& rows)
+{
+    Connection c;
+    c.Open(file);
+    c.Execute("DROP TABLE InSys");
+    c.Execute("CREATE TABLE InSys (FCode TEXT COLLATE NOCASE CHECK (length(FCode) <= 50), "
+              "FName TEXT COLLATE NOCASE CHECK (length(FName) <= 50), FWord TEXT COLLATE NOCASE CHECK (length(FWord) <= 50))");
+    for (const QString& row : rows) {
+        const QStringList v = row.split(u'|');
+        c.Execute(QStringLiteral("insert into InSys(FCode,FName,FWord) values('%1','%2','%3')").arg(v[0], v[1], v[2]));
+    }
+    c.Execute("PRAGMA user_version = 0");
+}
+
+QStringList Rows(const QString& sql)
+{
+    Query q(&DM->AdoConn);
+    q.SetSQL(sql);
+    q.Open();
+    QStringList rows;
+    for (; !q.Eof(); q.Next()) rows << q.Fields(0).AsString();
+    return rows;
+}
+
+}  // namespace
+
+class TestOperatorTable : public QObject {
+    Q_OBJECT
+private slots:
+    void hashIsSaltedSlowAndIgnoresLetterCase()
+    {
+        const QString stored = PasswordHash::Make(QStringLiteral(" Se'cret "));
+        QVERIFY(PasswordHash::IsHash(stored));
+        QVERIFY(!stored.contains(QStringLiteral("cret"), Qt::CaseInsensitive));
+        QVERIFY(stored.section(u'$', 1, 1).toInt() >= 100000);
+        QVERIFY(PasswordHash::Matches(QStringLiteral("SE'CRET"), stored));
+        QVERIFY(PasswordHash::Matches(QStringLiteral("se'cret"), stored));
+        QVERIFY(!PasswordHash::Matches(QStringLiteral("secret"), stored));
+        QVERIFY(PasswordHash::Make(QStringLiteral("x")) != PasswordHash::Make(QStringLiteral("x")));  // salted
+        // A plain password of an older database is never taken for a hash, nor matched as one.
+        QVERIFY(!PasswordHash::IsHash(QStringLiteral("admin")));
+        QVERIFY(!PasswordHash::Matches(QStringLiteral("admin"), QStringLiteral("admin")));
+    }
+
+    // An older database: the first row of a repeated code keeps it, later ones get the first free
+    // codes and the user is told; every password becomes its hash; the index keeps codes unique.
+    void upgradeMakesCodesUniqueAndHashesPasswords()
+    {
+        TestAppFolder folder(false);
+        MakeFirstVersionOperators(folder.File("tarvik.mdb"),
+                                  {"01|系统管理员|admin", "03|丙|c", "01|重名甲|x", "03|重名乙|y", "02|乙|b"});
+        ScriptedPrompts prompts;
+        TDM dm;
+        DM = &dm;
+        dm.DataModuleCreate();
+        QVERIFY(dm.AdoConn.Connected());
+        QCOMPARE(prompts.Texts(), QStringList{"以下操作员编号重复，已改为：01（重名甲）→04、03（重名乙）→05"});
+        QCOMPARE(SchemaUpgrade::FileVersion(dm.AdoConn), SchemaUpgrade::CurrentVersion());
+        QCOMPARE(Rows("select FCode||':'||FName from InSys order by rowid"),
+                 (QStringList{"01:系统管理员", "03:丙", "04:重名甲", "05:重名乙", "02:乙"}));
+        const QStringList words = Rows("select FWord from InSys order by rowid");
+        const QStringList typed = {"ADMIN", "c", "x", "y", "B"};
+        for (int i = 0; i < words.size(); ++i) QVERIFY2(PasswordHash::Matches(typed[i], words[i]), qPrintable(words[i]));
+        QVERIFY_THROWS_EXCEPTION(std::exception, dm.AdoConn.Execute("insert into InSys(FCode,FName) values('02','再来')"));
+        QVERIFY(dm.AdoConn.Execute("update InSys set FWord='" + PasswordHash::Make(QString(50, u'密')) + "' where FCode='02'") == 1);
+        QCOMPARE(Rows("PRAGMA integrity_check"), QStringList{"ok"});
+        DM = nullptr;
+    }
+};
+
+QTEST_MAIN(TestOperatorTable)
+#include "tst_operatortable.moc"
