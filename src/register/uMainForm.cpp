@@ -220,7 +220,7 @@ void TMainForm::CreateSearchStrip(QWidget* parent)
     btnRefresh = new QToolButton(pnlTop);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("查找"));
-    btnRefresh->setIcon(ImageLists::Common(14));
+    ImageLists::SetCommon(btnRefresh, 15);
     btnRefresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnRefresh->setAutoRaise(true);
     strip->addWidget(btnRefresh);

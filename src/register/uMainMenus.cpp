@@ -52,8 +52,9 @@ QAction* TMainMenus::MakeItem(const QString& name, const QString& caption, int i
 {
     // One action per item, shared by every menu that shows it.
     if (QAction* existing = items_.value(name)) return existing;
-    auto* action = new QAction(image >= 0 ? ImageLists::Common(image) : QIcon(), caption, window_);
+    auto* action = new QAction(caption, window_);
     action->setObjectName(name);
+    if (image >= 0) ImageLists::SetCommon(action, image);
     action->setEnabled(false);
     items_.insert(name, action);
     return action;
@@ -163,8 +164,9 @@ QMenu* TMainMenus::BuildSearchMenu(QWidget* parent)
 void TMainMenus::AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks)
 {
     QAction* target = Item(clicks);
-    auto* button = new QAction(ImageLists::Large(image), caption, window_);
+    auto* button = new QAction(caption, window_);
     button->setObjectName(name);
+    ImageLists::SetLarge(button, image);
     button->setEnabled(target->isEnabled());
     connect(target, &QAction::changed, button, [button, target] { button->setEnabled(target->isEnabled()); });
     connect(button, &QAction::triggered, target, [target] { target->trigger(); });
@@ -196,7 +198,7 @@ void TMainMenus::BuildToolbar(QMainWindow* window)
 
     // 报表统计 prints the labels; its arrow opens the report drop-down.
     auto* report = MakeItem(QStringLiteral("dxBarLargeButton9"), QStringLiteral("报表统计"), -1);
-    report->setIcon(ImageLists::Large(70));
+    ImageLists::SetLarge(report, 70);
     report->setMenu(dxBarPopupMenu2);
     dxBarManager1Bar2->addAction(report);
     dxBarLargeButton9 = qobject_cast<QToolButton*>(dxBarManager1Bar2->widgetForAction(report));

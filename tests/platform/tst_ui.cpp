@@ -4,7 +4,9 @@
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/ImageComboBox.h"
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 class TestUi : public QObject {
@@ -69,6 +71,44 @@ private slots:
         QVERIFY(ImageLists::Common(119).isNull());
         QVERIFY(ImageLists::Large(96).isNull() == false);
         QVERIFY(ImageLists::Large(97).isNull());
+    }
+
+    // Each button names what it does; its icon must not say otherwise. One index serves every
+    // button listed with it.
+    void iconsFitTheirButtons_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("13") << 13 << "清除" << "edit-clear-all";
+        QTest::newRow("14") << 14 << "导出" << "document-export";
+        QTest::newRow("15") << 15 << "查找" << "edit-find";
+        QTest::newRow("36") << 36 << "修改资产, 修改" << "document-edit";
+        QTest::newRow("40") << 40 << "增加子分类" << "list-add";
+        QTest::newRow("70") << 70 << "查询, 查询模块, 计提折旧" << "system-run";
+        QTest::newRow("10") << 10 << "删除资产" << "edit-delete";
+        QTest::newRow("74") << 74 << "增加资产" << "document-new";
+        QTest::newRow("91") << 91 << "退出系统" << "application-exit";
+    }
+    void iconsFitTheirButtons()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, theme);
+        QCOMPARE(ImageLists::CommonName(index), theme);
+        QVERIFY(!ImageLists::Common(index).isNull());
+    }
+
+    void imageIndexIsReadBack()
+    {
+        QAction action(QStringLiteral("查找"));
+        QCOMPARE(ImageLists::IndexOf(&action), -1);
+        ImageLists::SetCommon(&action, 15);
+        QCOMPARE(ImageLists::IndexOf(&action), 15);
+        QVERIFY(!action.icon().isNull());
+        QPushButton button;
+        ImageLists::SetLarge(&button, 22);
+        QCOMPARE(ImageLists::IndexOf(&button), 22);
+        QVERIFY(!button.icon().isNull());
     }
 
     void imageComboValues()

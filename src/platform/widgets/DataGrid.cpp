@@ -111,6 +111,7 @@ void DataGrid::ApplyColumn(int column)
 int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByName(name); }
 int DataGrid::ColumnCount() const { return model_->ColumnCount(); }
 QString DataGrid::ColumnName(int column) const { return model_->Column(column).name; }
+const GridColumn& DataGrid::Column(const QString& name) const { return model_->Column(Require(name)); }
 QString DataGrid::ColumnCaption(const QString& name) const { return model_->Caption(Require(name)); }
 bool DataGrid::ColumnVisible(const QString& name) const { return model_->Column(Require(name)).visible; }
 

@@ -40,6 +40,7 @@ public:
     int ColumnCount() const;
     QString ColumnName(int column) const;
     QString ColumnCaption(const QString& name) const;
+    const GridColumn& Column(const QString& name) const;  // field, shown, filterable, summary kind
     void SetColumnCaption(const QString& name, const QString& caption);
     void SetColumnVisible(const QString& name, bool visible);
     bool ColumnVisible(const QString& name) const;
