@@ -36,13 +36,13 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
     mainMenus_ << help;
     for (QMenu* m : mainMenus_) bar->addMenu(m);
 
-    // The asset list's pop-up: the asset items, then the report and query submenus.
+    // The asset list's pop-up: the asset items, then the main menu's report and query submenus.
     dxBarPopupMenu1 = BuildAssetMenu(window, QString());
     dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(BuildReportMenu(dxBarPopupMenu1));
+    dxBarPopupMenu1->addMenu(mainMenus_[3]);
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(BuildSearchMenu(dxBarPopupMenu1));
+    dxBarPopupMenu1->addMenu(mainMenus_[2]);
 
     dxBarPopupMenu2 = BuildReportDropDown(window);
     BuildToolbar(window);
@@ -76,11 +76,31 @@ QAction* TMainMenus::Item(const QString& name) const
     return action;
 }
 
-void TMainMenus::Bind(const QString& name, std::function<void()> handler)
+void TMainMenus::Bind(const QString& name, std::function<void()> handler, bool enable)
 {
     QAction* action = Item(name);
     connect(action, &QAction::triggered, action, [handler = std::move(handler)] { Guarded(handler); });
-    action->setEnabled(true);
+    if (enable) action->setEnabled(true);
+}
+
+void TMainMenus::Link(const QString& name, QAction* action)
+{
+    QAction* item = Item(name);
+    links_.insert(name, action);
+    FollowEnabled(item, action);
+    connect(item, &QAction::triggered, action, [action] { action->trigger(); });
+}
+
+QAction* TMainMenus::Command(const QString& name) const
+{
+    QAction* action = links_.value(name);
+    return action ? action : Item(name);
+}
+
+void TMainMenus::FollowEnabled(QAction* follower, QAction* leader)
+{
+    follower->setEnabled(leader->isEnabled());
+    connect(leader, &QAction::changed, follower, [follower, leader] { follower->setEnabled(leader->isEnabled()); });
 }
 
 QStringList TMainMenus::MenuCaptions() const
@@ -117,11 +137,12 @@ QMenu* TMainMenus::BuildAssetMenu(QWidget* parent, const QString& caption)
         {"dxbbZCClear", "资产清理", -1}, Separator,
         {"dxbbJieCHu", "借出", 64}, {"dxbbGuiHuan", "归还", 67}, Separator,
         {"dxbbDiaoBo", "转移", -1}, {"dxbbWeiXiu", "维修", -1}, Separator,
-        {"dxbbExport", "导出资产", 64},
+        {"dxbbImportExcel", "导入资产", 67}, {"dxbbExport", "导出资产", 64},
     };
     auto* menu = new QMenu(caption, parent);
     if (!caption.isEmpty()) menu->setObjectName(QStringLiteral("dxbbSubZC"));
     AddEntries(menu, entries);
+    Item(QStringLiteral("dxbbImportExcel"))->setVisible(false);  // held by the menus but never shown
     return menu;
 }
 
@@ -163,13 +184,11 @@ QMenu* TMainMenus::BuildSearchMenu(QWidget* parent)
 
 void TMainMenus::AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks)
 {
-    QAction* target = Item(clicks);
+    // The button's own handler clicks the item; the button is enabled with the item.
     auto* button = new QAction(caption, window_);
     button->setObjectName(name);
     ImageLists::SetLarge(button, image);
-    button->setEnabled(target->isEnabled());
-    connect(target, &QAction::changed, button, [button, target] { button->setEnabled(target->isEnabled()); });
-    connect(button, &QAction::triggered, target, [target] { target->trigger(); });
+    FollowEnabled(button, Item(clicks));
     items_.insert(name, button);
     dxBarManager1Bar2->addAction(button);
 }

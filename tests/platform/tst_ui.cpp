@@ -3,10 +3,15 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 class TestUi : public QObject {
@@ -109,6 +114,41 @@ private slots:
         ImageLists::SetLarge(&button, 22);
         QCOMPARE(ImageLists::IndexOf(&button), 22);
         QVERIFY(!button.icon().isNull());
+    }
+
+    // Widgets created in another order than they are laid out: Tab follows the layout, row by
+    // row, skips what takes no Tab focus and reaches the page of a tab widget after the tabs.
+    void tabOrderFollowsTheLayout()
+    {
+        QWidget form;
+        auto* outer = new QVBoxLayout(&form);
+        auto* tabs = new QTabWidget(&form);
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        tabs->addTab(page, QStringLiteral("常规"));
+        auto* ok = new QPushButton(QStringLiteral("确定"), &form);
+        auto* memo = new QLineEdit(page);
+        auto* right = new QLineEdit(page);
+        auto* fact = new QLineEdit(page);
+        auto* left = new QLineEdit(page);
+        fact->setFocusPolicy(Qt::ClickFocus);
+        grid->addWidget(memo, 2, 0, 1, 2);
+        grid->addWidget(right, 1, 1);
+        grid->addWidget(fact, 0, 0);
+        grid->addWidget(left, 1, 0);
+        outer->addWidget(tabs);
+        outer->addWidget(ok);
+        for (auto [w, name] : {std::pair<QWidget*, const char*>{memo, "memo"}, {right, "right"}, {fact, "fact"}, {left, "left"}, {ok, "ok"}})
+            w->setObjectName(QLatin1String(name));
+        SetTabOrderByLayout(&form);
+        QStringList chain;
+        QWidget* w = left;
+        for (int i = 0; i < 4; ++i) {
+            chain << w->objectName();
+            do w = w->nextInFocusChain();
+            while ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
+        }
+        QCOMPARE(chain, (QStringList{"left", "right", "memo", "ok"}));
     }
 
     void imageComboValues()

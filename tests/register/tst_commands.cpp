@@ -69,7 +69,7 @@ private slots:
                                        "报表统计", "—", "在线咨询", "—", "退出系统"}));
         QStringList popup;
         for (QAction* a : f.form->Menus->dxBarPopupMenu1->actions())
-            popup << (a->isSeparator() ? QStringLiteral("—") : a->text());
+            if (a->isVisible()) popup << (a->isSeparator() ? QStringLiteral("—") : a->text());
         QCOMPARE(popup.first(), QStringLiteral("计提折旧"));
         QCOMPARE(popup.mid(popup.size() - 4), (QStringList{"—", "报表管理", "—", "查询管理"}));
         QVERIFY(!popup.contains(QStringLiteral("导入资产")));

@@ -34,7 +34,7 @@ const QStringList AssetItems = {
     "dxbbZCClear 资产清理", "—",
     "dxbbJieCHu 借出 (64)", "dxbbGuiHuan 归还 (67)", "—",
     "dxbbDiaoBo 转移", "dxbbWeiXiu 维修", "—",
-    "dxbbExport 导出资产 (64)",
+    "dxbbImportExcel 导入资产 (67) [hidden]", "dxbbExport 导出资产 (64)",
 };
 
 const QStringList ReportItems = {
@@ -119,6 +119,45 @@ private slots:
         QVERIFY(f.form->Menus->dxBarLargeButton9);
         QCOMPARE(f.form->Menus->dxBarLargeButton9->defaultAction()->menu(), f.form->Menus->dxBarPopupMenu2);
         QCOMPARE(f.form->Menus->dxBarLargeButton9->popupMode(), QToolButton::MenuButtonPopup);
+    }
+
+    void actionListOfTheWindow()
+    {
+        MainWindowFixture f;
+        struct Row {
+            const char* action;
+            const char* caption;
+            int image;
+            const char* item;  // the menu item on the action
+        };
+        const Row rows[] = {
+            {"actCaoZuoYuan", "操作员管理", 72, "dxBarButton1"}, {"actModifyPassword", "修改密码", 93, "dxBarButton3"},
+            {"actCloseSys", "退出系统", -1, "dxBarButton5"},    {"actSysInit", "系统初始化", -1, "dxBarButton4"},
+            {"actLockSys", "锁定系统", -1, "dxbbLockSys"},
+        };
+        QCOMPARE(f.form->ActionList1->objectName(), QStringLiteral("ActionList1"));
+        for (const Row& row : rows) {
+            auto* action = f.form->findChild<QAction*>(QLatin1String(row.action));
+            QVERIFY2(action, row.action);
+            QCOMPARE(action->text(), QString::fromUtf8(row.caption));
+            QCOMPARE(ImageLists::IndexOf(action), row.image);
+            QCOMPARE(action->property("category").toString(), QStringLiteral("系统设置"));
+            QCOMPARE(f.form->Menus->Command(QLatin1String(row.item)), action);
+        }
+        QCOMPARE(f.form->Menus->Command(QStringLiteral("dxBarLargeButton10")), f.form->actCloseSys);
+    }
+
+    void objectNamesAreUnique()
+    {
+        MainWindowFixture f;
+        QStringList names, repeated;
+        for (const QObject* o : f.form->findChildren<QObject*>()) {
+            const QString name = o->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+            if (names.contains(name)) repeated << name;
+            names << name;
+        }
+        QCOMPARE(repeated, QStringList{});
     }
 
     void gridColumns()

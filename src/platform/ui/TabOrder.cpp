@@ -14,12 +14,11 @@ void CollectWidget(QWidget* widget, QList<QWidget*>& chain)
     if (!widget || widget->isHidden()) return;
     QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
     if ((target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !chain.contains(target)) chain << target;
-    if (widget->focusProxy()) return;
     if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) CollectLayout(tabs->widget(i)->layout(), chain);
         return;
     }
-    CollectLayout(widget->layout(), chain);
+    if (!widget->focusProxy()) CollectLayout(widget->layout(), chain);
 }
 
 void CollectItem(QLayoutItem* item, QList<QWidget*>& chain)
