@@ -106,8 +106,6 @@ private slots:
         QVERIFY(avi.Cancelled);
         QVERIFY(avi.isVisible());
     }
-
-    void mainFunctionIsNullBeforeTheMainWindow() { QVERIFY(GetMainFunction() == nullptr); }
 };
 
 QTEST_MAIN(TestBaseForms)

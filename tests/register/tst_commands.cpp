@@ -99,12 +99,15 @@ private slots:
         QFETCH(QString, handler);
         QFETCH(QString, message);
         MainWindowFixture f;
+        QStringList opened;
+        for (const char* item : {"dxbbCopyZC", "dxbbModifyZC", "dxbbPLModify", "dxbbZCClear", "dxbbJieCHu", "dxbbDiaoBo", "dxbbWeiXiu"})
+            f.form->RegisterDialog(QLatin1String(item), [&opened, item](int) { opened << QLatin1String(item); });
         f.form->edtzcCode->setText(QStringLiteral("no such code"));
         f.form->btnRefreshClick();
         QVERIFY(QMetaObject::invokeMethod(f.form.get(), handler.toLatin1().constData()));
         QCOMPARE(f.prompts.Texts(), QStringList{message});
         QCOMPARE(f.prompts.messages[0].caption, QStringLiteral("提示"));
-        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(opened, QStringList{});  // the dialogs are there, and none opens
     }
 
     void maintenanceItemsOpenTheirDialogs_data()
