@@ -26,8 +26,9 @@
 
 namespace {
 
-// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 2 > 3 and 4
-// under the organisation. Every asset is worth 1200 with a residual rate of 5 % over 5 years in
+// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 12 > 13 and 14
+// under the organisation: no department shares an ID with a category, so a filter on the wrong
+// column finds nothing. Every asset is worth 1200 with a residual rate of 5 % over 5 years in
 // a straight line from 2020-01-15, except Z01, whose category, department and method no longer
 // exist. X01 is disposed.
 const char* const Register[] = {
@@ -36,9 +37,9 @@ const char* const Register[] = {
     "insert into AssetType(ID,PID,Caption) values(4,3,'笔记本')",
     "insert into AssetType(ID,PID,Caption) values(5,1,'车辆')",
     "insert into AssetType(ID,PID,Caption) values(6,2,'')",
-    "insert into Dep(ID,PID,Caption) values(2,1,'财务部')",
-    "insert into Dep(ID,PID,Caption) values(3,2,'会计室')",
-    "insert into Dep(ID,PID,Caption) values(4,1,'行政部')",
+    "insert into Dep(ID,PID,Caption) values(12,1,'财务部')",
+    "insert into Dep(ID,PID,Caption) values(13,12,'会计室')",
+    "insert into Dep(ID,PID,Caption) values(14,1,'行政部')",
 };
 const char* const AssetInsert =
     "insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,zcCanValue,zcNetsalvage,"
@@ -48,8 +49,8 @@ void AddRegister(TestAppFolder& folder)
 {
     for (const char* statement : Register) folder.Exec(QString::fromUtf8(statement));
     // Inserted out of code order: the grid sorts by code.
-    const QStringList assets = {"Z01,99,99,0,99", "A03,4,4,0,39", "A01,2,2,0,39", "A02,3,3,0,39",
-                                "B01,5,4,0,39",   "C''1,5,0,0,39", "X01,3,2,1,39"};
+    const QStringList assets = {"Z01,99,99,0,99", "A03,4,14,0,39", "A01,2,12,0,39", "A02,3,13,0,39",
+                                "B01,5,14,0,39",  "C''1,5,0,0,39",  "X01,3,12,1,39"};
     for (const QString& a : assets) {
         const QStringList v = a.split(u',');
         folder.Exec(QString::fromUtf8(AssetInsert).arg(v[0], v[1], v[2], v[3], v[4]));
