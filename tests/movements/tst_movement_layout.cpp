@@ -25,27 +25,6 @@ std::unique_ptr<QDialog> OpenDialog(const QString& form, const QString& assetID)
     return TBackAsset::Open();
 }
 
-// The page's labels and controls in reading order: row by row, left to right.
-QStringList ReadingOrder(QWidget* page)
-{
-    QStringList cells;
-    std::function<void(QLayout*)> walk = [&](QLayout* layout) {
-        QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
-        for (int i = 0; i < layout->count(); ++i) {
-            int row = i, column = 0, rowSpan, columnSpan;
-            if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            items.append({{row, column}, layout->itemAt(i)});
-        }
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [cell, item] : items) {
-            if (item->layout()) walk(item->layout());
-            else if (item->widget()) cells << LayoutDump::Widget(item->widget());
-        }
-    };
-    walk(page->layout());
-    return cells;
-}
-
 }  // namespace
 
 class TestMovementLayout : public QObject {
@@ -141,7 +120,7 @@ private slots:
         QVERIFY(pages);
         QCOMPARE(pages->count(), 1);
         QCOMPARE(pages->tabText(0), QStringLiteral("常规"));
-        QCOMPARE(ReadingOrder(pages->widget(0)), page);
+        QCOMPARE(LayoutDump::ReadingOrder(pages->widget(0)->layout()), page);
         QVERIFY(dialog->findChildren<QGroupBox*>().isEmpty());  // no captions of groups
 
         const QColor grey = dialog->palette().color(QPalette::Button);
@@ -165,17 +144,7 @@ private slots:
 
         // Tab from the first editable field runs through the layout in reading order.
         QWidget* first = dialog->findChild<QWidget*>(tabOrder.first());
-        QWidget* start = first->focusProxy() ? first->focusProxy() : first;
-        QStringList names;
-        QWidget* w = start;
-        for (int i = 0; i < tabOrder.size(); ++i) {
-            QWidget* owner = w;
-            while (owner && !tabOrder.contains(owner->objectName())) owner = owner->parentWidget();
-            names << (owner ? owner->objectName() : w->objectName());
-            do w = w->nextInFocusChain();
-            while ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
-        }
-        QCOMPARE(names, tabOrder);
+        QCOMPARE(LayoutDump::TabOrder(first, int(tabOrder.size())), tabOrder);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "LayoutDump.h"
 #include "ScriptedPrompts.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
@@ -141,14 +142,7 @@ private slots:
         for (auto [w, name] : {std::pair<QWidget*, const char*>{memo, "memo"}, {right, "right"}, {fact, "fact"}, {left, "left"}, {ok, "ok"}})
             w->setObjectName(QLatin1String(name));
         SetTabOrderByLayout(&form);
-        QStringList chain;
-        QWidget* w = left;
-        for (int i = 0; i < 4; ++i) {
-            chain << w->objectName();
-            do w = w->nextInFocusChain();
-            while ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
-        }
-        QCOMPARE(chain, (QStringList{"left", "right", "memo", "ok"}));
+        QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
     }
 
     void imageComboValues()

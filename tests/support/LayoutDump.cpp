@@ -3,10 +3,12 @@
 #include "platform/widgets/TreeList.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace LayoutDump {
 
@@ -57,15 +59,36 @@ QString Widget(const QWidget* widget)
     return caption.isEmpty() ? widget->objectName() : widget->objectName() + u' ' + caption;
 }
 
-QStringList TabOrder(const QWidget* first, const QWidget* parent)
+QStringList ReadingOrder(const QLayout* layout)
 {
+    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = i, column = 0, rowSpan, columnSpan;
+        if (auto* grid = qobject_cast<const QGridLayout*>(layout))
+            const_cast<QGridLayout*>(grid)->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.append({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList cells;
+    for (const auto& [cell, item] : items) {
+        if (item->layout()) cells << ReadingOrder(item->layout());
+        else if (item->widget()) cells << Widget(item->widget());
+    }
+    return cells;
+}
+
+QStringList TabOrder(QWidget* first, int count)
+{
+    auto name = [](const QWidget* w) {
+        const QWidget* parent = w->parentWidget();
+        return parent && parent->focusProxy() == w ? parent->objectName() : w->objectName();
+    };
     QStringList names;
-    const QWidget* w = first;
-    while (w && parent->isAncestorOf(w) && !names.contains(w->objectName())) {
-        names << w->objectName();
-        w = w->nextInFocusChain();
-        while (w && w != first && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) w = w->nextInFocusChain();
-        if (w == first) break;
+    QWidget* w = first->focusProxy() ? first->focusProxy() : first;
+    for (int i = 0; i < count; ++i) {
+        names << name(w);
+        do w = w->nextInFocusChain();
+        while ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus);
     }
     return names;
 }

@@ -2,6 +2,7 @@
 #include <QStringList>
 
 class QAction;
+class QLayout;
 class QMenu;
 class QWidget;
 class TreeList;
@@ -17,6 +18,10 @@ QString Item(const QAction* action);
 QStringList Menu(const QMenu* menu);
 QStringList Tree(const TreeList* tree);
 QString Widget(const QWidget* widget);
-// The widgets' names in their tab order from the first, as far as the chain stays inside parent.
-QStringList TabOrder(const QWidget* first, const QWidget* parent);
+// The widgets of a layout and its nested layouts in reading order: grid cells row by row, left to
+// right, box layouts in their order; each as Widget() writes it.
+QStringList ReadingOrder(const QLayout* layout);
+// The names of the next count widgets that Tab reaches from the first (itself included); an
+// editor that is the focus proxy of a composite one shows the composite's name.
+QStringList TabOrder(QWidget* first, int count);
 }

@@ -62,6 +62,7 @@ public:
     void SetFooterVisible(bool visible);
     // Off: no filter buttons in the header and no filter panel (grids without column filtering).
     void SetColumnFiltering(bool enabled);
+    bool ColumnFiltering() const { return filtering_; }
     void SetAutoWidth(bool fit);  // the columns share the grid's width
     void BestFit();               // each visible column as wide as its content
 
