@@ -42,12 +42,12 @@ private slots:
         const QStringList eight = {"edtzcCode", "edtName", "edtUseInfo", "edtGuiGe", "edtBornFactory", "edtDep",
                                    "edtUsePerson", "edtAddress"};
         const QStringList buttons = {"btnPrint", "btnOK", "btnCancel"};
+        // The five facts every movement dialog opens with, in the transfer dialog's order.
+        const QStringList head = {"lblzcCode 资产编号", "edtzcCode", "lblName 资产名称", "edtName", "lblUseInfo 使用情况",
+                                  "edtUseInfo", "lblGuiGe 规格型号", "edtGuiGe", "lblBornFactory 生产厂家", "edtBornFactory"};
         QTest::newRow("transfer")
             << "TMoveAsset" << "固定资产转移登记"
-            << QStringList{"lblzcCode 资产编号", "edtzcCode", "lblName 资产名称", "edtName",
-                           "lblUseInfo 使用情况", "edtUseInfo", "lblGuiGe 规格型号", "edtGuiGe",
-                           "lblBornFactory 生产厂家", "edtBornFactory",
-                           "lblDep 使用部门", "edtDep", "lblNowDep 使用部门", "edtNowDep",
+            << head + QStringList{"lblDep 使用部门", "edtDep", "lblNowDep 使用部门", "edtNowDep",
                            "lblUsePerson 保管人员", "edtUsePerson", "lblNowUsePerson 保管人员", "edtNowUsePerson",
                            "lblAddress 存放地点", "edtAddress", "lblNowAddress 存放地点", "edtNowAddress",
                            "lblMovePerson 转移人", "edtMovePerson", "lblPZR 批准人", "edtPZR",
@@ -58,9 +58,7 @@ private slots:
             << "打印";
         QTest::newRow("disposal")
             << "TAssetClear" << "资产清理登记"
-            << QStringList{"lblzcCode 资产编号", "edtzcCode", "lblName 资产名称", "edtName",
-                           "lblUseInfo 使用情况", "edtUseInfo", "lblGuiGe 规格型号", "edtGuiGe",
-                           "lblBornFactory 生产厂家", "edtBornFactory", "lblDep 使用部门", "edtDep",
+            << head + QStringList{"lblDep 使用部门", "edtDep",
                            "lblUsePerson 保管人员", "edtUsePerson", "lblAddress 存放地点", "edtAddress",
                            "lblClearType 清理方式", "edtClearType", "lblClearPerson 清理人员", "edtClearPerson",
                            "lblPZR 批准人", "edtPZR", "lblClearDate 清理时间", "edtClearDate", "lblMemo 备注", "edtMemo"}
@@ -69,9 +67,7 @@ private slots:
             << "打印凭证";
         QTest::newRow("repair")
             << "TWeiXiuAsset" << "维修登记"
-            << QStringList{"lblzcCode 资产编号", "edtzcCode", "lblName 资产名称", "edtName",
-                           "lblUseInfo 使用情况", "edtUseInfo", "lblGuiGe 规格型号", "edtGuiGe",
-                           "lblBornFactory 生产厂家", "edtBornFactory", "lblDep 使用部门", "edtDep",
+            << head + QStringList{"lblDep 使用部门", "edtDep",
                            "lblUsePerson 保管人员", "edtUsePerson",
                            "lblBaoDate 报修日期", "edtBaoDate", "lblBaoPerson 报修人", "edtBaoPerson",
                            "lblwxReason 维修原因", "edtwxReason", "lblResult 维修结果", "edtResult",
@@ -83,9 +79,7 @@ private slots:
             << "打印";
         QTest::newRow("lending")
             << "TLendAsset" << "资产借出登记"
-            << QStringList{"lblzcCode 资产编号", "edtzcCode", "lblName 资产名称", "edtName",
-                           "lblUseInfo 使用情况", "edtUseInfo", "lblGuiGe 规格型号", "edtGuiGe",
-                           "lblBornFactory 生产厂家", "edtBornFactory", "lblDep 使用部门", "edtDep",
+            << head + QStringList{"lblDep 使用部门", "edtDep",
                            "lblBorrowDep 借用部门", "edtBorrowDep", "lblBorrowPerson 借用人", "edtBorrowPerson",
                            "lblLendPerson 借出人", "edtLendPerson", "lblLendDate 借出日期", "edtLendDate",
                            "lblBackDate 拟还日期", "edtBackDate", "lblQuantity 借用数量", "edtQuantity",

@@ -46,12 +46,6 @@ int CountOf(MainWindowFixture& f, const QString& table, const QString& code)
     return f.folder.Scalar(QStringLiteral("select count(*) from %1 where zcCode='%2'").arg(table, QString(code).replace(u'\'', QStringLiteral("''")))).toInt();
 }
 
-void FocusCode(MainWindowFixture& f, const QString& code)
-{
-    const int field = f.form->qryAsset.FindField(QStringLiteral("zcCode"));
-    for (int row = 0; row < f.form->qryAsset.RecordCount(); ++row)
-        if (f.form->qryAsset.Text(row, field) == code) f.form->tvMain->FocusRecordRow(row);
-}
 
 }  // namespace
 
@@ -146,7 +140,7 @@ private slots:
         f.form->RegisterDialog(QStringLiteral("dxbbZCClear"), [&](int id) { shown << id; });
         f.form->RegisterDialog(QStringLiteral("dxbbGuiHuan"), [&](int id) { shown << id; });
         QVERIFY(clear->isEnabled());
-        FocusCode(f, QStringLiteral("00004"));
+        f.FocusCode(QStringLiteral("00004"));
         clear->trigger();
         f.form->Menus->Item(QStringLiteral("dxBarLargeButton8"))->trigger();  // 归还 needs no asset
         QCOMPARE(shown, (QList<int>{f.folder.Scalar(QStringLiteral("select ID from Asset where zcCode='00004'")).toInt(), 0}));
@@ -180,7 +174,7 @@ private slots:
         AddPictures(f, QStringLiteral("A'1 x"), QStringLiteral("甲"));
         AddPictures(f, QStringLiteral("B2"), QStringLiteral("乙"));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("A'1 x"));
+        f.FocusCode(QStringLiteral("A'1 x"));
         f.prompts.answers.push_back(Prompts::Ok);
         f.form->Menus->Item(QStringLiteral("dxbbDeleteZC"))->trigger();
         QCOMPARE(f.prompts.Texts(),
@@ -223,7 +217,7 @@ private slots:
         MainWindowFixture f;
         AddPictures(f, QStringLiteral("A1"), QStringLiteral("甲"));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("A1"));
+        f.FocusCode(QStringLiteral("A1"));
         f.prompts.answers.push_back(Prompts::Cancel);
         f.form->dxbbDeleteZCClick();
         QCOMPARE(f.prompts.messages.size(), 1);
@@ -247,7 +241,7 @@ private slots:
                        QStringLiteral("insert into zcImage(zcCode,ImgPath) values('X','Config')")});
         WriteFile(f.folder.File(QStringLiteral("Config/keep.ini")));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("X"));
+        f.FocusCode(QStringLiteral("X"));
         f.prompts.answers.push_back(Prompts::Ok);
         f.form->dxbbDeleteZCClick();
         QCOMPARE(CountOf(f, QStringLiteral("Asset"), QStringLiteral("X")), 0);

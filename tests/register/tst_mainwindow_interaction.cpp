@@ -41,12 +41,6 @@ int IdOf(MainWindowFixture& f, const QString& code)
     return f.folder.Scalar(QStringLiteral("select ID from Asset where zcCode='%1'").arg(code)).toInt();
 }
 
-void FocusCode(MainWindowFixture& f, const QString& code)
-{
-    const int field = f.form->qryAsset.FindField(QStringLiteral("zcCode"));
-    for (int row = 0; row < f.form->qryAsset.RecordCount(); ++row)
-        if (f.form->qryAsset.Text(row, field) == code) f.form->tvMain->FocusRecordRow(row);
-}
 
 // The action a clerk reaches by the captions: "资产管理/修改资产" in the main menu, "工具栏/借出"
 // on the toolbar, "右键/转移" in the list's pop-up menu.
@@ -112,7 +106,7 @@ private slots:
         MainWindowFixture f;
         Recorder r;
         r.RegisterAll(*f.form);
-        FocusCode(f, QStringLiteral("00004"));
+        f.FocusCode(QStringLiteral("00004"));
         const int row = f.form->tvMain->FocusedRecordRow();
         QWidget* viewport = f.form->tvMain->View()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(f.form->tvMain, row));
@@ -172,9 +166,9 @@ private slots:
         MainWindowFixture f;
         Recorder r;
         r.RegisterAll(*f.form);
-        FocusCode(f, QStringLiteral("00003"));
+        f.FocusCode(QStringLiteral("00003"));
         f.form->tvMain->SelectAll();
-        FocusCode(f, QStringLiteral("00003"));
+        f.FocusCode(QStringLiteral("00003"));
         QAction* action = Reach(f, path);
         QVERIFY2(action, qPrintable(path));
         QVERIFY(action->isEnabled());
