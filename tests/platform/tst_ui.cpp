@@ -95,6 +95,10 @@ private slots:
         QTest::newRow("10") << 10 << "删除资产" << "edit-delete";
         QTest::newRow("74") << 74 << "增加资产" << "document-new";
         QTest::newRow("91") << 91 << "退出系统" << "application-exit";
+        QTest::newRow("64") << 64 << "借出, 导出资产" << "document-export";
+        QTest::newRow("67") << 67 << "归还, 导入资产" << "document-import";
+        QTest::newRow("81") << 81 << "计提折旧" << "accessories-calculator";
+        QTest::newRow("16") << 16 << "数据库恢复" << "document-import";
     }
     void iconsFitTheirButtons()
     {

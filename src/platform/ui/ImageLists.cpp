@@ -13,8 +13,8 @@ struct IconName {
 };
 
 // Index -> theme icon. Indices not listed show a neutral document icon. One index serves several
-// buttons (13 清除; 14 导出; 36 修改; 40 增加子分类; 70 查询, 查询模块 and 计提折旧, which runs the
-// accrual): each icon fits every button that shows it.
+// buttons (13 清除; 14 导出; 36 修改; 40 增加子分类; 64 借出 and 导出资产; 67 归还 and 导入资产; 70 查询,
+// 查询模块 and 计提折旧, which runs the accrual): each icon fits every button that shows it.
 const std::map<int, IconName>& CommonNames()
 {
     static const std::map<int, IconName> names = {
@@ -25,6 +25,7 @@ const std::map<int, IconName>& CommonNames()
         {13, {"edit-clear-all", QStyle::SP_DialogResetButton}},
         {14, {"document-export", QStyle::SP_DialogSaveButton}},
         {15, {"edit-find", QStyle::SP_FileDialogContentsView}},
+        {16, {"document-import", QStyle::SP_DialogOpenButton}},
         {17, {"window-close", QStyle::SP_DialogCloseButton}},
         {27, {"document-edit", QStyle::SP_FileDialogDetailedView}},
         {28, {"folder", QStyle::SP_DirIcon}},
@@ -36,10 +37,13 @@ const std::map<int, IconName>& CommonNames()
         {45, {"document-new", QStyle::SP_FileIcon}},
         {47, {"window-close", QStyle::SP_DialogCloseButton}},
         {50, {"document-export", QStyle::SP_DialogSaveButton}},
+        {64, {"document-export", QStyle::SP_DialogSaveButton}},
         {65, {"view-refresh", QStyle::SP_BrowserReload}},
+        {67, {"document-import", QStyle::SP_DialogOpenButton}},
         {70, {"system-run", QStyle::SP_MediaPlay}},
         {72, {"configure", QStyle::SP_FileDialogDetailedView}},
         {74, {"document-new", QStyle::SP_FileIcon}},
+        {81, {"accessories-calculator", QStyle::SP_ComputerIcon}},
         {85, {"user-identity", QStyle::SP_DirHomeIcon}},
         {91, {"application-exit", QStyle::SP_DialogCloseButton}},
         {92, {"accessories-text-editor", QStyle::SP_FileIcon}},
