@@ -31,62 +31,56 @@
 namespace {
 
 using Handler = void (TMainForm::*)();
+// When an item is enabled: at once; once the program has registered the dialog of another part
+// that its handler opens; or (a toolbar button) together with the menu item it clicks.
+enum class Enabled { Always, WhenRegistered, WithItem };
 struct Command {
     const char* item;
     Handler handler;
+    Enabled enabled = Enabled::Always;
 };
 
 // Each item of the menus and the toolbar with its handler (the report items: BindReportCommands).
 const Command Commands[] = {
     {"dxbbCompany", &TMainForm::dxbbCompanyClick},
-    {"dxbbBakDb", &TMainForm::dxbbBakDbClick},
-    {"dxBarButton2", &TMainForm::dxBarButton2Click},
+    {"dxbbBakDb", &TMainForm::dxbbBakDbClick, Enabled::WhenRegistered},
+    {"dxBarButton2", &TMainForm::dxBarButton2Click, Enabled::WhenRegistered},
     {"dxbbDicData", &TMainForm::dxbbDicDataClick},
     {"dxbbZCType", &TMainForm::dxbbZCTypeClick},
     {"dxbbDepAndPerson", &TMainForm::dxbbDepAndPersonClick},
     {"dxbbEmpolyee", &TMainForm::dxbbEmpolyeeClick},
-    {"dxbbZheJiuMng", &TMainForm::dxbbZheJiuMngClick},
-    {"dxbbNewZC", &TMainForm::dxbbNewZCClick},
-    {"dxbbCopyZC", &TMainForm::dxbbCopyZCClick},
-    {"dxbbModifyZC", &TMainForm::dxbbModifyZCClick},
-    {"dxbbPLModify", &TMainForm::dxbbPLModifyClick},
+    {"dxbbZheJiuMng", &TMainForm::dxbbZheJiuMngClick, Enabled::WhenRegistered},
+    {"dxbbNewZC", &TMainForm::dxbbNewZCClick, Enabled::WhenRegistered},
+    {"dxbbCopyZC", &TMainForm::dxbbCopyZCClick, Enabled::WhenRegistered},
+    {"dxbbModifyZC", &TMainForm::dxbbModifyZCClick, Enabled::WhenRegistered},
+    {"dxbbPLModify", &TMainForm::dxbbPLModifyClick, Enabled::WhenRegistered},
     {"dxbbDeleteZC", &TMainForm::dxbbDeleteZCClick},
     {"dxbbPLDelete", &TMainForm::dxbbPLDeleteClick},
-    {"dxbbZCClear", &TMainForm::dxbbZCClearClick},
-    {"dxbbJieCHu", &TMainForm::dxbbJieCHuClick},
-    {"dxbbGuiHuan", &TMainForm::dxbbGuiHuanClick},
-    {"dxbbDiaoBo", &TMainForm::dxbbDiaoBoClick},
-    {"dxbbWeiXiu", &TMainForm::dxbbWeiXiuClick},
+    {"dxbbZCClear", &TMainForm::dxbbZCClearClick, Enabled::WhenRegistered},
+    {"dxbbJieCHu", &TMainForm::dxbbJieCHuClick, Enabled::WhenRegistered},
+    {"dxbbGuiHuan", &TMainForm::dxbbGuiHuanClick, Enabled::WhenRegistered},
+    {"dxbbDiaoBo", &TMainForm::dxbbDiaoBoClick, Enabled::WhenRegistered},
+    {"dxbbWeiXiu", &TMainForm::dxbbWeiXiuClick, Enabled::WhenRegistered},
     {"dxbbImportExcel", &TMainForm::dxbbImportExcelClick},
     {"dxbbExport", &TMainForm::dxbbExportClick},
-    {"btnSearchMng", &TMainForm::btnSearchMngClick},
-    {"btnReportDesgin", &TMainForm::btnReportDesginClick},
+    {"btnSearchMng", &TMainForm::btnSearchMngClick, Enabled::WhenRegistered},
+    {"btnReportDesgin", &TMainForm::btnReportDesginClick, Enabled::WhenRegistered},
     {"dxbbCacle", &TMainForm::dxbbCacleClick},
     {"dxbbNotePad", &TMainForm::dxbbNotePadClick},
     {"dxbbYear", &TMainForm::dxbbYearClick},
-    {"dxbbOnLineAsk", &TMainForm::dxbbOnLineAskClick},
+    {"dxbbOnLineAsk", &TMainForm::dxbbOnLineAskClick, Enabled::WhenRegistered},
     {"dxbbAccessWeb", &TMainForm::dxbbAccessWebClick},
-    {"dxbbAbout", &TMainForm::dxbbAboutClick},
-    {"dxBarLargeButton1", &TMainForm::dxBarLargeButton1Click},
-    {"dxBarLargeButton2", &TMainForm::dxBarLargeButton2Click},
-    {"dxBarLargeButton3", &TMainForm::dxBarLargeButton3Click},
-    {"dxBarLargeButton4", &TMainForm::dxBarLargeButton4Click},
-    {"dxBarLargeButton5", &TMainForm::dxBarLargeButton5Click},
-    {"dxBarLargeButton6", &TMainForm::dxBarLargeButton6Click},
-    {"dxBarLargeButton7", &TMainForm::dxBarLargeButton7Click},
-    {"dxBarLargeButton8", &TMainForm::dxBarLargeButton8Click},
-    {"btnOnLineAsk", &TMainForm::btnOnLineAskClick},
+    {"dxbbAbout", &TMainForm::dxbbAboutClick, Enabled::WhenRegistered},
+    {"dxBarLargeButton1", &TMainForm::dxBarLargeButton1Click, Enabled::WithItem},
+    {"dxBarLargeButton2", &TMainForm::dxBarLargeButton2Click, Enabled::WithItem},
+    {"dxBarLargeButton3", &TMainForm::dxBarLargeButton3Click, Enabled::WithItem},
+    {"dxBarLargeButton4", &TMainForm::dxBarLargeButton4Click, Enabled::WithItem},
+    {"dxBarLargeButton5", &TMainForm::dxBarLargeButton5Click, Enabled::WithItem},
+    {"dxBarLargeButton6", &TMainForm::dxBarLargeButton6Click, Enabled::WithItem},
+    {"dxBarLargeButton7", &TMainForm::dxBarLargeButton7Click, Enabled::WithItem},
+    {"dxBarLargeButton8", &TMainForm::dxBarLargeButton8Click, Enabled::WithItem},
+    {"btnOnLineAsk", &TMainForm::btnOnLineAskClick, Enabled::WithItem},
 };
-
-// Items whose handler opens the dialog of another part of the program: they stay disabled until
-// the program registers that dialog.
-const char* const DialogItems[] = {
-    "dxbbBakDb", "dxBarButton2", "dxbbZheJiuMng", "dxbbNewZC", "dxbbCopyZC", "dxbbModifyZC", "dxbbPLModify",
-    "dxbbZCClear", "dxbbJieCHu", "dxbbGuiHuan", "dxbbDiaoBo", "dxbbWeiXiu", "btnSearchMng", "btnReportDesgin",
-    "dxbbOnLineAsk", "dxbbAbout",
-};
-
-bool ButtonFollowsItem(const char* item) { return QLatin1String(item).startsWith(QLatin1String("dxBarLargeButton")) || QLatin1String(item) == QLatin1String("btnOnLineAsk"); }
 
 }  // namespace
 
@@ -101,7 +95,7 @@ void TMainForm::BindCommands()
     actLockSys = ActionList1->AddAction(QStringLiteral("actLockSys"), QStringLiteral("锁定系统"), -1, category);
     TActionList::Bind(actCloseSys, [this] { actCloseSysExecute(); });
     TActionList::Bind(actLockSys, [this] { actLockSysExecute(); });
-    // These two open dialogs of other parts: bound now, enabled when registered.
+    // These three open dialogs of other parts: bound now, enabled when registered.
     TActionList::Bind(actCaoZuoYuan, [this] { actCaoZuoYuanExecute(); });
     TActionList::Bind(actModifyPassword, [this] { actModifyPasswordExecute(); });
     TActionList::Bind(actSysInit, [this] { actSysInitExecute(); });
@@ -115,13 +109,13 @@ void TMainForm::BindCommands()
 
     for (const Command& c : Commands) {
         const Handler handler = c.handler;
-        m.Bind(QLatin1String(c.item), [this, handler] { (this->*handler)(); }, !ButtonFollowsItem(c.item));
+        m.Bind(QLatin1String(c.item), [this, handler] { (this->*handler)(); }, c.enabled == Enabled::Always);
     }
-    for (const char* item : DialogItems) m.Item(QLatin1String(item))->setEnabled(false);
     BindReportCommands();
 
     GuardedConnect(tvMain, &DataGrid::DoubleClicked, this, &TMainForm::tvMainDblClick);
-    connect(tvMain, &DataGrid::ContextMenuRequested, Menus->dxBarPopupMenu1, [this](const QPoint& pos) { Menus->dxBarPopupMenu1->popup(pos); });
+    QMenu* popup = Menus->dxBarPopupMenu1;
+    connect(tvMain, &DataGrid::ContextMenuRequested, popup, [popup](const QPoint& pos) { popup->popup(pos); });
 }
 
 void TMainForm::tvMainDblClick() { ClickItem(QStringLiteral("dxbbModifyZC")); }
