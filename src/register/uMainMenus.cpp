@@ -17,8 +17,9 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
 {
     QMenuBar* bar = window->menuBar();
     bar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
-    mainMenus_ = {BuildSystemMenu(bar), BuildAssetMenu(bar, QStringLiteral("资产管理")), BuildSearchMenu(bar),
-                  BuildReportMenu(bar)};
+    QMenu* search = BuildSearchMenu(bar);
+    QMenu* report = BuildReportMenu(bar);
+    mainMenus_ = {BuildSystemMenu(bar), BuildAssetMenu(bar, QStringLiteral("资产管理")), search, report};
 
     QMenu* tools = new QMenu(QStringLiteral("常用工具"), bar);
     tools->setObjectName(QStringLiteral("dxBarSubItem2"));
@@ -40,9 +41,9 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
     dxBarPopupMenu1 = BuildAssetMenu(window, QString());
     dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(mainMenus_[3]);
+    dxBarPopupMenu1->addMenu(report);
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(mainMenus_[2]);
+    dxBarPopupMenu1->addMenu(search);
 
     dxBarPopupMenu2 = BuildReportDropDown(window);
     BuildToolbar(window);
