@@ -1,4 +1,5 @@
 #include "uBaseEditForm.h"
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -11,7 +12,7 @@ namespace {
 // Filters typed characters through DigitsOnlyKeyPress; the validator covers paste and drop.
 class DigitsOnlyFilter : public QObject {
 public:
-    using QObject::QObject;
+    DigitsOnlyFilter(QObject* parent, TBaseEditForm::KeyPressHandler keyPress) : QObject(parent), keyPress_(keyPress) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress) return false;
@@ -22,9 +23,12 @@ public:
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
             key->key() == Qt::Key_Escape)
             return false;  // navigation keys belong to the form
-        TBaseEditForm::DigitsOnlyKeyPress(watched, c);
+        keyPress_(watched, c);
         return c.unicode() == 0;
     }
+
+private:
+    TBaseEditForm::KeyPressHandler keyPress_;
 };
 
 }  // namespace
@@ -42,6 +46,9 @@ TBaseEditForm::TBaseEditForm(QWidget* parent) : TBaseForm(parent), client_(new Q
     dxbbDelete = AddButton(ActionList1->actDelete, QStringLiteral("dxbbDelete"));
     dxbbClose = AddButton(ActionList1->actClose, QStringLiteral("dxbbClose"));
     dxbbPrint = AddButton(ActionList1->actPrint, QStringLiteral("dxbbPrint"));
+    dxbbExport = new QAction(QStringLiteral("New Item"), this);
+    dxbbExport->setObjectName(QStringLiteral("dxbbExport"));
+    dxbbExport->setToolTip(QStringLiteral("New Item"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,8 +71,8 @@ void TBaseEditForm::DigitsOnlyKeyPress(QObject*, QChar& Key)
     if (!digit && Key.unicode() != 8) Key = QChar(0);
 }
 
-void TBaseEditForm::MakeDigitsOnly(QLineEdit* edit)
+void TBaseEditForm::MakeDigitsOnly(QLineEdit* edit, KeyPressHandler keyPress)
 {
-    edit->installEventFilter(new DigitsOnlyFilter(edit));
+    edit->installEventFilter(new DigitsOnlyFilter(edit, keyPress));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "uBaseForm.h"
 
+class QAction;
 class QLineEdit;
 class QToolBar;
 class QToolButton;
@@ -18,14 +19,17 @@ public:
     QToolButton* dxbbDelete;
     QToolButton* dxbbClose;
     QToolButton* dxbbPrint;
+    QAction* dxbbExport;  // held by the bar manager, on no toolbar
 
     // Where the descendant lays out its own widgets.
     QWidget* Client() const { return client_; }
 
     // Lets only the digits and Backspace through; anything else becomes character 0.
     static void DigitsOnlyKeyPress(QObject* Sender, QChar& Key);
-    // Makes an edit take digits only, whether typed, pasted or dropped.
-    static void MakeDigitsOnly(QLineEdit* edit);
+    using KeyPressHandler = void (*)(QObject* Sender, QChar& Key);
+    // Makes an edit take digits only, whether typed, pasted or dropped; typed characters go
+    // through the form's key-press handler, which calls DigitsOnlyKeyPress.
+    static void MakeDigitsOnly(QLineEdit* edit, KeyPressHandler keyPress = &DigitsOnlyKeyPress);
 
 private:
     QToolButton* AddButton(QAction* action, const QString& name);

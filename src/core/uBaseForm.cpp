@@ -16,9 +16,17 @@ TActionList::TActionList(QWidget* owner)
 
 QAction* TActionList::Make(QWidget* owner, const QString& name, const QString& caption, int image)
 {
-    auto* action = new QAction(ImageLists::Common(image), caption, owner);
+    auto* action = new QAction(caption, owner);
     action->setObjectName(name);
+    if (image >= 0) ImageLists::SetCommon(action, image);
     action->setEnabled(false);
+    return action;
+}
+
+QAction* TActionList::AddAction(const QString& name, const QString& caption, int image, const QString& category)
+{
+    QAction* action = Make(qobject_cast<QWidget*>(parent()), name, caption, image);
+    action->setProperty("category", category);
     return action;
 }
 

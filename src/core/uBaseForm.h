@@ -17,6 +17,8 @@ public:
 
     // Binds the handler (run guarded) and enables the action.
     static void Bind(QAction* action, std::function<void()> handler);
+    // A further action of the form, disabled until bound, in the given category.
+    QAction* AddAction(const QString& name, const QString& caption, int image, const QString& category);
 
 private:
     QAction* Make(QWidget* owner, const QString& name, const QString& caption, int image);

@@ -143,8 +143,8 @@ int NodeID(const QTreeWidgetItem* node) { return node->data(0, IDRole).toInt(); 
 
 TzcGetOld::TzcGetOld(QWidget* parent)
     : TBaseForm(parent),
-      actSearch(new QAction(ImageLists::Common(70), QStringLiteral("计提折旧"), this)),
-      actExport(new QAction(ImageLists::Common(14), QStringLiteral("导出"), this)),
+      actSearch(new QAction(QStringLiteral("计提折旧"), this)),
+      actExport(new QAction(QStringLiteral("导出"), this)),
       ADOQuery1(&DM->AdoConn),
       qryOriginal(&DM->AdoConn),
       qryOld(&DM->AdoConn),
@@ -156,6 +156,8 @@ TzcGetOld::TzcGetOld(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     actSearch->setObjectName(QStringLiteral("actSearch"));
     actExport->setObjectName(QStringLiteral("actExport"));
+    ImageLists::SetCommon(actSearch, 70);
+    ImageLists::SetCommon(actExport, 14);
 
     dxbbSearch = AddBarButton(actSearch, QStringLiteral("dxbbSearch"));
     dxbbPrint = AddBarButton(ActionList1->actPrint, QStringLiteral("dxbbPrint"));

@@ -25,15 +25,17 @@ TMovementForm::~TMovementForm() = default;
 
 void TMovementForm::SetUpMovementForm()
 {
-    SetUpVoucherForm();
+    // The facts are read-only, grey and no Tab stop; a click still selects their text for copying.
     for (const Fact& fact : Facts) {
         auto* edit = findChild<QLineEdit*>(QString::fromLatin1(fact.control));
         if (!edit) continue;
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
         QPalette grey = edit->palette();
         grey.setColor(QPalette::Base, grey.color(QPalette::Button));
         edit->setPalette(grey);
     }
+    SetUpVoucherForm();
     const std::pair<const char*, const char*> common[] = {
         {"zcCode", "edtzcCode"}, {"zcname", "edtName"}, {"zcUseInfo", "edtUseInfo"}, {"zcGuiGe", "edtGuiGe"},
         {"zcFactory", "edtBornFactory"}, {"zcPZR", "edtPZR"}, {"zcRemark", "edtMemo"},

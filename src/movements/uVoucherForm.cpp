@@ -5,6 +5,7 @@
 #include "platform/os/PathHelper.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/TabOrder.h"
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
@@ -28,6 +29,7 @@ void TVoucherForm::SetUpVoucherForm()
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnOK")), &QPushButton::clicked, this, [this] { btnOKClick(); });
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnCancel")), &QPushButton::clicked, this, &TVoucherForm::btnCancelClick);
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnPrint")), &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    SetTabOrderByLayout(this);
 }
 
 void TVoucherForm::AnswerText(const QString& Name, const QWidget* Control)

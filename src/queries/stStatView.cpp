@@ -62,17 +62,19 @@ TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
 {
     ui->setupUi(this);
     QToolBar* bar = ui->barQuery;
-    btnQuery = bar->addAction(ImageLists::Common(70), QStringLiteral("查询"));
+    btnQuery = bar->addAction(QStringLiteral("查询"));
     bar->addSeparator();
-    dxBarButton1 = bar->addAction(ImageLists::Common(35), QStringLiteral("统计图"));
+    dxBarButton1 = bar->addAction(QStringLiteral("统计图"));
     dxBarButton1->setVisible(false);
-    btnImport = bar->addAction(ImageLists::Common(14), QStringLiteral("导出"));
+    btnImport = bar->addAction(QStringLiteral("导出"));
     bar->addSeparator();
-    btnClear = bar->addAction(ImageLists::Common(13), QStringLiteral("清除"));
+    btnClear = bar->addAction(QStringLiteral("清除"));
     btnQuery->setObjectName(QStringLiteral("btnQuery"));
     dxBarButton1->setObjectName(QStringLiteral("dxBarButton1"));
     btnImport->setObjectName(QStringLiteral("btnImport"));
     btnClear->setObjectName(QStringLiteral("btnClear"));
+    const std::pair<QAction*, int> images[] = {{btnQuery, 70}, {dxBarButton1, 35}, {btnImport, 14}, {btnClear, 13}};
+    for (const auto& [action, image] : images) ImageLists::SetCommon(action, image);
 
     pnlWhere = ui->pnlWhere;
     vgWhere = ui->vgWhere;

@@ -88,7 +88,7 @@ void TAddasset::SetUpEditors()
     ui->edtNetRate->SetDisplayFormat(QStringLiteral(",0.00%;-,0.00%"));
     for (NumberEdit* money : {ui->edtPrice, ui->edtAmount, ui->edtCValue, ui->edtYiZheJiu})
         money->SetDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
-    MakeDigitsOnly(ui->edtYear);
+    MakeDigitsOnly(ui->edtYear, &TAddasset::edtYearKeyPress);
 
     GuardedConnect(ui->edtPrice, &NumberEdit::ValueChanged, this, &TAddasset::edtPricePropertiesEditValueChanged);
     GuardedConnect(ui->edtQuantity, &NumberEdit::ValueChanged, this, &TAddasset::edtQuantityPropertiesEditValueChanged);
@@ -267,6 +267,7 @@ void TAddasset::edtUsePersonPropertiesButtonClick()
 
 // ---- keyboard
 
+void TAddasset::edtYearKeyPress(QObject* Sender, QChar& Key) { DigitsOnlyKeyPress(Sender, Key); }
 void TAddasset::edtNameKeyPress() { ui->edtBarCode->setFocus(); }
 void TAddasset::edtBarCodeKeyPress() { ui->edtAsset->setFocus(); }
 

@@ -45,6 +45,7 @@ public slots:
     void edtQuantityPropertiesEditValueChanged();
     void edtAmountPropertiesEditValueChanged();
     void edtNetRatePropertiesEditValueChanged();
+    static void edtYearKeyPress(QObject* Sender, QChar& Key);  // digits and Backspace only
     void edtNameKeyPress();
     void edtBarCodeKeyPress();
     void btnFirstClick();

@@ -38,7 +38,7 @@ TBatchModifyAsset::TBatchModifyAsset(QWidget* parent)
     setFixedSize(size());
     ui->Image1->setPixmap(ImageLists::Common(27).pixmap(16, 16));
     ui->edtFloat->SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
-    TBaseEditForm::MakeDigitsOnly(ui->edtOnlyChar);
+    TBaseEditForm::MakeDigitsOnly(ui->edtOnlyChar, &TBatchModifyAsset::edtOnlyCharKeyPress);
     GuardedConnect(ui->edtFiledName, &QComboBox::currentIndexChanged, this, &TBatchModifyAsset::edtFiledNamePropertiesEditValueChanged);
     GuardedConnect(ui->edtLookUp, &ButtonEdit::ButtonClick, this, &TBatchModifyAsset::edtLookUpPropertiesButtonClick);
     GuardedConnect(ui->btnOK, &QPushButton::clicked, this, &TBatchModifyAsset::btnOKClick);
@@ -228,3 +228,5 @@ void TBatchModifyAsset::btnOKClick()
     if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
     ShowMsg(QStringLiteral("批量修改成功！"), 0);
 }
+
+void TBatchModifyAsset::edtOnlyCharKeyPress(QObject* Sender, QChar& Key) { TBaseEditForm::DigitsOnlyKeyPress(Sender, Key); }

@@ -27,6 +27,7 @@ public:
 
 public slots:
     void edtFiledNamePropertiesEditValueChanged();
+    static void edtOnlyCharKeyPress(QObject* Sender, QChar& Key);  // digits and Backspace only
     void edtLookUpPropertiesButtonClick();
     void btnOKClick();
 

@@ -220,7 +220,7 @@ void TMainForm::CreateSearchStrip(QWidget* parent)
     btnRefresh = new QToolButton(pnlTop);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("查找"));
-    btnRefresh->setIcon(ImageLists::Common(14));
+    ImageLists::SetCommon(btnRefresh, 15);
     btnRefresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnRefresh->setAutoRaise(true);
     strip->addWidget(btnRefresh);
@@ -238,11 +238,13 @@ void TMainForm::CreateTree()
     cxTreeList1->AddColumn(QStringLiteral("colCaption"), QStringLiteral("资产分类导航"));
     cxTreeList1->AddColumn(QStringLiteral("colID"), QStringLiteral("所有资产"), false);
     cxTreeList1->AddColumn(QStringLiteral("colType"), QString(), false);
-    cxTreeList1->SetNodeImageProvider([](QTreeWidgetItem* node) { return TreeList::Level(node) % 2 == 0 ? 28 : 95; });
+    cxTreeList1->SetNodeImageProvider(&TMainForm::cxTreeList1GetNodeImageIndex);
     cxTreeList1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxTreeList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GuardedConnect(cxTreeList1, &QTreeWidget::currentItemChanged, this, &TMainForm::cxTreeList1FocusedNodeChanged);
 }
+
+int TMainForm::cxTreeList1GetNodeImageIndex(QTreeWidgetItem* node) { return TreeList::Level(node) % 2 == 0 ? 28 : 95; }
 
 void TMainForm::CreateGrid()
 {
@@ -419,13 +421,23 @@ void TMainForm::btnRefreshClick()
     qryAsset.Open();
 }
 
+void TMainForm::edtzcCodeKeyPress(QChar& Key)
+{
+    if (Key.unicode() != 13) return;
+    btnRefresh->click();
+    Key = QChar(0);
+}
+
+void TMainForm::edtzcNameKeyPress(QChar& Key) { edtzcCodeKeyPress(Key); }
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == edtzcCode || watched == edtzcName) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            btnRefresh->click();
-            return true;
+            QChar Key(13);
+            Guarded([&] { watched == edtzcCode ? edtzcCodeKeyPress(Key) : edtzcNameKeyPress(Key); });
+            return Key.isNull();
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -12,6 +12,7 @@ class DataGrid;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QAction;
 class QToolButton;
 class QTreeWidgetItem;
 class TmhScrollText;
@@ -67,12 +68,51 @@ public:
     // pass 0. An item stays disabled until its dialog is registered.
     void RegisterDialog(const QString& item, std::function<void(int assetID)> show);
 
+    // The actions the window adds to ActionList1 (category "系统设置"); menu items run them.
+    QAction* actCaoZuoYuan;
+    QAction* actModifyPassword;
+    QAction* actCloseSys;
+    QAction* actSysInit;
+    QAction* actLockSys;
+
 public slots:
     void cxTreeList1FocusedNodeChanged();
+    static int cxTreeList1GetNodeImageIndex(QTreeWidgetItem* node);
     void btnRefreshClick();
+    // Enter (character 13) in a search edit runs the search; the key is then taken (0).
+    void edtzcCodeKeyPress(QChar& Key);
+    void edtzcNameKeyPress(QChar& Key);
+    void tvMainDblClick();
     void Timer1Timer();
 
     // Commands of the menus and the toolbar.
+    void dxbbCompanyClick();
+    void dxbbDicDataClick();
+    void dxbbZCTypeClick();
+    void dxbbDepAndPersonClick();
+    void dxbbEmpolyeeClick();
+    void dxbbBakDbClick();
+    void dxBarButton2Click();
+    void actCaoZuoYuanExecute();
+    void actModifyPasswordExecute();
+    void actSysInitExecute();
+    void dxbbZheJiuMngClick();
+    void dxbbNewZCClick();
+    void dxbbGuiHuanClick();
+    void dxbbImportExcelClick();
+    void btnSearchMngClick();
+    void btnReportDesginClick();
+    void dxbbOnLineAskClick();
+    void dxbbAboutClick();
+    void dxBarLargeButton1Click();
+    void dxBarLargeButton2Click();
+    void dxBarLargeButton3Click();
+    void dxBarLargeButton4Click();
+    void dxBarLargeButton5Click();
+    void dxBarLargeButton6Click();
+    void dxBarLargeButton7Click();
+    void dxBarLargeButton8Click();
+    void btnOnLineAskClick();
     void dxbbCopyZCClick();
     void dxbbModifyZCClick();
     void dxbbPLModifyClick();
@@ -118,7 +158,10 @@ private:
     bool RefuseEmptyList(const QString& message);
     void OpenDialog(const QString& item, int assetID);
     void OpenDialogOnCurrent(const QString& item, const QString& emptyMessage);
-    void DeleteAssets(const QStringList& ids, const QStringList& codes);
+    void ClickItem(const QString& item);
+    QString DeletePictures(const QString& code, QStringList& imagePaths);
+    QString DeletePicturesOf(const QStringList& quotedCodes, QStringList& imagePaths);
+    void CommitDelete(const QStringList& statements, const QStringList& imagePaths);
     void DeletePictureFolders(const QStringList& imagePaths);
     bool BackupOnExit();
     void CreateSearchStrip(QWidget* parent);

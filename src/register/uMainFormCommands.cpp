@@ -7,6 +7,7 @@
 #include "basicdata/uDepInfo.h"
 #include "basicdata/uDictory.h"
 #include "basicdata/uEmployee.h"
+#include "register/uImportAsset.h"
 #include "core/uDM.h"
 #include "core/uLogin.h"
 #include "core/u_Corefun.h"
@@ -27,31 +28,102 @@
 #include <QFileInfo>
 #include <QMenu>
 
+namespace {
+
+using Handler = void (TMainForm::*)();
+// When an item is enabled: at once; once the program has registered the dialog of another part
+// that its handler opens; or (a toolbar button) together with the menu item it clicks.
+enum class Enabled { Always, WhenRegistered, WithItem };
+struct Command {
+    const char* item;
+    Handler handler;
+    Enabled enabled = Enabled::Always;
+};
+
+// Each item of the menus and the toolbar with its handler (the report items: BindReportCommands).
+const Command Commands[] = {
+    {"dxbbCompany", &TMainForm::dxbbCompanyClick},
+    {"dxbbBakDb", &TMainForm::dxbbBakDbClick, Enabled::WhenRegistered},
+    {"dxBarButton2", &TMainForm::dxBarButton2Click, Enabled::WhenRegistered},
+    {"dxbbDicData", &TMainForm::dxbbDicDataClick},
+    {"dxbbZCType", &TMainForm::dxbbZCTypeClick},
+    {"dxbbDepAndPerson", &TMainForm::dxbbDepAndPersonClick},
+    {"dxbbEmpolyee", &TMainForm::dxbbEmpolyeeClick},
+    {"dxbbZheJiuMng", &TMainForm::dxbbZheJiuMngClick, Enabled::WhenRegistered},
+    {"dxbbNewZC", &TMainForm::dxbbNewZCClick, Enabled::WhenRegistered},
+    {"dxbbCopyZC", &TMainForm::dxbbCopyZCClick, Enabled::WhenRegistered},
+    {"dxbbModifyZC", &TMainForm::dxbbModifyZCClick, Enabled::WhenRegistered},
+    {"dxbbPLModify", &TMainForm::dxbbPLModifyClick, Enabled::WhenRegistered},
+    {"dxbbDeleteZC", &TMainForm::dxbbDeleteZCClick},
+    {"dxbbPLDelete", &TMainForm::dxbbPLDeleteClick},
+    {"dxbbZCClear", &TMainForm::dxbbZCClearClick, Enabled::WhenRegistered},
+    {"dxbbJieCHu", &TMainForm::dxbbJieCHuClick, Enabled::WhenRegistered},
+    {"dxbbGuiHuan", &TMainForm::dxbbGuiHuanClick, Enabled::WhenRegistered},
+    {"dxbbDiaoBo", &TMainForm::dxbbDiaoBoClick, Enabled::WhenRegistered},
+    {"dxbbWeiXiu", &TMainForm::dxbbWeiXiuClick, Enabled::WhenRegistered},
+    {"dxbbImportExcel", &TMainForm::dxbbImportExcelClick},
+    {"dxbbExport", &TMainForm::dxbbExportClick},
+    {"btnSearchMng", &TMainForm::btnSearchMngClick, Enabled::WhenRegistered},
+    {"btnReportDesgin", &TMainForm::btnReportDesginClick, Enabled::WhenRegistered},
+    {"dxbbCacle", &TMainForm::dxbbCacleClick},
+    {"dxbbNotePad", &TMainForm::dxbbNotePadClick},
+    {"dxbbYear", &TMainForm::dxbbYearClick},
+    {"dxbbOnLineAsk", &TMainForm::dxbbOnLineAskClick, Enabled::WhenRegistered},
+    {"dxbbAccessWeb", &TMainForm::dxbbAccessWebClick},
+    {"dxbbAbout", &TMainForm::dxbbAboutClick, Enabled::WhenRegistered},
+    {"dxBarLargeButton1", &TMainForm::dxBarLargeButton1Click, Enabled::WithItem},
+    {"dxBarLargeButton2", &TMainForm::dxBarLargeButton2Click, Enabled::WithItem},
+    {"dxBarLargeButton3", &TMainForm::dxBarLargeButton3Click, Enabled::WithItem},
+    {"dxBarLargeButton4", &TMainForm::dxBarLargeButton4Click, Enabled::WithItem},
+    {"dxBarLargeButton5", &TMainForm::dxBarLargeButton5Click, Enabled::WithItem},
+    {"dxBarLargeButton6", &TMainForm::dxBarLargeButton6Click, Enabled::WithItem},
+    {"dxBarLargeButton7", &TMainForm::dxBarLargeButton7Click, Enabled::WithItem},
+    {"dxBarLargeButton8", &TMainForm::dxBarLargeButton8Click, Enabled::WithItem},
+    {"btnOnLineAsk", &TMainForm::btnOnLineAskClick, Enabled::WithItem},
+};
+
+}  // namespace
+
 void TMainForm::BindCommands()
 {
     TMainMenus& m = *Menus;
-    m.Bind(QStringLiteral("dxbbDeleteZC"), [this] { dxbbDeleteZCClick(); });
-    m.Bind(QStringLiteral("dxbbPLDelete"), [this] { dxbbPLDeleteClick(); });
-    m.Bind(QStringLiteral("dxbbExport"), [this] { dxbbExportClick(); });
-    m.Bind(QStringLiteral("dxbbCacle"), [this] { dxbbCacleClick(); });
-    m.Bind(QStringLiteral("dxbbNotePad"), [this] { dxbbNotePadClick(); });
-    m.Bind(QStringLiteral("dxbbYear"), [this] { dxbbYearClick(); });
-    m.Bind(QStringLiteral("dxbbAccessWeb"), [this] { dxbbAccessWebClick(); });
-    m.Bind(QStringLiteral("dxbbLockSys"), [this] { actLockSysExecute(); });
-    m.Bind(QStringLiteral("dxBarButton5"), [this] { actCloseSysExecute(); });
-    m.Bind(QStringLiteral("dxbbCompany"), [] { TCompanyInfo::ShowCompanyInfo(); });
-    m.Bind(QStringLiteral("dxbbDicData"), [] { TDictory::ShowDictory(); });
-    m.Bind(QStringLiteral("dxbbZCType"), [] { TAssetType::ShowAssetTypes(); });
-    m.Bind(QStringLiteral("dxbbDepAndPerson"), [] { TDepInfo::ShowDepartments(); });
-    m.Bind(QStringLiteral("dxbbEmpolyee"), [] { TEmployee::ShowEmployees(); });
+    const QString category = QStringLiteral("系统设置");
+    actCaoZuoYuan = ActionList1->AddAction(QStringLiteral("actCaoZuoYuan"), QStringLiteral("操作员管理"), 72, category);
+    actModifyPassword = ActionList1->AddAction(QStringLiteral("actModifyPassword"), QStringLiteral("修改密码"), 93, category);
+    actCloseSys = ActionList1->AddAction(QStringLiteral("actCloseSys"), QStringLiteral("退出系统"), -1, category);
+    actSysInit = ActionList1->AddAction(QStringLiteral("actSysInit"), QStringLiteral("系统初始化"), -1, category);
+    actLockSys = ActionList1->AddAction(QStringLiteral("actLockSys"), QStringLiteral("锁定系统"), -1, category);
+    TActionList::Bind(actCloseSys, [this] { actCloseSysExecute(); });
+    TActionList::Bind(actLockSys, [this] { actLockSysExecute(); });
+    // These three open dialogs of other parts: bound now, enabled when registered.
+    TActionList::Bind(actCaoZuoYuan, [this] { actCaoZuoYuanExecute(); });
+    TActionList::Bind(actModifyPassword, [this] { actModifyPasswordExecute(); });
+    TActionList::Bind(actSysInit, [this] { actSysInitExecute(); });
+    for (QAction* action : {actCaoZuoYuan, actModifyPassword, actSysInit}) action->setEnabled(false);
+    m.Link(QStringLiteral("dxBarButton1"), actCaoZuoYuan);
+    m.Link(QStringLiteral("dxBarButton3"), actModifyPassword);
+    m.Link(QStringLiteral("dxBarButton4"), actSysInit);
+    m.Link(QStringLiteral("dxbbLockSys"), actLockSys);
+    m.Link(QStringLiteral("dxBarButton5"), actCloseSys);
+    m.Link(QStringLiteral("dxBarLargeButton10"), actCloseSys);
+
+    for (const Command& c : Commands) {
+        const Handler handler = c.handler;
+        m.Bind(QLatin1String(c.item), [this, handler] { (this->*handler)(); }, c.enabled == Enabled::Always);
+    }
     BindReportCommands();
 
-    connect(tvMain, &DataGrid::DoubleClicked, this, [this] {
-        QAction* modify = Menus->Item(QStringLiteral("dxbbModifyZC"));
-        if (modify->isEnabled()) modify->trigger();
-    });
-    connect(tvMain, &DataGrid::ContextMenuRequested, this,
-            [this](const QPoint& pos) { Menus->dxBarPopupMenu1->popup(pos); });
+    GuardedConnect(tvMain, &DataGrid::DoubleClicked, this, &TMainForm::tvMainDblClick);
+    QMenu* popup = Menus->dxBarPopupMenu1;
+    connect(tvMain, &DataGrid::ContextMenuRequested, popup, [popup](const QPoint& pos) { popup->popup(pos); });
+}
+
+void TMainForm::tvMainDblClick() { ClickItem(QStringLiteral("dxbbModifyZC")); }
+
+void TMainForm::ClickItem(const QString& item)
+{
+    QAction* action = Menus->Item(item);
+    if (action->isEnabled()) action->trigger();
 }
 
 bool TMainForm::RefuseEmptyList(const QString& message)
@@ -67,18 +139,7 @@ bool TMainForm::RefuseEmptyList(const QString& message)
 void TMainForm::RegisterDialog(const QString& item, std::function<void(int assetID)> show)
 {
     dialogs_[item] = std::move(show);
-    static const QHash<QString, void (TMainForm::*)()> checked = {
-        {QStringLiteral("dxbbCopyZC"), &TMainForm::dxbbCopyZCClick},
-        {QStringLiteral("dxbbModifyZC"), &TMainForm::dxbbModifyZCClick},
-        {QStringLiteral("dxbbPLModify"), &TMainForm::dxbbPLModifyClick},
-        {QStringLiteral("dxbbZCClear"), &TMainForm::dxbbZCClearClick},
-        {QStringLiteral("dxbbJieCHu"), &TMainForm::dxbbJieCHuClick},
-        {QStringLiteral("dxbbDiaoBo"), &TMainForm::dxbbDiaoBoClick},
-        {QStringLiteral("dxbbWeiXiu"), &TMainForm::dxbbWeiXiuClick},
-    };
-    const auto handler = checked.value(item);
-    if (handler) Menus->Bind(item, [this, handler] { (this->*handler)(); });
-    else Menus->Bind(item, [this, item] { OpenDialog(item, 0); });
+    Menus->Command(item)->setEnabled(true);
 }
 
 void TMainForm::OpenDialog(const QString& item, int assetID)
@@ -92,6 +153,39 @@ void TMainForm::OpenDialogOnCurrent(const QString& item, const QString& emptyMes
     if (RefuseEmptyList(emptyMessage)) return;
     OpenDialog(item, CurrentAssetID());
 }
+
+// ---- commands that open a dialog
+
+void TMainForm::dxbbCompanyClick() { TCompanyInfo::ShowCompanyInfo(); }
+void TMainForm::dxbbDicDataClick() { TDictory::ShowDictory(); }
+void TMainForm::dxbbZCTypeClick() { TAssetType::ShowAssetTypes(); }
+void TMainForm::dxbbDepAndPersonClick() { TDepInfo::ShowDepartments(); }
+void TMainForm::dxbbEmpolyeeClick() { TEmployee::ShowEmployees(); }
+void TMainForm::dxbbImportExcelClick() { TImportAsset::ShowImportAsset(); }
+void TMainForm::dxbbBakDbClick() { OpenDialog(QStringLiteral("dxbbBakDb"), 0); }
+void TMainForm::dxBarButton2Click() { OpenDialog(QStringLiteral("dxBarButton2"), 0); }
+void TMainForm::actCaoZuoYuanExecute() { OpenDialog(QStringLiteral("dxBarButton1"), 0); }
+void TMainForm::actModifyPasswordExecute() { OpenDialog(QStringLiteral("dxBarButton3"), 0); }
+void TMainForm::actSysInitExecute() { OpenDialog(QStringLiteral("dxBarButton4"), 0); }
+void TMainForm::dxbbZheJiuMngClick() { OpenDialog(QStringLiteral("dxbbZheJiuMng"), 0); }
+void TMainForm::dxbbNewZCClick() { OpenDialog(QStringLiteral("dxbbNewZC"), 0); }
+void TMainForm::dxbbGuiHuanClick() { OpenDialog(QStringLiteral("dxbbGuiHuan"), 0); }
+void TMainForm::btnSearchMngClick() { OpenDialog(QStringLiteral("btnSearchMng"), 0); }
+void TMainForm::btnReportDesginClick() { OpenDialog(QStringLiteral("btnReportDesgin"), 0); }
+void TMainForm::dxbbOnLineAskClick() { OpenDialog(QStringLiteral("dxbbOnLineAsk"), 0); }
+void TMainForm::dxbbAboutClick() { OpenDialog(QStringLiteral("dxbbAbout"), 0); }
+
+// ---- the toolbar's buttons click their menu items
+
+void TMainForm::dxBarLargeButton1Click() { ClickItem(QStringLiteral("dxbbZCType")); }
+void TMainForm::dxBarLargeButton2Click() { ClickItem(QStringLiteral("dxbbNewZC")); }
+void TMainForm::dxBarLargeButton3Click() { ClickItem(QStringLiteral("dxbbModifyZC")); }
+void TMainForm::dxBarLargeButton4Click() { ClickItem(QStringLiteral("dxbbDeleteZC")); }
+void TMainForm::dxBarLargeButton5Click() { ClickItem(QStringLiteral("dxbbZheJiuMng")); }
+void TMainForm::dxBarLargeButton6Click() { ClickItem(QStringLiteral("dxbbZCClear")); }
+void TMainForm::dxBarLargeButton7Click() { ClickItem(QStringLiteral("dxbbJieCHu")); }
+void TMainForm::dxBarLargeButton8Click() { ClickItem(QStringLiteral("dxbbGuiHuan")); }
+void TMainForm::btnOnLineAskClick() { ClickItem(QStringLiteral("dxbbOnLineAsk")); }
 
 // ---- commands on the current asset
 
@@ -126,7 +220,10 @@ void TMainForm::dxbbDeleteZCClick()
                      QStringLiteral("【提示：执行此操作将彻底删除此资产信息及相关的附属资产及资产图片信息】"),
                  1))
         return;
-    DeleteAssets({id}, {code});
+    QStringList imagePaths;
+    CommitDelete({QStringLiteral("Delete From Asset where ID=") + id, DeletePictures(code, imagePaths),
+                  QStringLiteral("Delete From attachAsset where zcCode=") + SqlText::Quoted(code)},
+                 imagePaths);
 }
 
 void TMainForm::dxbbPLDeleteClick()
@@ -137,7 +234,7 @@ void TMainForm::dxbbPLDeleteClick()
     if (idField >= 0 && codeField >= 0) {
         for (int row : tvMain->SelectedRecordRows()) {
             ids << qryAsset.Text(row, idField);
-            codes << qryAsset.Text(row, codeField);
+            codes << SqlText::Quoted(qryAsset.Text(row, codeField));
         }
     }
     if (ids.isEmpty()) {
@@ -146,25 +243,30 @@ void TMainForm::dxbbPLDeleteClick()
     }
     if (!ShowMsg(QStringLiteral("确定要删除选中的记录吗？") + u'\n' + QStringLiteral("【提示：执行此操作将彻底删除此资产信息】"), 1))
         return;
-    DeleteAssets(ids, codes);
+    QStringList imagePaths;
+    CommitDelete({QStringLiteral("Delete From Asset where ID In (") + ids.join(u',') + u')',
+                  DeletePicturesOf(codes, imagePaths),
+                  QStringLiteral("Delete From attachAsset where zcCode in (") + codes.join(u',') + u')'},
+                 imagePaths);
 }
 
-void TMainForm::DeleteAssets(const QStringList& ids, const QStringList& codes)
+QString TMainForm::DeletePictures(const QString& code, QStringList& imagePaths)
 {
-    // The assets, their picture rows and their sub-assets go in one transaction; the picture
-    // folders are removed only once it committed.
-    QStringList quoted;
-    for (const QString& code : codes) quoted << SqlText::Quoted(code);
-    const QString inCodes = quoted.join(u',');
-    QStringList imagePaths;
+    return DeletePicturesOf({SqlText::Quoted(code)}, imagePaths);
+}
+
+QString TMainForm::DeletePicturesOf(const QStringList& quotedCodes, QStringList& imagePaths)
+{
+    // The picture folders are read now, while their rows exist, and removed once the delete committed.
+    const QString inCodes = quotedCodes.join(u',');
     const auto pictures = CreateOpenQuery(QStringLiteral("select ImgPath From zcImage where zcCode in (") + inCodes + u')');
     for (int row = 0; row < pictures->RecordCount(); ++row) imagePaths << pictures->Text(row, 0);
+    return QStringLiteral("Delete From zcImage where zcCode in (") + inCodes + u')';
+}
 
-    const QStringList statements = {
-        QStringLiteral("Delete From Asset where ID In (") + ids.join(u',') + u')',
-        QStringLiteral("Delete From zcImage where zcCode in (") + inCodes + u')',
-        QStringLiteral("Delete From attachAsset where zcCode in (") + inCodes + u')',
-    };
+void TMainForm::CommitDelete(const QStringList& statements, const QStringList& imagePaths)
+{
+    // The assets, their picture rows and their sub-assets go in one transaction.
     if (!ExecSQLList(statements)) return;
     DeletePictureFolders(imagePaths);
     RefreshAssetList();

@@ -17,8 +17,9 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
 {
     QMenuBar* bar = window->menuBar();
     bar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
-    mainMenus_ = {BuildSystemMenu(bar), BuildAssetMenu(bar, QStringLiteral("资产管理")), BuildSearchMenu(bar),
-                  BuildReportMenu(bar)};
+    QMenu* search = BuildSearchMenu(bar);
+    QMenu* report = BuildReportMenu(bar);
+    mainMenus_ = {BuildSystemMenu(bar), BuildAssetMenu(bar, QStringLiteral("资产管理")), search, report};
 
     QMenu* tools = new QMenu(QStringLiteral("常用工具"), bar);
     tools->setObjectName(QStringLiteral("dxBarSubItem2"));
@@ -36,13 +37,13 @@ TMainMenus::TMainMenus(QMainWindow* window) : QObject(window), window_(window)
     mainMenus_ << help;
     for (QMenu* m : mainMenus_) bar->addMenu(m);
 
-    // The asset list's pop-up: the asset items, then the report and query submenus.
+    // The asset list's pop-up: the asset items, then the main menu's report and query submenus.
     dxBarPopupMenu1 = BuildAssetMenu(window, QString());
     dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(BuildReportMenu(dxBarPopupMenu1));
+    dxBarPopupMenu1->addMenu(report);
     dxBarPopupMenu1->addSeparator();
-    dxBarPopupMenu1->addMenu(BuildSearchMenu(dxBarPopupMenu1));
+    dxBarPopupMenu1->addMenu(search);
 
     dxBarPopupMenu2 = BuildReportDropDown(window);
     BuildToolbar(window);
@@ -52,8 +53,9 @@ QAction* TMainMenus::MakeItem(const QString& name, const QString& caption, int i
 {
     // One action per item, shared by every menu that shows it.
     if (QAction* existing = items_.value(name)) return existing;
-    auto* action = new QAction(image >= 0 ? ImageLists::Common(image) : QIcon(), caption, window_);
+    auto* action = new QAction(caption, window_);
     action->setObjectName(name);
+    if (image >= 0) ImageLists::SetCommon(action, image);
     action->setEnabled(false);
     items_.insert(name, action);
     return action;
@@ -75,11 +77,31 @@ QAction* TMainMenus::Item(const QString& name) const
     return action;
 }
 
-void TMainMenus::Bind(const QString& name, std::function<void()> handler)
+void TMainMenus::Bind(const QString& name, std::function<void()> handler, bool enable)
 {
     QAction* action = Item(name);
     connect(action, &QAction::triggered, action, [handler = std::move(handler)] { Guarded(handler); });
-    action->setEnabled(true);
+    if (enable) action->setEnabled(true);
+}
+
+void TMainMenus::Link(const QString& name, QAction* action)
+{
+    QAction* item = Item(name);
+    links_.insert(name, action);
+    FollowEnabled(item, action);
+    connect(item, &QAction::triggered, action, [action] { action->trigger(); });
+}
+
+QAction* TMainMenus::Command(const QString& name) const
+{
+    QAction* action = links_.value(name);
+    return action ? action : Item(name);
+}
+
+void TMainMenus::FollowEnabled(QAction* follower, QAction* leader)
+{
+    follower->setEnabled(leader->isEnabled());
+    connect(leader, &QAction::changed, follower, [follower, leader] { follower->setEnabled(leader->isEnabled()); });
 }
 
 QStringList TMainMenus::MenuCaptions() const
@@ -116,11 +138,12 @@ QMenu* TMainMenus::BuildAssetMenu(QWidget* parent, const QString& caption)
         {"dxbbZCClear", "资产清理", -1}, Separator,
         {"dxbbJieCHu", "借出", 64}, {"dxbbGuiHuan", "归还", 67}, Separator,
         {"dxbbDiaoBo", "转移", -1}, {"dxbbWeiXiu", "维修", -1}, Separator,
-        {"dxbbExport", "导出资产", 64},
+        {"dxbbImportExcel", "导入资产", 67}, {"dxbbExport", "导出资产", 64},
     };
     auto* menu = new QMenu(caption, parent);
     if (!caption.isEmpty()) menu->setObjectName(QStringLiteral("dxbbSubZC"));
     AddEntries(menu, entries);
+    Item(QStringLiteral("dxbbImportExcel"))->setVisible(false);  // held by the menus but never shown
     return menu;
 }
 
@@ -162,12 +185,11 @@ QMenu* TMainMenus::BuildSearchMenu(QWidget* parent)
 
 void TMainMenus::AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks)
 {
-    QAction* target = Item(clicks);
-    auto* button = new QAction(ImageLists::Large(image), caption, window_);
+    // The button's own handler clicks the item; the button is enabled with the item.
+    auto* button = new QAction(caption, window_);
     button->setObjectName(name);
-    button->setEnabled(target->isEnabled());
-    connect(target, &QAction::changed, button, [button, target] { button->setEnabled(target->isEnabled()); });
-    connect(button, &QAction::triggered, target, [target] { target->trigger(); });
+    ImageLists::SetLarge(button, image);
+    FollowEnabled(button, Item(clicks));
     items_.insert(name, button);
     dxBarManager1Bar2->addAction(button);
 }
@@ -196,7 +218,7 @@ void TMainMenus::BuildToolbar(QMainWindow* window)
 
     // 报表统计 prints the labels; its arrow opens the report drop-down.
     auto* report = MakeItem(QStringLiteral("dxBarLargeButton9"), QStringLiteral("报表统计"), -1);
-    report->setIcon(ImageLists::Large(70));
+    ImageLists::SetLarge(report, 70);
     report->setMenu(dxBarPopupMenu2);
     dxBarManager1Bar2->addAction(report);
     dxBarLargeButton9 = qobject_cast<QToolButton*>(dxBarManager1Bar2->widgetForAction(report));

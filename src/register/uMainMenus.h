@@ -18,8 +18,12 @@ public:
     explicit TMainMenus(QMainWindow* window);
 
     QAction* Item(const QString& name) const;  // throws std::out_of_range for an unknown name
-    // Binds the handler (run guarded) and enables the item.
-    void Bind(const QString& name, std::function<void()> handler);
+    // Binds the handler (run guarded) and enables the item, unless enable is false.
+    void Bind(const QString& name, std::function<void()> handler, bool enable = true);
+    // Puts the item on the action: a click runs the action, and the item is enabled with it.
+    void Link(const QString& name, QAction* action);
+    // What the item runs: the action it is on, else the item itself.
+    QAction* Command(const QString& name) const;
     QStringList MenuCaptions() const;  // the main menu's submenus, left to right
 
     QToolBar* dxBarManager1Bar2;   // the toolbar "工具栏"
@@ -44,8 +48,10 @@ private:
     void AddEntries(QMenu* menu, const Entry (&entries)[N]);
     void BuildToolbar(QMainWindow* window);
     void AddLargeButton(const QString& name, const QString& caption, int image, const QString& clicks);
+    static void FollowEnabled(QAction* follower, QAction* leader);
 
     QMainWindow* window_;
     QHash<QString, QAction*> items_;
     QList<QMenu*> mainMenus_;
+    QHash<QString, QAction*> links_;
 };

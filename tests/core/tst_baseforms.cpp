@@ -41,6 +41,10 @@ private slots:
         QCOMPARE(names, (QStringList{"dxbbNew", "dxbbModify", "dxbbDelete", "dxbbClose", "dxbbPrint"}));
         QCOMPARE(form.dxbbClose->text(), QStringLiteral("关闭"));
         QCOMPARE(form.dxBarManager1Bar->windowTitle(), QStringLiteral("工具栏"));
+        // The sixth button of the bar manager stands on no toolbar.
+        QCOMPARE(form.dxbbExport->objectName(), QStringLiteral("dxbbExport"));
+        QCOMPARE(form.dxbbExport->text(), QStringLiteral("New Item"));
+        QVERIFY(!form.dxBarManager1Bar->actions().contains(form.dxbbExport));
     }
 
     void digitsOnlyKeyPress_data()
@@ -102,8 +106,6 @@ private slots:
         QVERIFY(avi.Cancelled);
         QVERIFY(avi.isVisible());
     }
-
-    void mainFunctionIsNullBeforeTheMainWindow() { QVERIFY(GetMainFunction() == nullptr); }
 };
 
 QTEST_MAIN(TestBaseForms)

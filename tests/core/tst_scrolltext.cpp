@@ -1,4 +1,5 @@
 #include "core/mhScrollText.h"
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -40,15 +41,36 @@ private slots:
         QVERIFY(s.Timer()->isActive());
     }
 
-    void estimatedWidthCountsChineseTwice()
+    // Where the drawn text is narrower than the estimate (half the 12-pixel font height per byte of
+    // the longest line, a Chinese character two bytes), the estimate is the width.
+    void estimatedWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("estimate");
+        QTest::newRow("ten narrow letters") << "iiiiiiiiii" << 60;
+        QTest::newRow("a Chinese character counts two") << "i\u4E2D" << 18;
+        QTest::newRow("the longest of several lines") << "ii\r\niiiiii\niii" << 36;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void estimatedWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, estimate);
+        Fired fired;
+        auto s = Strip(text, fired);
+        const int drawn = QFontMetrics(s->font()).boundingRect(s->contentsRect(), Qt::TextExpandTabs, text).width();
+        QVERIFY(text.isEmpty() || drawn < estimate);
+        QCOMPARE(s->TextWidth(), estimate);
+    }
+
+    void drawnWidthWhenWiderThanTheEstimate()
     {
         Fired fired;
-        auto s = Strip(QStringLiteral("欢迎使用固定资产管理软件"), fired);  // 12 characters
-        QVERIFY(s->TextWidth() >= 144);
-        s->SetScrollText(QString(10, QChar(0x4E2D)));
-        QVERIFY(s->TextWidth() >= 120);
-        s->SetScrollText(QString());
-        QCOMPARE(s->TextWidth(), 0);
+        const QString text = QStringLiteral("WWWWWWWWWW");
+        auto s = Strip(text, fired);
+        const int drawn = QFontMetrics(s->font()).boundingRect(s->contentsRect(), Qt::TextExpandTabs, text).width();
+        QVERIFY(drawn > 60);
+        QCOMPARE(s->TextWidth(), drawn);
     }
 
     void leftWrapsAfterTheTextHasLeft()

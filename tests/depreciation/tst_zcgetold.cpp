@@ -26,33 +26,35 @@
 
 namespace {
 
-// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 2 > 3 and 4
-// under the organisation. Every asset is worth 1200 with a residual rate of 5 % over 5 years in
-// a straight line from 2020-01-15, except Z01, whose category, department and method no longer
-// exist. X01 is disposed.
+// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 12 > 13 and 14
+// under the organisation: no department shares an ID with a category, so a filter on the wrong
+// column finds nothing. Every asset is worth 1200 with a residual rate of 5 % from 2020-01-15,
+// over 5 years in a straight line, except B01 (double-declining balance over 5 years, figures
+// of its own), C'1 (double-declining over 2 years, which runs as a straight line over 2 years)
+// and Z01, whose category, department and method no longer exist. X01 is disposed.
 const char* const Register[] = {
     "insert into AssetType(ID,PID,Caption) values(2,1,'办公设备')",
     "insert into AssetType(ID,PID,Caption) values(3,2,'电脑')",
     "insert into AssetType(ID,PID,Caption) values(4,3,'笔记本')",
     "insert into AssetType(ID,PID,Caption) values(5,1,'车辆')",
     "insert into AssetType(ID,PID,Caption) values(6,2,'')",
-    "insert into Dep(ID,PID,Caption) values(2,1,'财务部')",
-    "insert into Dep(ID,PID,Caption) values(3,2,'会计室')",
-    "insert into Dep(ID,PID,Caption) values(4,1,'行政部')",
+    "insert into Dep(ID,PID,Caption) values(12,1,'财务部')",
+    "insert into Dep(ID,PID,Caption) values(13,12,'会计室')",
+    "insert into Dep(ID,PID,Caption) values(14,1,'行政部')",
 };
 const char* const AssetInsert =
     "insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,zcCanValue,zcNetsalvage,"
-    "zcUseYear,zcInZDate,zcYiZheJiu) values('%1','资产%1',%2,%3,%4,%5,1200,60,5,5,'2020-01-15',0)";
+    "zcUseYear,zcInZDate,zcYiZheJiu) values('%1','资产%1',%2,%3,%4,%5,1200,60,5,%6,'2020-01-15',0)";
 
 void AddRegister(TestAppFolder& folder)
 {
     for (const char* statement : Register) folder.Exec(QString::fromUtf8(statement));
     // Inserted out of code order: the grid sorts by code.
-    const QStringList assets = {"Z01,99,99,0,99", "A03,4,4,0,39", "A01,2,2,0,39", "A02,3,3,0,39",
-                                "B01,5,4,0,39",   "C''1,5,0,0,39", "X01,3,2,1,39"};
+    const QStringList assets = {"Z01,99,99,0,99,5", "A03,4,14,0,39,5", "A01,2,12,0,39,5", "A02,3,13,0,39,5",
+                                "B01,5,14,0,41,5",  "C''1,5,0,0,41,2",  "X01,3,12,1,39,5"};
     for (const QString& a : assets) {
         const QStringList v = a.split(u',');
-        folder.Exec(QString::fromUtf8(AssetInsert).arg(v[0], v[1], v[2], v[3], v[4]));
+        folder.Exec(QString::fromUtf8(AssetInsert).arg(v[0], v[1], v[2], v[3], v[4], v[5]));
     }
 }
 
@@ -326,16 +328,20 @@ private slots:
         QCOMPARE(f.Codes(), (QStringList{"A01", "A02", "A03", "B01", "C'1", "Z01"}));
         QCOMPARE(Column(f.form->ADOQuery1, "TypeName"), (QStringList{"办公设备", "电脑", "笔记本", "车辆", "车辆", ""}));
         QCOMPARE(Column(f.form->ADOQuery1, "DepName"), (QStringList{"财务部", "会计室", "行政部", "行政部", "", ""}));
-        QCOMPARE(Column(f.form->ADOQuery1, "OldTypeName"), (QStringList(5, "平均年限法") << ""));
+        QCOMPARE(Column(f.form->ADOQuery1, "OldTypeName"),
+                 (QStringList(3, "平均年限法") << "双倍余额递减法" << "双倍余额递减法" << ""));
+        // Month 16: B01 24 this month and 576 in all; C'1 47.5 a month, 760 in all.
+        QCOMPARE(Column(f.form->ADOQuery1, "ThisMonthMoney"), (QStringList{"19", "19", "19", "24", "47.5", "0"}));
+        QCOMPARE(Column(f.form->ADOQuery1, "LeiJiMoney"), (QStringList{"304", "304", "304", "576", "760", "0"}));
         DataGrid* grid = f.form->tvMain;
         QCOMPARE(grid->RowCount(), 6);
-        // Five straight-line assets at 19 a month for 16 months, and Z01 without depreciation.
+        // Three straight-line assets at 19 a month for 16 months, B01, C'1, and Z01 without depreciation.
         QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【6】条记录"));
         QCOMPARE(grid->FooterText("tvMainzcAmount"), QStringLiteral("7,200.00"));
         QCOMPARE(grid->FooterText("tvMainzcCanValue"), QStringLiteral("360.00"));
-        QCOMPARE(grid->FooterText("tvMainThisMonthMoney"), QStringLiteral("95.00"));
-        QCOMPARE(grid->FooterText("tvMainLeiJiMoney"), QStringLiteral("1,520.00"));
-        QCOMPARE(grid->FooterText("tvMainJingValue"), QStringLiteral("5,680.00"));
+        QCOMPARE(grid->FooterText("tvMainThisMonthMoney"), QStringLiteral("128.50"));
+        QCOMPARE(grid->FooterText("tvMainLeiJiMoney"), QStringLiteral("2,248.00"));
+        QCOMPARE(grid->FooterText("tvMainJingValue"), QStringLiteral("4,952.00"));
 
         f.form->Form()->dxbbzcCode->setText("nothing");
         f.Run();

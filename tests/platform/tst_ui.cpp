@@ -1,10 +1,18 @@
+#include "LayoutDump.h"
 #include "ScriptedPrompts.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/widgets/ImageComboBox.h"
+#include <QAction>
 #include <QApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 class TestUi : public QObject {
@@ -69,6 +77,76 @@ private slots:
         QVERIFY(ImageLists::Common(119).isNull());
         QVERIFY(ImageLists::Large(96).isNull() == false);
         QVERIFY(ImageLists::Large(97).isNull());
+    }
+
+    // Each button names what it does; its icon must not say otherwise. One index serves every
+    // button listed with it.
+    void iconsFitTheirButtons_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("13") << 13 << "清除" << "edit-clear-all";
+        QTest::newRow("14") << 14 << "导出" << "document-export";
+        QTest::newRow("15") << 15 << "查找" << "edit-find";
+        QTest::newRow("36") << 36 << "修改资产, 修改" << "document-edit";
+        QTest::newRow("40") << 40 << "增加子分类" << "list-add";
+        QTest::newRow("70") << 70 << "查询, 查询模块, 计提折旧" << "system-run";
+        QTest::newRow("10") << 10 << "删除资产" << "edit-delete";
+        QTest::newRow("74") << 74 << "增加资产" << "document-new";
+        QTest::newRow("91") << 91 << "退出系统" << "application-exit";
+        QTest::newRow("64") << 64 << "借出, 导出资产" << "document-export";
+        QTest::newRow("67") << 67 << "归还, 导入资产" << "document-import";
+        QTest::newRow("81") << 81 << "计提折旧" << "accessories-calculator";
+        QTest::newRow("16") << 16 << "数据库恢复" << "document-import";
+    }
+    void iconsFitTheirButtons()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, theme);
+        QCOMPARE(ImageLists::CommonName(index), theme);
+        QVERIFY(!ImageLists::Common(index).isNull());
+    }
+
+    void imageIndexIsReadBack()
+    {
+        QAction action(QStringLiteral("查找"));
+        QCOMPARE(ImageLists::IndexOf(&action), -1);
+        ImageLists::SetCommon(&action, 15);
+        QCOMPARE(ImageLists::IndexOf(&action), 15);
+        QVERIFY(!action.icon().isNull());
+        QPushButton button;
+        ImageLists::SetLarge(&button, 22);
+        QCOMPARE(ImageLists::IndexOf(&button), 22);
+        QVERIFY(!button.icon().isNull());
+    }
+
+    // Widgets created in another order than they are laid out: Tab follows the layout, row by
+    // row, skips what takes no Tab focus and reaches the page of a tab widget after the tabs.
+    void tabOrderFollowsTheLayout()
+    {
+        QWidget form;
+        auto* outer = new QVBoxLayout(&form);
+        auto* tabs = new QTabWidget(&form);
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        tabs->addTab(page, QStringLiteral("常规"));
+        auto* ok = new QPushButton(QStringLiteral("确定"), &form);
+        auto* memo = new QLineEdit(page);
+        auto* right = new QLineEdit(page);
+        auto* fact = new QLineEdit(page);
+        auto* left = new QLineEdit(page);
+        fact->setFocusPolicy(Qt::ClickFocus);
+        grid->addWidget(memo, 2, 0, 1, 2);
+        grid->addWidget(right, 1, 1);
+        grid->addWidget(fact, 0, 0);
+        grid->addWidget(left, 1, 0);
+        outer->addWidget(tabs);
+        outer->addWidget(ok);
+        for (auto [w, name] : {std::pair<QWidget*, const char*>{memo, "memo"}, {right, "right"}, {fact, "fact"}, {left, "left"}, {ok, "ok"}})
+            w->setObjectName(QLatin1String(name));
+        SetTabOrderByLayout(&form);
+        QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
     }
 
     void imageComboValues()

@@ -108,7 +108,8 @@ private slots:
     {
         Fixture f;
         auto form = Fixture::Form();
-        QVERIFY(form->HasParams());
+        form->show();
+        QVERIFY(form->pnlWhere->isVisible());
         QCOMPARE(Fixture::RowNames(form->vgWhere), (QStringList{"edt_a_zcName", "cmb_a_zcUseDepID", "crow_a_zcInZDate",
                                                                "dedt_Begin_zcInZDate", "dedt_End_zcInZDate", "cmb_a_zcTypeID"}));
 
@@ -214,7 +215,8 @@ private slots:
         QFETCH(bool, ran);
         Fixture f;
         auto form = Fixture::Form(id);
-        QCOMPARE(form->HasParams(), id == u"50");
+        form->show();
+        QCOMPARE(form->pnlWhere->isVisible(), id == u"50");  // the user sees a filter panel only with parameters
         f.prompts.answers.push_back(Prompts::Button(answer));
         form->btnQuery->trigger();
         QCOMPARE(f.prompts.Texts(), asked ? QStringList{"没有过滤条件被指定时，查询结果可能会非常多且比较耗时，确定继续？"} : QStringList());

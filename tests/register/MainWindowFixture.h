@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/widgets/DataGrid.h"
 #include "register/uMainForm.h"
 #include <memory>
 
@@ -40,6 +41,14 @@ struct MainWindowFixture {
                               "values('%1','%2',%3,%4,%5,%6,%7,%8)")
             .arg(QString::fromUtf8(code), QString::fromUtf8(name).replace(u'\'', QStringLiteral("''")))
             .arg(type).arg(source).arg(usage).arg(method).arg(amount).arg(clear);
+    }
+
+    // Puts the list's cursor on the asset with the code.
+    void FocusCode(const QString& code) const
+    {
+        const int field = form->qryAsset.FindField(QStringLiteral("zcCode"));
+        for (int row = 0; row < form->qryAsset.RecordCount(); ++row)
+            if (form->qryAsset.Text(row, field) == code) form->tvMain->FocusRecordRow(row);
     }
 
     QStringList Codes() const

@@ -3,6 +3,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/excel/ExcelWriter.h"
 #include "register/uBatchModifyAsset.h"
 #include "register/uImportAsset.h"
 #include "ui_uBatchModifyAsset.h"
@@ -199,18 +200,29 @@ private slots:
     {
         TestAppFolder folder;
         ScriptedPrompts prompts;
+        // A real workbook of assets is chosen: still nothing is read from it or written.
+        const QString workbook = folder.File(QStringLiteral("资产.xlsx"));
+        {
+            ExcelWriter writer(workbook);
+            writer.AddSheet();
+            writer.WriteHeader({QStringLiteral("资产编号"), QStringLiteral("资产名称")});
+            writer.WriteRow({QStringLiteral("00001"), QStringLiteral("办公桌")});
+            writer.Close();
+        }
         TImportAsset dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("导入资产信息"));
-        prompts.choices.push_back(QStringLiteral("/data/资产.xls"));
+        prompts.choices.push_back(workbook);
         dialog.edtFilepathPropertiesButtonClick();
-        QCOMPARE(dialog.Form()->edtFilepath->text(), QStringLiteral("/data/资产.xls"));
+        QCOMPARE(dialog.Form()->edtFilepath->text(), workbook);
         prompts.choices.push_back(QString());
         dialog.edtFilepathPropertiesButtonClick();
-        QCOMPARE(dialog.Form()->edtFilepath->text(), QStringLiteral("/data/资产.xls"));
+        QCOMPARE(dialog.Form()->edtFilepath->text(), workbook);
         dialog.show();
         for (QPushButton* b : {dialog.Form()->btnUP, dialog.Form()->btn, dialog.Form()->btnCancel}) b->click();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Form()->cxPageControl1->currentIndex(), 0);  // 下一步 and 上一步 move no page
+        dialog.Form()->cxPageControl1->setCurrentIndex(2);  // the last page "开始导入" by its tab
         dialog.close();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(folder.Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));

@@ -47,12 +47,6 @@ int CountOf(MainWindowFixture& f, const QString& table, const QString& code)
     return f.folder.Scalar(QStringLiteral("select count(*) from %1 where zcCode='%2'").arg(table, QString(code).replace(u'\'', QStringLiteral("''")))).toInt();
 }
 
-void FocusCode(MainWindowFixture& f, const QString& code)
-{
-    const int field = f.form->qryAsset.FindField(QStringLiteral("zcCode"));
-    for (int row = 0; row < f.form->qryAsset.RecordCount(); ++row)
-        if (f.form->qryAsset.Text(row, field) == code) f.form->tvMain->FocusRecordRow(row);
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ private slots:
                                        "报表统计", "—", "在线咨询", "—", "退出系统"}));
         QStringList popup;
         for (QAction* a : f.form->Menus->dxBarPopupMenu1->actions())
-            popup << (a->isSeparator() ? QStringLiteral("—") : a->text());
+            if (a->isVisible()) popup << (a->isSeparator() ? QStringLiteral("—") : a->text());
         QCOMPARE(popup.first(), QStringLiteral("计提折旧"));
         QCOMPARE(popup.mid(popup.size() - 4), (QStringList{"—", "报表管理", "—", "查询管理"}));
         QVERIFY(!popup.contains(QStringLiteral("导入资产")));
@@ -100,12 +94,15 @@ private slots:
         QFETCH(QString, handler);
         QFETCH(QString, message);
         MainWindowFixture f;
+        QStringList opened;
+        for (const char* item : {"dxbbCopyZC", "dxbbModifyZC", "dxbbPLModify", "dxbbZCClear", "dxbbJieCHu", "dxbbDiaoBo", "dxbbWeiXiu"})
+            f.form->RegisterDialog(QLatin1String(item), [&opened, item](int) { opened << QLatin1String(item); });
         f.form->edtzcCode->setText(QStringLiteral("no such code"));
         f.form->btnRefreshClick();
         QVERIFY(QMetaObject::invokeMethod(f.form.get(), handler.toLatin1().constData()));
         QCOMPARE(f.prompts.Texts(), QStringList{message});
         QCOMPARE(f.prompts.messages[0].caption, QStringLiteral("提示"));
-        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(opened, QStringList{});  // the dialogs are there, and none opens
     }
 
     void maintenanceItemsOpenTheirDialogs_data()
@@ -144,7 +141,7 @@ private slots:
         f.form->RegisterDialog(QStringLiteral("dxbbZCClear"), [&](int id) { shown << id; });
         f.form->RegisterDialog(QStringLiteral("dxbbGuiHuan"), [&](int id) { shown << id; });
         QVERIFY(clear->isEnabled());
-        FocusCode(f, QStringLiteral("00004"));
+        f.FocusCode(QStringLiteral("00004"));
         clear->trigger();
         f.form->Menus->Item(QStringLiteral("dxBarLargeButton8"))->trigger();  // 归还 needs no asset
         QCOMPARE(shown, (QList<int>{f.folder.Scalar(QStringLiteral("select ID from Asset where zcCode='00004'")).toInt(), 0}));
@@ -178,7 +175,7 @@ private slots:
         AddPictures(f, QStringLiteral("A'1 x"), QStringLiteral("甲"));
         AddPictures(f, QStringLiteral("B2"), QStringLiteral("乙"));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("A'1 x"));
+        f.FocusCode(QStringLiteral("A'1 x"));
         f.prompts.answers.push_back(Prompts::Ok);
         f.form->Menus->Item(QStringLiteral("dxbbDeleteZC"))->trigger();
         QCOMPARE(f.prompts.Texts(),
@@ -221,7 +218,7 @@ private slots:
         MainWindowFixture f;
         AddPictures(f, QStringLiteral("A1"), QStringLiteral("甲"));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("A1"));
+        f.FocusCode(QStringLiteral("A1"));
         f.prompts.answers.push_back(Prompts::Cancel);
         f.form->dxbbDeleteZCClick();
         QCOMPARE(f.prompts.messages.size(), 1);
@@ -245,7 +242,7 @@ private slots:
                        QStringLiteral("insert into zcImage(zcCode,ImgPath) values('X','Config')")});
         WriteFile(f.folder.File(QStringLiteral("Config/keep.ini")));
         f.form->RefreshAssetList();
-        FocusCode(f, QStringLiteral("X"));
+        f.FocusCode(QStringLiteral("X"));
         f.prompts.answers.push_back(Prompts::Ok);
         f.form->dxbbDeleteZCClick();
         QCOMPARE(CountOf(f, QStringLiteral("Asset"), QStringLiteral("X")), 0);

@@ -1,3 +1,4 @@
+#include "LayoutDump.h"
 #include "MainWindowFixture.h"
 #include "core/mhScrollText.h"
 #include "core/uAssetSelect.h"
@@ -229,7 +230,32 @@ private slots:
         MainWindowFixture f;
         f.folder.Exec(QStringLiteral("insert into AssetType(ID,PID,Caption) values(0,0,'自环')"));
         f.form->RebuildTree();
-        QVERIFY(f.form->cxTreeList1->topLevelItem(0)->childCount() >= 4);
+        // Each category is placed once, where it is first reached (the loop row 0 comes first and
+        // takes the real category root under it); the building ends and the groups follow.
+        QCOMPARE(LayoutDump::Tree(f.form->cxTreeList1).mid(0, 9), (QStringList{
+            "全部资产 0000 (28)",
+            ". 资产分类 0 01 (95)",
+            ". . 资产分类 1 01 (28)",
+            ". . . 办公设备 2 01 (95)",
+            ". . . . 电脑 3 01 (28)",
+            ". . . . . 笔记本 4 01 (95)",
+            ". . . 车辆 5 01 (95)",
+            ". 资产来源 1111 (95)",
+            ". . 购入 1 02 (28)",
+        }));
+    }
+
+    // Forms reach the main window only while it lives: none before it, none after it.
+    void mainFunctionLivesWithTheMainWindow()
+    {
+        QVERIFY(GetMainFunction() == nullptr);
+        {
+            MainWindowFixture f;
+            QVERIFY(GetMainFunction() == f.form.get());
+            f.form.reset();
+            QVERIFY(GetMainFunction() == nullptr);
+        }
+        QVERIFY(GetMainFunction() == nullptr);
     }
 
     void showAgainRerunsTheShowWork()

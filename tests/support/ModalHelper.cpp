@@ -4,8 +4,15 @@
 #include <QTimer>
 #include <memory>
 
+namespace {
+int pending = 0;
+}
+
+int PendingModalActions() { return pending; }
+
 void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs)
 {
+    ++pending;
     auto timer = new QTimer();
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -15,10 +22,12 @@ void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs)
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            --pending;
             action(modal);
         } else if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            --pending;
         }
     });
     timer->start();

@@ -5,3 +5,6 @@
 // Acts on the next modal dialog as soon as it shows (the code under test is inside exec()).
 // The action runs once; when no modal dialog appears within the timeout nothing happens.
 void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+// How many OnNextModal actions are still waiting for their dialog.
+int PendingModalActions();

@@ -112,6 +112,7 @@ int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByN
 int DataGrid::ColumnCount() const { return model_->ColumnCount(); }
 QString DataGrid::ColumnName(int column) const { return model_->Column(column).name; }
 QString DataGrid::ColumnFieldName(const QString& name) const { return model_->Column(Require(name)).fieldName; }
+const GridColumn& DataGrid::Column(const QString& name) const { return model_->Column(Require(name)); }
 QString DataGrid::ColumnCaption(const QString& name) const { return model_->Caption(Require(name)); }
 bool DataGrid::ColumnVisible(const QString& name) const { return model_->Column(Require(name)).visible; }
 

@@ -41,6 +41,7 @@ public:
     QString ColumnName(int column) const;
     QString ColumnFieldName(const QString& name) const;
     QString ColumnCaption(const QString& name) const;
+    const GridColumn& Column(const QString& name) const;  // field, shown, filterable, summary kind
     void SetColumnCaption(const QString& name, const QString& caption);
     void SetColumnVisible(const QString& name, bool visible);
     bool ColumnVisible(const QString& name) const;
@@ -65,6 +66,7 @@ public:
     void SetFooterVisible(bool visible);
     // Off: no filter buttons in the header and no filter panel (grids without column filtering).
     void SetColumnFiltering(bool enabled);
+    bool ColumnFiltering() const { return filtering_; }
     void SetAutoWidth(bool fit);  // the columns share the grid's width
     void BestFit();               // each visible column as wide as its content
 

@@ -2,6 +2,10 @@
 #include "platform/ui/ImageLists.h"
 #include <QHeaderView>
 
+namespace {
+constexpr int ImageIndexRole = Qt::UserRole + 100;
+}
+
 TreeList::TreeList(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(0);
@@ -42,9 +46,19 @@ void TreeList::ApplyNodeImage(QTreeWidgetItem* node)
         for (int c = 0; c < columnCount(); ++c)
             if (!isColumnHidden(c)) {
                 node->setIcon(c, ImageLists::Common(image));
+                node->setData(c, ImageIndexRole, image);
                 break;
             }
     }
+}
+
+int TreeList::NodeImage(const QTreeWidgetItem* node)
+{
+    for (int c = 0; c < node->columnCount(); ++c) {
+        const QVariant image = node->data(c, ImageIndexRole);
+        if (image.isValid()) return image.toInt();
+    }
+    return -1;
 }
 
 void TreeList::SetNodeText(QTreeWidgetItem* node, const QString& columnName, const QString& text)

@@ -21,6 +21,7 @@ public:
     // Chooses each node's image index when it is added; nodes keep it.
     void SetNodeImageProvider(std::function<int(QTreeWidgetItem*)> provider) { imageProvider_ = std::move(provider); }
     void ApplyNodeImage(QTreeWidgetItem* node);
+    static int NodeImage(const QTreeWidgetItem* node);  // the index given to the node, -1 for none
 
     void BeginUpdate();
     void EndUpdate();
