@@ -34,9 +34,6 @@ constexpr int RowImage = 45;
 constexpr int DateRowImage = 58;
 constexpr qint64 NoChoice = -1;
 
-// A typed text as the pattern of a LIKE: kept as typed, its quotes doubled.
-QString LikeLiteral(QString text) { return QStringLiteral("'%") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("%'"); }
-
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 // The value of a filled date row; Null and an empty text give an invalid date.
@@ -253,7 +250,7 @@ QString TfrmSearchEmbForm::RowCondition(const VerticalGridRow* Row) const
     const QString name = Row->Name();
     if (const auto* text = qobject_cast<const VerticalGridTextRow*>(Row)) {
         if (text->IsNull() || text->Text().isEmpty()) return {};
-        return QStringLiteral(" and %1.%2 like ").arg(name.mid(4, 1), name.mid(6)) + LikeLiteral(text->Text());
+        return QStringLiteral(" and %1.%2 like ").arg(name.mid(4, 1), name.mid(6)) + SqlText::LikeContaining(text->Text());
     }
     if (const auto* combo = qobject_cast<const VerticalGridComboRow*>(Row)) {
         if (combo->IsNull() || combo->Text() == QString::number(NoChoice)) return {};

@@ -5,6 +5,7 @@
 #include "core/uLogin.h"
 #include "ui_uLogin.h"
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,18 @@ struct LoginFixture {
 class TestLogin : public QObject {
     Q_OBJECT
 private slots:
+    // The dialog shows the two labels of its form and no heading of its own.
+    void showsOnlyItsOwnLabels()
+    {
+        LoginFixture f;
+        f.dialog->show();
+        QStringList texts;
+        for (const QLabel* label : f.dialog->findChildren<QLabel*>())
+            if (label->isVisibleTo(f.dialog.get()) && !label->text().isEmpty()) texts << label->text();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QStringLiteral("密码"), QStringLiteral("用户名")}));
+    }
+
     void operatorListInCodeOrder()
     {
         LoginFixture f;

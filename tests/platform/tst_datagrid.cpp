@@ -367,6 +367,39 @@ private slots:
         QCOMPARE(a.grid.FooterText(QStringLiteral("colAmount")), QStringLiteral("￥-4,099.25"));
     }
 
+    // A twelve-digit total must never show as its last digits only.
+    void footerIsWidenedOrElidedNeverCut()
+    {
+        folder->Exec(QStringLiteral("update Asset set zcAmount=123456789662.34 where ID=4"));
+        AssetGrid a;
+        const QString total = a.grid.FooterText(QStringLiteral("colAmount"));
+        QVERIFY(total.startsWith(QStringLiteral("合计：￥123,456,79")));
+        // Laid out at 100 pixels, the column widens to its footer.
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colAmount")), total);
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colCode")), QStringLiteral("共计5条记录"));
+
+        // Narrowed by the user: the text is elided from its end, its start stays.
+        const int column = a.grid.ColumnByName(QStringLiteral("colAmount"));
+        a.grid.View()->horizontalHeader()->resizeSection(column, 60);
+        const QString narrow = a.grid.ShownFooterText(QStringLiteral("colAmount"));
+        QVERIFY2(narrow.endsWith(u'…') && narrow.startsWith(u'合'), qPrintable(narrow));
+
+        // Columns sharing the grid's width cannot widen: elided too.
+        a.grid.SetAutoWidth(true);
+        a.grid.resize(250, 300);
+        a.Show();
+        QVERIFY(a.grid.ShownFooterText(QStringLiteral("colAmount")).endsWith(u'…'));
+
+        // A best fit counts the footer, also where the cells are narrower than it.
+        a.grid.SetAutoWidth(false);
+        a.grid.SetColumnWidth(QStringLiteral("colCode"), 20);
+        a.grid.View()->horizontalHeader()->resizeSection(a.grid.ColumnByName(QStringLiteral("colCode")), 20);
+        a.grid.View()->horizontalHeader()->resizeSection(column, 20);
+        a.grid.BestFit();
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colCode")), QStringLiteral("共计5条记录"));
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colAmount")), total);
+    }
+
     void cursorAndFocusFollowEachOther()
     {
         AssetGrid a;

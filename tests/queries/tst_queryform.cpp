@@ -147,9 +147,11 @@ private slots:
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("codes");
         const QVariant none;
-        QTest::newRow("text") << QVariant("桌") << none << QDate() << QDate() << " and a.zcName like '%桌%'" << "00001";
-        QTest::newRow("blanks kept") << QVariant(" 桌") << none << QDate() << QDate() << " and a.zcName like '% 桌%'" << "";
-        QTest::newRow("quote doubled") << QVariant("O'Neil") << none << QDate() << QDate() << " and a.zcName like '%O''Neil%'" << "";
+        QTest::newRow("text") << QVariant("桌") << none << QDate() << QDate() << " and a.zcName like '%桌%' escape '\\'" << "00001";
+        QTest::newRow("blanks kept") << QVariant(" 桌") << none << QDate() << QDate() << " and a.zcName like '% 桌%' escape '\\'" << "";
+        QTest::newRow("wildcards are text") << QVariant("_") << none << QDate() << QDate() << " and a.zcName like '%\\_%' escape '\\'" << "";
+        QTest::newRow("percent is text") << QVariant("%") << none << QDate() << QDate() << " and a.zcName like '%\\%%' escape '\\'" << "";
+        QTest::newRow("quote doubled") << QVariant("O'Neil") << none << QDate() << QDate() << " and a.zcName like '%O''Neil%' escape '\\'" << "";
         QTest::newRow("combo choice") << none << QVariant(3) << QDate() << QDate() << " and a.zcUseDepID=3" << "00001,00003";
         QTest::newRow("empty choice and text give nothing, dates do")
             << QVariant("") << QVariant(-1) << QDate(2024, 3, 5) << QDate(2024, 3, 31)
@@ -158,7 +160,7 @@ private slots:
         QTest::newRow("one day") << none << none << QDate(2024, 3, 6) << QDate(2024, 3, 6)
                                  << " and a.zcInZDate >= '2024-03-06' and a.zcInZDate < '2024-03-07'" << "00002";
         QTest::newRow("all in row order") << QVariant("电") << QVariant(1) << QDate(2024, 3, 1) << QDate(2024, 3, 31)
-                                          << " and a.zcName like '%电%' and a.zcUseDepID=1 and a.zcInZDate >= '2024-03-01'"
+                                          << " and a.zcName like '%电%' escape '\\' and a.zcUseDepID=1 and a.zcInZDate >= '2024-03-01'"
                                              " and a.zcInZDate < '2024-04-01'"
                                           << "00002";
     }
@@ -191,7 +193,7 @@ private slots:
         auto form = Fixture::Form(QStringLiteral("50"), QStringLiteral("select a.zcCode from Asset a"));
         Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName")->SetValue(QStringLiteral("电"));
         form->btnQuery->trigger();
-        QCOMPARE(form->QuerySQL, QStringLiteral("select a.zcCode from Asset a where 1=1 and a.zcName like '%电%'"));
+        QCOMPARE(form->QuerySQL, QStringLiteral("select a.zcCode from Asset a where 1=1 and a.zcName like '%电%' escape '\\'"));
         QCOMPARE(Fixture::Codes(form.get()), QStringLiteral("00002"));
     }
 
@@ -326,7 +328,7 @@ private slots:
         QTest::keyClick(text->LineEdit(), Qt::Key_Return);  // a Null row starts nothing
         QVERIFY(!form->qryUnit.Active());
         QCOMPARE(f.prompts.Texts(), QStringList());
-        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1 and a.zcName like '%桌%' ")));
+        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1 and a.zcName like '%桌%' escape '\\' ")));
     }
 
     void exportsTheGridToExcel()

@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("code is not a prefix") << "0000" << "" << QStringList{};
         QTest::newRow("name substring") << "" << "电脑" << QStringList{"00002", "00003"};
         QTest::newRow("quote in the name") << "" << "O'Neil" << QStringList{"00005"};
+        QTest::newRow("underscore is text") << "" << "_" << QStringList{};
+        QTest::newRow("percent is text") << "" << "%" << QStringList{};
         QTest::newRow("blanks count as empty") << "  " << "   " << QStringList{"00001", "00002", "00003", "00004", "00005"};
         QTest::newRow("disposed code") << "00006" << "" << QStringList{};
     }

@@ -52,6 +52,10 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::FitFooters);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::FitFooters);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::FitFooters);
+    connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::FitFooters);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!rebuilding_ && !model_->UpdatingRows()) FollowFocus(false);
     });
@@ -106,6 +110,21 @@ void DataGrid::ApplyColumn(int column)
     if (c.visible) header_->resizeSection(column, c.width);
     header_->viewport()->update();
     footer_->Invalidate();
+    FitFooter(column);
+}
+
+// Widens a column that is too narrow for its footer text; the user's own widths stay when the
+// text fits. Columns that share the grid's width cannot widen: their footer is elided instead.
+void DataGrid::FitFooter(int column)
+{
+    if (header_->sectionResizeMode(column) != QHeaderView::Interactive || view_->isColumnHidden(column)) return;
+    const int needed = footer_->NeededWidth(column);
+    if (header_->sectionSize(column) < needed) header_->resizeSection(column, needed);
+}
+
+void DataGrid::FitFooters()
+{
+    for (int column = 0; column < model_->ColumnCount(); ++column) FitFooter(column);
 }
 
 int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByName(name); }
@@ -161,9 +180,11 @@ void DataGrid::SetSummary(const QString& name, SummaryKind kind, const QString& 
         c.summaryFormat = NumberFormat(format);
     });
     footer_->Invalidate();
+    FitFooter(Require(name));
 }
 
 QString DataGrid::FooterText(const QString& name) const { return footer_->Text(Require(name)); }
+QString DataGrid::ShownFooterText(const QString& name) const { return footer_->ShownText(Require(name)); }
 
 ColumnChooser* DataGrid::ShowColumnChooser()
 {
@@ -229,7 +250,10 @@ void DataGrid::SetAutoWidth(bool fit)
 void DataGrid::BestFit()
 {
     for (int column = 0; column < model_->ColumnCount(); ++column)
-        if (!view_->isColumnHidden(column)) view_->resizeColumnToContents(column);
+        if (!view_->isColumnHidden(column)) {
+            view_->resizeColumnToContents(column);
+            FitFooter(column);
+        }
 }
 
 // ---- sorting and filtering

@@ -51,6 +51,7 @@ public:
     void SetColumnFormat(const QString& name, const QString& format);
     void SetSummary(const QString& name, SummaryKind kind, const QString& format);
     QString FooterText(const QString& name) const;
+    QString ShownFooterText(const QString& name) const;  // as drawn: elided with "…" when too wide
     ColumnChooser* ShowColumnChooser();  // non-modal; closes itself
 
     // ---- look and behaviour
@@ -62,7 +63,7 @@ public:
     // Off: no filter buttons in the header and no filter panel (grids without column filtering).
     void SetColumnFiltering(bool enabled);
     void SetAutoWidth(bool fit);  // the columns share the grid's width
-    void BestFit();               // each visible column as wide as its content
+    void BestFit();               // each visible column as wide as its content and its footer
 
     // ---- sorting and filtering
     void SortBy(const QString& name, Qt::SortOrder order = Qt::AscendingOrder);
@@ -105,6 +106,8 @@ private:
     void UpdateFilterPanel();
     void UpdateSortIndicator();
     void FollowFocus(bool renumbered);
+    void FitFooter(int column);
+    void FitFooters();
 
     QueryModel* model_;
     QTableView* view_;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 GridFooter::GridFooter(QTableView* view, QueryModel* model, QWidget* parent)
@@ -68,6 +69,21 @@ void GridFooter::Compute() const
     dirty_ = false;
 }
 
+// The cell is inset by 4 pixels on the left and 5 on the right, as painted.
+constexpr int CellPadding = 9;
+
+int GridFooter::NeededWidth(int column) const
+{
+    const QString text = Text(column);
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + CellPadding + 1;
+}
+
+QString GridFooter::ShownText(int column) const
+{
+    const int room = view_->horizontalHeader()->sectionSize(column) - CellPadding;
+    return fontMetrics().elidedText(Text(column), Qt::ElideRight, std::max(room, 0));
+}
+
 QSize GridFooter::sizeHint() const
 {
     return QSize(QWidget::sizeHint().width(), view_->verticalHeader()->defaultSectionSize());
@@ -82,8 +98,7 @@ void GridFooter::paintEvent(QPaintEvent*)
     painter.setClipRect(left, 0, viewport->width(), height());
     const QHeaderView* header = view_->horizontalHeader();
     for (int column = 0; column < model_->ColumnCount(); ++column) {
-        const QString text = Text(column);
-        if (text.isEmpty() || header->isSectionHidden(column)) continue;
+        if (Text(column).isEmpty() || header->isSectionHidden(column)) continue;
         const QRect cell(left + header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(cell.adjusted(1, 0, -2, -1));
@@ -91,6 +106,6 @@ void GridFooter::paintEvent(QPaintEvent*)
         const int field = model_->Column(column).field;
         const bool numeric = field >= 0 && GridCell::IsNumeric(model_->GetQuery()->Kind(field));
         painter.drawText(cell.adjusted(4, 0, -5, 0), (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                         text);
+                         ShownText(column));
     }
 }

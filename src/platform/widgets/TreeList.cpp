@@ -83,3 +83,13 @@ void TreeList::BestFit()
     for (int c = 0; c < columnCount(); ++c)
         if (!isColumnHidden(c)) resizeColumnToContents(c);
 }
+
+void TreeList::focusInEvent(QFocusEvent* event)
+{
+    if (currentItem()) {
+        QTreeWidget::focusInEvent(event);
+        return;
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}

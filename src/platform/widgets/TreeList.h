@@ -28,6 +28,11 @@ public:
     void BestFit();
     int NodeCount() const { return topLevelItemCount(); }
 
+protected:
+    // Taking the keyboard focus focuses no node: a node is focused by the user or the program,
+    // so a list that follows the focused node stays empty until then.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QStringList names_;
     std::function<int(QTreeWidgetItem*)> imageProvider_;
