@@ -117,6 +117,7 @@ void TfrmstStatCustom::SetUpParamList()
     tlParam->AddColumn(QStringLiteral("colcSQL"), QStringLiteral("项目来源"));
     tlParam->AddColumn(QStringLiteral("colId"), QStringLiteral("ID"), false);
     tlParam->setRootIsDecorated(false);
+    tlParam->SetGridLines(true);
     tlParam->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tlParam->setSelectionBehavior(QAbstractItemView::SelectRows);
     tlParam->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -279,7 +280,8 @@ void TfrmstStatCustom::DeleteViewParam()
 bool TfrmstStatCustom::ParamNameCharAllowed(QChar Key)
 {
     const char16_t c = Key.unicode();
-    return c < 32 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.';
+    return c == 8 || c == 3 || c == 22 || c == 24 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= u'0' && c <= u'9') || c == u'.';
 }
 
 // edtParamNameKeyPress: a typed character that may not stand in a name is dropped; shortcuts
@@ -288,8 +290,15 @@ bool TfrmstStatCustom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->edtParamName && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool shortcut = key->modifiers() & Qt::ControlModifier;
-        if (!shortcut && !key->text().isEmpty() && !ParamNameCharAllowed(key->text().at(0))) return true;
+        // Of the control characters only copy, paste and cut (Ctrl+C, V, X) pass; keys that type
+        // nothing (arrows, Delete) are no characters and pass as well.
+        if (key->modifiers() & Qt::ControlModifier) {
+            const int k = key->key();
+            if (k >= Qt::Key_A && k <= Qt::Key_Z) return !ParamNameCharAllowed(QChar(char16_t(k - Qt::Key_A + 1)));
+            return false;
+        }
+        const bool typesNothing = key->text().isEmpty() || key->key() == Qt::Key_Delete;
+        if (!typesNothing && !ParamNameCharAllowed(key->text().at(0))) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

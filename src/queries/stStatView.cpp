@@ -2,6 +2,7 @@
 #include "ui_stStatView.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/ColumnOrigin.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/PathHelper.h"
 #include "platform/ui/FormRegistry.h"
@@ -33,6 +34,15 @@ const QString WhereMark = QStringLiteral("where 1=1");
 constexpr int RowImage = 45;
 constexpr int DateRowImage = 58;
 constexpr qint64 NoChoice = -1;
+
+// Read-only, a footer whose summary the user may change, the filter bar always shown and no
+// filter buttons in the column headers.
+void SetUpResultGrid(DataGrid* grid)
+{
+    grid->SetFooterVisible(true);
+    grid->SetFooterMenu(true);
+    grid->SetHeaderFilterButtons(false);
+}
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
@@ -76,9 +86,8 @@ TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
     vgWhere->SetBandsView(true);
     vgWhere->SetCategoryColors(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     grdData = ui->grdData;
+    SetUpResultGrid(grdData);
     grdData->SetQuery(&qryUnit);
-    grdData->SetFooterVisible(true);
-    grdData->SetColumnFiltering(false);
     ui->splWhere->setStretchFactor(1, 1);
 
     GuardedConnect(btnQuery, &QAction::triggered, this, &TfrmSearchEmbForm::btnQueryClick);
@@ -153,8 +162,10 @@ void TfrmSearchEmbForm::AddDateRows(const QString& Alias, const QString& Column,
     group->SetImageIndex(RowImage);
     VerticalGridDateRow* begin = vgWhere->AddDateRow(QStringLiteral("dedt_Begin_") + Column, QStringLiteral("开始日期"), group);
     begin->SetImageIndex(DateRowImage);
+    begin->SetValue(QStringLiteral(""));
     VerticalGridDateRow* end = vgWhere->AddDateRow(QStringLiteral("dedt_End_") + Column, QStringLiteral("结束日期"), group);
     end->SetImageIndex(DateRowImage);
+    end->SetValue(QStringLiteral(""));
 }
 
 QString TfrmSearchEmbForm::LayoutFileName() const
@@ -282,11 +293,13 @@ void TfrmSearchEmbForm::RunQuery()
     RebuildColumns();
 }
 
-// One column per field, headed by the field's name: whole numbers summed, fractions with three
-// decimals and summed, dates without time, and the rows counted under the first text column.
+// One column per field, headed by the field's name: whole numbers summed (not a table's
+// autonumber), fractions with three decimals and summed, dates without time, and the rows counted
+// under the first text column.
 void TfrmSearchEmbForm::RebuildColumns()
 {
     ReplaceGrid();
+    const QList<bool> autonumbers = ColumnOrigin::Autonumbers(DM->AdoConn, QuerySQL);
     bool counted = false;
     for (int f = 0; f < qryUnit.FieldCount(); ++f) {
         const QString field = qryUnit.FieldName(f);
@@ -294,7 +307,9 @@ void TfrmSearchEmbForm::RebuildColumns()
         if (grdData->ColumnByName(name) >= 0) name += QStringLiteral("_%1").arg(f);
         grdData->AddColumn(name, field, field);
         switch (qryUnit.Kind(f)) {
-        case FieldKind::Integer: grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral("0")); break;
+        case FieldKind::Integer:
+            if (!autonumbers.value(f)) grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral("0"));
+            break;
         case FieldKind::Float:
             grdData->SetColumnFormat(name, QStringLiteral(",0.000"));
             grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral(",0.000"));
@@ -315,11 +330,12 @@ void TfrmSearchEmbForm::ReplaceGrid()
 {
     auto* grid = new DataGrid;
     grid->setObjectName(QStringLiteral("grdData"));
-    grid->SetFooterVisible(true);
-    grid->SetColumnFiltering(false);
+    SetUpResultGrid(grid);
     DataGrid* old = grdData;
     old->SetQuery(nullptr);
+    const QList<int> sizes = ui->splWhere->sizes();  // the filter panel keeps the user's height
     ui->splWhere->replaceWidget(ui->splWhere->indexOf(old), grid);
+    ui->splWhere->setSizes(sizes);
     old->deleteLater();
     grdData = grid;
     grdData->SetQuery(&qryUnit);

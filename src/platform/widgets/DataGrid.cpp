@@ -3,9 +3,11 @@
 #include "FilterPanel.h"
 #include "GridEditDelegate.h"
 #include "GridFooter.h"
+#include "GridCell.h"
 #include "GridHeader.h"
 #include "QueryModel.h"
 #include "ValueFilterPopup.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -42,13 +44,17 @@ DataGrid::DataGrid(QWidget* parent)
     layout->addWidget(filterPanel_);
 
     header_->SetFilterButtons(
-        [this](int column) { return filtering_ && column < model_->ColumnCount() && model_->Column(column).filterable; },
+        [this](int column) {
+            return filtering_ && headerFilters_ && column < model_->ColumnCount() && model_->Column(column).filterable;
+        },
         [this](int column) { return model_->ValueFilters().count(column) > 0; });
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { Guarded([&] { HeaderClicked(column); }); });
     connect(header_, &GridHeader::FilterButtonClicked, this, [this](int column) { Guarded([&] { ShowFilterFor(column); }); });
     connect(header_, &QWidget::customContextMenuRequested, this, &DataGrid::HeaderMenu);
     connect(filterPanel_, &FilterPanel::ClearRequested, this, [this] { Guarded([&] { ClearFilters(); }); });
+    connect(filterPanel_, &FilterPanel::ColumnMenuAboutToShow, this, &DataGrid::FillColumnMenu);
+    connect(footer_, &GridFooter::MenuRequested, this, &DataGrid::ShowFooterMenu);
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
@@ -240,6 +246,63 @@ void DataGrid::SetColumnFiltering(bool enabled)
     filterPanel_->setVisible(enabled);
     if (!enabled) ClearFilters();
     header_->viewport()->update();
+}
+
+void DataGrid::SetHeaderFilterButtons(bool on)
+{
+    headerFilters_ = on;
+    filterPanel_->SetFilterButtonVisible(!on);
+    header_->viewport()->update();
+}
+
+// The filter panel's menu: one entry per shown column that can be filtered.
+void DataGrid::FillColumnMenu(QMenu* menu)
+{
+    menu->clear();
+    for (const int column : ExportColumns()) {
+        if (!model_->Column(column).filterable) continue;
+        const QString name = ColumnName(column);
+        menu->addAction(model_->Caption(column), this, [this, name] { Guarded([&] { ShowValueFilter(name); }); });
+    }
+}
+
+void DataGrid::ShowFooterMenu(int column, const QPoint& globalPos)
+{
+    if (!footerMenu_) return;
+    QMenu menu(this);
+    FillFooterMenu(menu, column);
+    menu.exec(globalPos);
+}
+
+// The summary kinds a column can take: counting for every column, the others for numbers.
+void DataGrid::FillFooterMenu(QMenu& menu, int column)
+{
+    const GridColumn& c = model_->Column(column);
+    const bool numeric = c.field >= 0 && GridCell::IsNumeric(model_->GetQuery()->Kind(c.field));
+    const QList<std::pair<SummaryKind, QString>> kinds = {
+        {SummaryKind::Sum, QStringLiteral("合计")},      {SummaryKind::Min, QStringLiteral("最小值")},
+        {SummaryKind::Max, QStringLiteral("最大值")},    {SummaryKind::Count, QStringLiteral("计数")},
+        {SummaryKind::Average, QStringLiteral("平均值")}, {SummaryKind::None, QStringLiteral("无")}};
+    const QString name = c.name;
+    for (const auto& [kind, caption] : kinds) {
+        if (!numeric && kind != SummaryKind::Count && kind != SummaryKind::None) continue;
+        QAction* action = menu.addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(c.summary == kind);
+        connect(action, &QAction::triggered, this, [this, name, column, kind = kind] {
+            Guarded([&] { SetSummary(name, kind, SummaryFormatFor(column, kind)); });
+        });
+    }
+}
+
+// A count as a plain number; the other kinds in the column's own number format, else whole
+// numbers (an average with two decimals).
+QString DataGrid::SummaryFormatFor(int column, SummaryKind kind) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (kind == SummaryKind::Count || kind == SummaryKind::None) return QStringLiteral("0");
+    if (!c.displayFormat.isEmpty()) return c.displayFormat;
+    return kind == SummaryKind::Average ? QStringLiteral("0.00") : QStringLiteral("0");
 }
 
 void DataGrid::SetAutoWidth(bool fit)

@@ -9,6 +9,7 @@ class ColumnChooser;
 class FilterPanel;
 class GridFooter;
 class GridHeader;
+class QMenu;
 class Query;
 class QueryModel;
 class QTableView;
@@ -62,6 +63,12 @@ public:
     void SetFooterVisible(bool visible);
     // Off: no filter buttons in the header and no filter panel (grids without column filtering).
     void SetColumnFiltering(bool enabled);
+    // Off: the headers have no filter buttons and the filter panel offers the value filters.
+    void SetHeaderFilterButtons(bool on);
+    FilterPanel* GetFilterPanel() const { return filterPanel_; }
+    // On: a right click on the footer offers the summary kinds of the column under it.
+    void SetFooterMenu(bool on) { footerMenu_ = on; }
+    void FillFooterMenu(QMenu& menu, int column);
     void SetAutoWidth(bool fit);  // the columns share the grid's width
     void BestFit();               // each visible column as wide as its content and its footer
 
@@ -107,6 +114,9 @@ private:
     void UpdateSortIndicator();
     void FollowFocus(bool renumbered);
     void FitFooter(int column);
+    void FillColumnMenu(QMenu* menu);
+    void ShowFooterMenu(int column, const QPoint& globalPos);
+    QString SummaryFormatFor(int column, SummaryKind kind) const;
     void FitFooters();
 
     QueryModel* model_;
@@ -115,6 +125,8 @@ private:
     GridFooter* footer_;
     FilterPanel* filterPanel_;
     bool filtering_ = true;
+    bool headerFilters_ = true;
+    bool footerMenu_ = false;
     int lastFocused_ = -1;
     bool rebuilding_ = false;
 };

@@ -3,7 +3,7 @@
 #include <QString>
 
 // How a grid column summarises the rows that pass the filter, shown in the footer under it.
-enum class SummaryKind { None, Count, Sum };
+enum class SummaryKind { None, Count, Sum, Min, Max, Average };
 
 // One column of a data grid, bound by name to a field of the grid's query.
 struct GridColumn {

@@ -20,13 +20,20 @@ public:
     void Invalidate();
 
     QSize sizeHint() const override;
+    int ColumnAt(int x) const;  // the column under a footer position; -1 for none
+
+signals:
+    void MenuRequested(int column, const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Compute() const;
     double Sum(int column) const;
+    QString Aggregate(int column) const;  // minimum, maximum or average
+    int ViewportLeft() const;
 
     QTableView* view_;
     QueryModel* model_;

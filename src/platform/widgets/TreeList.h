@@ -22,6 +22,10 @@ public:
     void SetNodeImageProvider(std::function<int(QTreeWidgetItem*)> provider) { imageProvider_ = std::move(provider); }
     void ApplyNodeImage(QTreeWidgetItem* node);
 
+    // Lines between the cells, in the colour of the button face's dark shade.
+    void SetGridLines(bool on);
+    bool GridLines() const { return gridLines_; }
+
     void BeginUpdate();
     void EndUpdate();
     void ClearNodes();
@@ -37,4 +41,5 @@ private:
     QStringList names_;
     std::function<int(QTreeWidgetItem*)> imageProvider_;
     int updating_ = 0;
+    bool gridLines_ = false;
 };
