@@ -26,33 +26,37 @@
 
 namespace {
 
-// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 2 > 3 and 4
-// under the organisation. Every asset is worth 1200 with a residual rate of 5 % over 5 years in
-// a straight line from 2020-01-15, except Z01, whose category, department and method no longer
-// exist. X01 is disposed.
+// Categories 2 > 3 > 4 and 5 under the root; 6 under 2 has no caption. Departments 12 > 13 and
+// 14 under the organisation: no department shares an ID with a category, so a filter on the wrong
+// column cannot pass. Every asset is worth 1200 with a residual rate of 5 % over 5 years in a
+// straight line from 2020-01-15, except Z01, whose category, department and method no longer
+// exist, and D01, a double-declining asset of 2 years entered the month before the run's month:
+// the run depreciates it in a straight line (47.5 a month), where the declining method would give
+// 100 in its first month. X01 is disposed.
 const char* const Register[] = {
     "insert into AssetType(ID,PID,Caption) values(2,1,'办公设备')",
     "insert into AssetType(ID,PID,Caption) values(3,2,'电脑')",
     "insert into AssetType(ID,PID,Caption) values(4,3,'笔记本')",
     "insert into AssetType(ID,PID,Caption) values(5,1,'车辆')",
     "insert into AssetType(ID,PID,Caption) values(6,2,'')",
-    "insert into Dep(ID,PID,Caption) values(2,1,'财务部')",
-    "insert into Dep(ID,PID,Caption) values(3,2,'会计室')",
-    "insert into Dep(ID,PID,Caption) values(4,1,'行政部')",
+    "insert into Dep(ID,PID,Caption) values(12,1,'财务部')",
+    "insert into Dep(ID,PID,Caption) values(13,12,'会计室')",
+    "insert into Dep(ID,PID,Caption) values(14,1,'行政部')",
 };
 const char* const AssetInsert =
     "insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,zcCanValue,zcNetsalvage,"
-    "zcUseYear,zcInZDate,zcYiZheJiu) values('%1','资产%1',%2,%3,%4,%5,1200,60,5,5,'2020-01-15',0)";
+    "zcUseYear,zcInZDate,zcYiZheJiu) values('%1','资产%1',%2,%3,%4,%5,1200,60,5,%6,'%7',0)";
 
 void AddRegister(TestAppFolder& folder)
 {
     for (const char* statement : Register) folder.Exec(QString::fromUtf8(statement));
     // Inserted out of code order: the grid sorts by code.
-    const QStringList assets = {"Z01,99,99,0,99", "A03,4,4,0,39", "A01,2,2,0,39", "A02,3,3,0,39",
-                                "B01,5,4,0,39",   "C''1,5,0,0,39", "X01,3,2,1,39"};
+    const QStringList assets = {"Z01,99,99,0,99", "A03,4,14,0,39", "A01,2,12,0,39", "A02,3,13,0,39",
+                                "B01,5,14,0,39",  "C''1,5,0,0,39", "X01,3,12,1,39", "D01,5,14,0,41,2,2021-04-10"};
     for (const QString& a : assets) {
         const QStringList v = a.split(u',');
-        folder.Exec(QString::fromUtf8(AssetInsert).arg(v[0], v[1], v[2], v[3], v[4]));
+        folder.Exec(QString::fromUtf8(AssetInsert)
+                        .arg(v[0], v[1], v[2], v[3], v[4], v.value(5, QStringLiteral("5")), v.value(6, QStringLiteral("2020-01-15"))));
     }
 }
 
@@ -174,12 +178,14 @@ private slots:
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("codes");
-        const QStringList all = {"A01", "A02", "A03", "B01", "C'1", "Z01"};
+        const QStringList all = {"A01", "A02", "A03", "B01", "C'1", "D01", "Z01"};
         QTest::newRow("none") << "" << "" << "" << all;
         QTest::newRow("category with descendants") << "办公设备" << "" << "" << QStringList{"A01", "A02", "A03"};
         QTest::newRow("inner category") << "电脑" << "" << "" << QStringList{"A02", "A03"};
         QTest::newRow("root category is no filter") << "资产分类" << "" << "" << all;
         QTest::newRow("department with descendants") << "" << "财务部" << "" << QStringList{"A01", "A02"};
+        QTest::newRow("department alone") << "" << "行政部" << "" << QStringList{"A03", "B01", "D01"};
+        QTest::newRow("category alone") << "车辆" << "" << "" << QStringList{"B01", "C'1", "D01"};
         QTest::newRow("organisation is no filter") << "" << "本单位" << "" << all;
         QTest::newRow("category and department") << "办公设备" << "行政部" << "" << QStringList{"A03"};
         QTest::newRow("code with a quote, trimmed") << "" << "" << "  C'1 " << QStringList{"C'1"};
@@ -309,7 +315,7 @@ private slots:
     {
         RunFixture f;
         f.Run();
-        QCOMPARE(f.StoredRows(), 6);
+        QCOMPARE(f.StoredRows(), 7);
         const QString oldID = f.folder.Scalar("select ID from GetJTOld where zcCode='A01'");
         f.form->Form()->dxbbzcCode->setText("A01");
         f.Run(QDate(2022, 1, 1));
@@ -323,19 +329,22 @@ private slots:
     {
         RunFixture f;
         f.Run();
-        QCOMPARE(f.Codes(), (QStringList{"A01", "A02", "A03", "B01", "C'1", "Z01"}));
-        QCOMPARE(Column(f.form->ADOQuery1, "TypeName"), (QStringList{"办公设备", "电脑", "笔记本", "车辆", "车辆", ""}));
-        QCOMPARE(Column(f.form->ADOQuery1, "DepName"), (QStringList{"财务部", "会计室", "行政部", "行政部", "", ""}));
-        QCOMPARE(Column(f.form->ADOQuery1, "OldTypeName"), (QStringList(5, "平均年限法") << ""));
+        QCOMPARE(f.Codes(), (QStringList{"A01", "A02", "A03", "B01", "C'1", "D01", "Z01"}));
+        QCOMPARE(Column(f.form->ADOQuery1, "TypeName"), (QStringList{"办公设备", "电脑", "笔记本", "车辆", "车辆", "车辆", ""}));
+        QCOMPARE(Column(f.form->ADOQuery1, "DepName"), (QStringList{"财务部", "会计室", "行政部", "行政部", "", "行政部", ""}));
+        QCOMPARE(Column(f.form->ADOQuery1, "OldTypeName"), (QStringList(5, "平均年限法") << "双倍余额递减法" << ""));
+        // D01 in its first month, in a straight line over 2 years: 1140 / 24.
+        QCOMPARE(f.folder.Scalar("select CurrMonth||'|'||ThisMonthMoney||'|'||LeiJiMoney||'|'||JingValue from GetJTOld where zcCode='D01'"),
+                 QStringLiteral("1|47.5|47.5|1152.5"));
         DataGrid* grid = f.form->tvMain;
-        QCOMPARE(grid->RowCount(), 6);
-        // Five straight-line assets at 19 a month for 16 months, and Z01 without depreciation.
-        QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【6】条记录"));
-        QCOMPARE(grid->FooterText("tvMainzcAmount"), QStringLiteral("7,200.00"));
-        QCOMPARE(grid->FooterText("tvMainzcCanValue"), QStringLiteral("360.00"));
-        QCOMPARE(grid->FooterText("tvMainThisMonthMoney"), QStringLiteral("95.00"));
-        QCOMPARE(grid->FooterText("tvMainLeiJiMoney"), QStringLiteral("1,520.00"));
-        QCOMPARE(grid->FooterText("tvMainJingValue"), QStringLiteral("5,680.00"));
+        QCOMPARE(grid->RowCount(), 7);
+        // Five straight-line assets at 19 a month for 16 months, D01 and Z01 without depreciation.
+        QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【7】条记录"));
+        QCOMPARE(grid->FooterText("tvMainzcAmount"), QStringLiteral("8,400.00"));
+        QCOMPARE(grid->FooterText("tvMainzcCanValue"), QStringLiteral("420.00"));
+        QCOMPARE(grid->FooterText("tvMainThisMonthMoney"), QStringLiteral("142.50"));
+        QCOMPARE(grid->FooterText("tvMainLeiJiMoney"), QStringLiteral("1,567.50"));
+        QCOMPARE(grid->FooterText("tvMainJingValue"), QStringLiteral("6,832.50"));
 
         f.form->Form()->dxbbzcCode->setText("nothing");
         f.Run();
@@ -452,7 +461,7 @@ private slots:
     {
         RunFixture f;
         f.Run();
-        QCOMPARE(f.StoredRows(), 6);
+        QCOMPARE(f.StoredRows(), 7);
         f.folder.Exec("create trigger NoA03 before insert on GetJTOld when new.zcCode='A03' "
                       "begin select raise(abort, 'A03 refused'); end");
         f.form->actSearch->trigger();
@@ -471,8 +480,8 @@ private slots:
         f.form->Form()->dxbbzcCode->setText("A01");
         f.form->actSearch->trigger();
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("SQL 提交错误！( rows locked )")});
-        QCOMPARE(f.StoredRows(), 6);
-        QCOMPARE(f.form->tvMain->RowCount(), 6);
+        QCOMPARE(f.StoredRows(), 7);
+        QCOMPARE(f.form->tvMain->RowCount(), 7);
     }
 };
 

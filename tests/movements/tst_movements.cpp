@@ -335,6 +335,9 @@ private slots:
                                            << "%1|'2026-05-06'|0|'fan'|'fixed'|0.0|'2026-05-07'|''|''";
         QTest::newRow("fee, no report date") << 1234.5 << QDate()
                                              << "%1|'1900-01-01'|0|'fan'|'fixed'|1234.5|'2026-05-07'|''|''";
+        // Money is written rounded to four decimals.
+        QTest::newRow("fee rounded to 4 decimals") << 12.345678 << QDate(2026, 5, 6)
+                                                   << "%1|'2026-05-06'|0|'fan'|'fixed'|12.3457|'2026-05-07'|''|''";
     }
 
     void repairWritesTheRow()
@@ -385,6 +388,8 @@ private slots:
         QTest::newRow("on 1900-01-01") << QDate(1900, 1, 1) << 0.0
                                        << "%1|7|5|4|'1900-01-01'|'2026-01-09'|0.0|'boss'|''|0";
         QTest::newRow("no date") << QDate() << -1.0 << "%1|7|5|4|'1900-01-01'|'2026-01-09'|1.0|'boss'|''|0";
+        QTest::newRow("quantity rounded to 4 decimals") << QDate(2026, 1, 2) << 2.123456
+                                                        << "%1|7|5|4|'2026-01-02'|'2026-01-09'|2.1235|'boss'|''|0";
     }
 
     void lendingWritesAnOpenLoan()
