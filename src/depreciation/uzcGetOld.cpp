@@ -17,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/TreeList.h"
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -221,11 +222,13 @@ void TzcGetOld::SetUpGrid()
     tvMain->SetQuery(&ADOQuery1);
     tvMain->SetColumnFiltering(false);
     tvMain->SetAutoWidth(true);
-    // The first column carries the row count in the footer: it keeps room for it, the others share the rest.
-    QHeaderView* header = tvMain->View()->horizontalHeader();
-    const int first = tvMain->ColumnByName(QStringLiteral("tvMainTypeName"));
-    header->setSectionResizeMode(first, QHeaderView::Interactive);
-    header->resizeSection(first, 150);
+    // The first column carries the row count in the footer: it keeps room for it, the others share
+    // the rest, the name and the date never too narrow to read.
+    tvMain->SetKeptWidth(QStringLiteral("tvMainTypeName"), 150);
+    const QFontMetrics metrics = tvMain->View()->fontMetrics();
+    constexpr int Padding = 12;
+    tvMain->SetColumnMinWidth(QStringLiteral("tvMainzcName"), metrics.horizontalAdvance(QStringLiteral("资产名称资产名称")) + Padding);
+    tvMain->SetColumnMinWidth(QStringLiteral("tvMainzcInZDate"), metrics.horizontalAdvance(QStringLiteral("0000-00-00")) + Padding);
     tvMain->SetRowHeight(25);
     tvMain->SetHeaderHeight(30);
     tvMain->SetFooterVisible(true);

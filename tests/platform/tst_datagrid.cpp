@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -398,6 +399,35 @@ private slots:
         a.grid.BestFit();
         QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colCode")), QStringLiteral("共计5条记录"));
         QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colAmount")), total);
+    }
+
+    // Shared width: the columns fill the grid in the ratio of their widths, none below its least
+    // width; a kept column stays as it is; too little room scrolls sideways.
+    void sharedWidthHonoursLeastWidths()
+    {
+        AssetGrid a;
+        a.grid.SetColumnVisible(QStringLiteral("colClear"), false);
+        a.grid.SetColumnVisible(QStringLiteral("colDate"), false);
+        a.grid.SetAutoWidth(true);
+        a.grid.SetKeptWidth(QStringLiteral("colCode"), 120);
+        a.grid.SetColumnMinWidth(QStringLiteral("colName"), 200);
+        a.grid.resize(900, 300);
+        a.Show();
+        QHeaderView* header = a.grid.View()->horizontalHeader();
+        const auto width = [&](const char* name) { return header->sectionSize(a.grid.ColumnByName(QString::fromLatin1(name))); };
+        const int room = a.grid.View()->viewport()->width();
+        QCOMPARE(width("colCode"), 120);
+        QCOMPARE(width("colName") + width("colYear") + width("colAmount"), room - 120);
+        QVERIFY(qAbs(width("colName") - width("colYear")) <= 1);  // equal shares while the least width is met
+
+        a.grid.resize(400, 300);
+        QTRY_COMPARE(width("colName"), 200);
+        QCOMPARE(width("colCode"), 120);
+        QCOMPARE(width("colYear") + width("colAmount") + 320, a.grid.View()->viewport()->width());
+
+        a.grid.resize(250, 300);
+        QTRY_VERIFY(a.grid.View()->horizontalScrollBar()->isVisible());
+        QCOMPARE(width("colName"), 200);
     }
 
     void cursorAndFocusFollowEachOther()

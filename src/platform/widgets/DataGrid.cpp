@@ -11,7 +11,9 @@
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QEvent>
 #include <QMenu>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +35,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->verticalHeader()->setDefaultSectionSize(25);
     view_->setAlternatingRowColors(true);
     model_->AttachSelectionModel(view_->selectionModel());
+    view_->viewport()->installEventFilter(this);
 
     footer_ = new GridFooter(view_, model_, this);
     filterPanel_ = new FilterPanel(this);
@@ -55,6 +58,11 @@ DataGrid::DataGrid(QWidget* parent)
     connect(filterPanel_, &FilterPanel::ClearRequested, this, [this] { Guarded([&] { ClearFilters(); }); });
     connect(filterPanel_, &FilterPanel::ColumnMenuAboutToShow, this, &DataGrid::FillColumnMenu);
     connect(footer_, &GridFooter::MenuRequested, this, &DataGrid::ShowFooterMenu);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (fitting_ || !keptWidths_.count(column)) return;
+        keptWidths_[column] = size;  // the user widened a kept column: the others make room
+        FitToWidth();
+    });
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
@@ -113,10 +121,12 @@ void DataGrid::ApplyColumn(int column)
 {
     const GridColumn& c = model_->Column(column);
     view_->setColumnHidden(column, !c.visible);
-    if (c.visible) header_->resizeSection(column, c.width);
+    if (autoWidth_ && !keptWidths_.count(column)) header_->setSectionResizeMode(column, QHeaderView::Fixed);
+    if (c.visible && !autoWidth_) header_->resizeSection(column, c.width);
     header_->viewport()->update();
     footer_->Invalidate();
     FitFooter(column);
+    FitToWidth();
 }
 
 // Widens a column that is too narrow for its footer text; the user's own widths stay when the
@@ -307,7 +317,84 @@ QString DataGrid::SummaryFormatFor(int column, SummaryKind kind) const
 
 void DataGrid::SetAutoWidth(bool fit)
 {
-    header_->setSectionResizeMode(fit ? QHeaderView::Stretch : QHeaderView::Interactive);
+    autoWidth_ = fit;
+    for (int column = 0; column < model_->ColumnCount(); ++column)
+        header_->setSectionResizeMode(column, fit && !keptWidths_.count(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
+    FitToWidth();
+}
+
+void DataGrid::SetKeptWidth(const QString& name, int width)
+{
+    const int column = Require(name);
+    keptWidths_[column] = width;
+    header_->setSectionResizeMode(column, QHeaderView::Interactive);
+    header_->resizeSection(column, width);
+    FitToWidth();
+}
+
+void DataGrid::SetColumnMinWidth(const QString& name, int width)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.minWidth = width; });
+    FitToWidth();
+}
+
+// Shares the viewport's width among the shown columns in the ratio of their widths. A column
+// whose share would fall below its least width takes that width and leaves the rest to the
+// others; when the least widths alone are wider than the grid, it scrolls sideways.
+void DataGrid::FitToWidth()
+{
+    if (!autoWidth_ || fitting_) return;
+    fitting_ = true;
+    int room = view_->viewport()->width();
+    QList<int> shared;
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        if (view_->isColumnHidden(column)) continue;
+        const auto kept = keptWidths_.find(column);
+        if (kept == keptWidths_.end()) shared << column;
+        else room -= header_->sectionSize(column);
+    }
+    QSet<int> held;  // at their least width
+    for (bool changed = true; changed;) {
+        changed = false;
+        double weight = 0;
+        int left = room;
+        for (const int column : shared) {
+            if (held.contains(column)) left -= model_->Column(column).minWidth;
+            else weight += std::max(1, model_->Column(column).width);
+        }
+        for (const int column : shared) {
+            const GridColumn& c = model_->Column(column);
+            if (held.contains(column) || weight <= 0) continue;
+            if (left * std::max(1, c.width) / weight < c.minWidth) {
+                held.insert(column);
+                changed = true;
+            }
+        }
+    }
+    double weight = 0;
+    int left = room;
+    for (const int column : shared) {
+        if (held.contains(column)) left -= model_->Column(column).minWidth;
+        else weight += std::max(1, model_->Column(column).width);
+    }
+    int given = 0, last = -1;
+    for (const int column : shared) {
+        const GridColumn& c = model_->Column(column);
+        const int width = held.contains(column) ? c.minWidth : std::max(1, int(left * std::max(1, c.width) / weight));
+        header_->resizeSection(column, width);
+        if (!held.contains(column)) {
+            given += width;
+            last = column;
+        }
+    }
+    if (last >= 0 && left > given) header_->resizeSection(last, header_->sectionSize(last) + left - given);
+    fitting_ = false;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) FitToWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGrid::BestFit()

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <map>
 
 class ColumnChooser;
 class FilterPanel;
@@ -47,6 +48,9 @@ public:
     void SetColumnInChooser(const QString& name, bool inChooser);  // false: hidden from the chooser
     void SetColumnFilterable(const QString& name, bool filterable);
     void SetColumnWidth(const QString& name, int width);
+    // With the columns sharing the grid's width: the column never gets narrower than this, and the
+    // grid scrolls sideways when the least widths do not fit.
+    void SetColumnMinWidth(const QString& name, int width);
     // A Delphi number format (",0.00;-,0.00") for number columns, a Delphi date format
     // ("yyyy-mm-dd") for date columns.
     void SetColumnFormat(const QString& name, const QString& format);
@@ -69,7 +73,10 @@ public:
     // On: a right click on the footer offers the summary kinds of the column under it.
     void SetFooterMenu(bool on) { footerMenu_ = on; }
     void FillFooterMenu(QMenu& menu, int column);
-    void SetAutoWidth(bool fit);  // the columns share the grid's width
+    // The shown columns share the grid's width in the ratio of their widths, none below its least
+    // width; a column may keep a width of its own outside the sharing (SetKeptWidth).
+    void SetAutoWidth(bool fit);
+    void SetKeptWidth(const QString& name, int width);  // a shared-width grid's column of fixed width
     void BestFit();               // each visible column as wide as its content and its footer
 
     // ---- sorting and filtering
@@ -114,6 +121,8 @@ private:
     void UpdateSortIndicator();
     void FollowFocus(bool renumbered);
     void FitFooter(int column);
+    void FitToWidth();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FillColumnMenu(QMenu* menu);
     void ShowFooterMenu(int column, const QPoint& globalPos);
     QString SummaryFormatFor(int column, SummaryKind kind) const;
@@ -127,6 +136,9 @@ private:
     bool filtering_ = true;
     bool headerFilters_ = true;
     bool footerMenu_ = false;
+    bool autoWidth_ = false;
+    bool fitting_ = false;
+    std::map<int, int> keptWidths_;  // column -> width, outside the sharing
     int lastFocused_ = -1;
     bool rebuilding_ = false;
 };

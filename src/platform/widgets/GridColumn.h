@@ -14,6 +14,7 @@ struct GridColumn {
     bool inChooser = true;   // offered by the column chooser
     bool filterable = true;  // has a value-filter drop-down in its header
     int width = 100;
+    int minWidth = 0;        // the least width when the columns share the grid's width
     QString displayFormat;   // Delphi number format, or Delphi date format for date columns
     NumberFormat numberFormat;
     SummaryKind summary = SummaryKind::None;
