@@ -12,7 +12,6 @@
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSplitter>
@@ -157,10 +156,7 @@ void TBaseBrowerForm::SetUpResultGrid(const QString& CountField)
     tvMain->SetColumnFiltering(false);
     tvMain->SetAutoWidth(true);
     // The count column keeps room for its footer; the other columns share the rest.
-    QHeaderView* header = tvMain->View()->horizontalHeader();
-    const int index = tvMain->ColumnByName(column);
-    header->setSectionResizeMode(index, QHeaderView::Interactive);
-    header->resizeSection(index, 120);
+    tvMain->SetKeptWidth(column, 120);
 }
 
 void TBaseBrowerForm::OpenResult(const QString& SQL)

@@ -216,6 +216,9 @@ void TzcGetOld::SetUpGrid()
     }
     for (const char* field : MoneyColumns) tvMain->SetColumnFormat(QStringLiteral("tvMain") + Name(field), MoneyFormat);
     tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
+    // Stored as text; the grid shows them as they are, the export writes numbers.
+    tvMain->SetColumnExportAsNumber(QStringLiteral("tvMainCurrMonth"), true);
+    tvMain->SetColumnExportAsNumber(QStringLiteral("tvMainCurrYear"), true);
     tvMain->SetSummary(QStringLiteral("tvMainTypeName"), SummaryKind::Count, QStringLiteral("共计【0】条记录"));
     for (const char* field : SummedColumns)
         tvMain->SetSummary(QStringLiteral("tvMain") + Name(field), SummaryKind::Sum, MoneyFormat);

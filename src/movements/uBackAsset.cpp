@@ -86,6 +86,7 @@ void TBackAsset::SetUpGrid()
     }
     tvMain->SetColumnFormat(QStringLiteral("tvMainLendDate"), QStringLiteral("yyyy-mm-dd"));
     tvMain->SetColumnFormat(QStringLiteral("tvMainBackDate"), QStringLiteral("yyyy-mm-dd"));
+    tvMain->SetColumnNoDateEmpty(QStringLiteral("tvMainBackDate"));  // a loan without a planned return date
     tvMain->SetColumnFiltering(false);
     tvMain->SetFooterVisible(false);
     tvMain->View()->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -398,7 +398,15 @@ private slots:
         QCOMPARE(sheet.size(), 2);
         QCOMPARE(sheet[0], captions);
         QCOMPARE(sheet[1], (QStringList{"电脑", "A02", "资产A02", "", "平均年限法", "2020-01-15", "5.0", "1200.0", "60.0", "19.0",
-                                        "304.0", "896.0", "16", "2"}));
+                                        "304.0", "896.0", "16.0", "2.0"}));  // months and years as numbers
+        // Money with two decimals and thousands separators; the other numbers as they are.
+        const QList<QStringList> formats = RunPythonRows(
+            QStringLiteral("import json, sys, openpyxl\n"
+                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                           "print(json.dumps([[c.number_format for c in ws[2]]]))\n"),
+            rows);
+        QCOMPARE(formats.value(0).mid(6), (QStringList{"General", "#,##0.00", "#,##0.00", "#,##0.00", "#,##0.00", "#,##0.00",
+                                                       "General", "General"}));
     }
 
     void printRefusedWithoutRows()

@@ -44,6 +44,7 @@ void ExcelWriter::AddSheet(const QString& name)
     sheet_ = workbook_add_worksheet(book_, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet_) Fail(QStringLiteral("无法添加工作表“%1”").arg(name));
     row_ = 0;
+    columnFormats_.clear();
 }
 
 lxw_worksheet* ExcelWriter::Sheet()
@@ -55,6 +56,18 @@ lxw_worksheet* ExcelWriter::Sheet()
 void ExcelWriter::SetColumnWidth(int column, double characters)
 {
     Check(worksheet_set_column(Sheet(), lxw_col_t(column), lxw_col_t(column), characters, nullptr));
+}
+
+void ExcelWriter::SetColumnNumberFormat(int column, const QString& format)
+{
+    Sheet();
+    auto found = numberFormats_.find(format);
+    if (found == numberFormats_.end()) {
+        lxw_format* f = workbook_add_format(book_);
+        format_set_num_format(f, format.toUtf8().constData());
+        found = numberFormats_.emplace(format, f).first;
+    }
+    columnFormats_[column] = found->second;
 }
 
 void ExcelWriter::RequireRoom() const
@@ -111,7 +124,10 @@ void ExcelWriter::WriteCell(int column, const QVariant& value)
     case QMetaType::Float:
     case QMetaType::Double: {
         const double number = value.toDouble();
-        if (std::isfinite(number)) Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number, nullptr));
+        const auto format = columnFormats_.find(column);
+        if (std::isfinite(number))
+            Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number,
+                                         format == columnFormats_.end() ? nullptr : format->second));
         return;
     }
     case QMetaType::QDate:

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -25,6 +26,8 @@ public:
     QString Path() const { return path_; }
     void AddSheet(const QString& name = {});  // an empty name: Sheet1, Sheet2, ...
     void SetColumnWidth(int column, double characters);
+    // An Excel number format ("#,##0.00") for the numbers of a column of the current sheet.
+    void SetColumnNumberFormat(int column, const QString& format);
     void WriteHeader(const QStringList& captions);  // one row in bold
     void WriteRow(const QVariantList& values);
     int RowCount() const { return row_; }  // rows written to the current sheet, the header included
@@ -46,4 +49,6 @@ private:
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
     int row_ = 0;
+    std::map<QString, lxw_format*> numberFormats_;  // by format text, shared by the sheets
+    std::map<int, lxw_format*> columnFormats_;       // of the current sheet
 };

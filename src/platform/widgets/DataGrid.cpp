@@ -505,6 +505,29 @@ QStringList DataGrid::ExportCaptions() const
 
 int DataGrid::ExportWidth(int column) const { return header_->sectionSize(column); }
 
+void DataGrid::SetColumnExportAsNumber(const QString& name, bool asNumber)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.exportAsNumber = asNumber; });
+}
+
+void DataGrid::SetColumnNoDateEmpty(const QString& name)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.noDateEmpty = true; });
+}
+
+// From the first section of the Delphi format: its decimals and whether it groups thousands.
+QString DataGrid::ExportNumberFormat(int column) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (c.field < 0 || !GridCell::IsNumeric(model_->GetQuery()->Kind(c.field)) || c.displayFormat.isEmpty()) return {};
+    const QString section = c.displayFormat.section(u';', 0, 0);
+    const qsizetype point = section.indexOf(u'.');
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < section.size() && (section[i] == u'0' || section[i] == u'#'); ++i) ++decimals;
+    const QString whole = section.contains(u',') ? QStringLiteral("#,##0") : QStringLiteral("0");
+    return decimals == 0 ? whole : whole + u'.' + QString(decimals, u'0');
+}
+
 QVariant DataGrid::ExportValue(int row, int column) const { return model_->ExportValue(model_->RecordRow(row), column); }
 
 void DataGrid::ForEachExportRow(const std::function<void(const QVariantList&)>& write) const

@@ -103,6 +103,11 @@ public:
     QList<int> ExportColumns() const;
     QStringList ExportCaptions() const;
     int ExportWidth(int column) const;  // the column's width in pixels
+    // The Excel number format of a number column with a display format ("#,##0.00" for
+    // ",0.00;-,0.00"); empty for the others.
+    QString ExportNumberFormat(int column) const;
+    void SetColumnExportAsNumber(const QString& name, bool asNumber);
+    void SetColumnNoDateEmpty(const QString& name);  // 1900-01-01 stands for no date: shown empty
     QVariant ExportValue(int row, int column) const;
     void ForEachExportRow(const std::function<void(const QVariantList&)>& write) const;
 

@@ -19,5 +19,7 @@ struct GridColumn {
     NumberFormat numberFormat;
     SummaryKind summary = SummaryKind::None;
     NumberFormat summaryFormat;
+    bool exportAsNumber = false;
+    bool noDateEmpty = false;     // the stored "no date", 1900-01-01, shows and exports as empty  // a text column of numbers that an export writes as numbers
     int field = -1;  // index of the field in the open query; -1 when the query has no such field
 };
