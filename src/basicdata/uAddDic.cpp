@@ -6,6 +6,8 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include <QLineEdit>
+#include <QPushButton>
 
 TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddDic>())
 {
@@ -15,6 +17,8 @@ TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAd
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     GuardedConnect(ui->btnOK, &QPushButton::clicked, this, &TAddDic::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &TAddDic::reject);
+    // Enter in the name edit is the same as "确定", as in the tree's name dialog.
+    connect(ui->edtName, &QLineEdit::returnPressed, ui->btnOK, &QPushButton::click);
 }
 
 TAddDic::~TAddDic() = default;

@@ -12,6 +12,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ReadOnlyLook.h"
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
@@ -137,10 +138,10 @@ void TAddasset::FormShow()
 
     ui->cxCheckBox1->setVisible(Mode != 1);
     ui->lblYiZheJie->hide();
+    // The code and the bar code of a stored asset are not changed by the card.
+    ReadOnlyLook::Apply(ui->edtCode, Mode == 1);
+    ReadOnlyLook::Apply(ui->edtBarCode, Mode == 1);
     if (Mode == 1) {
-        // The code and the bar code of a stored asset are not changed by the card.
-        ui->edtCode->setReadOnly(true);
-        ui->edtBarCode->setReadOnly(true);
         LoadAsset(AssetID);
     } else if (Mode == 2) {
         LoadAsset(AssetID);
@@ -149,6 +150,7 @@ void TAddasset::FormShow()
     }
     for (QPushButton* button : {ui->btnFirst, ui->btnPrior, ui->btnNext, ui->btnLast}) button->setVisible(Mode == 1);
     ShowGeneralPage();
+    ui->edtName->setFocus();  // the code is proposed; the name is the first thing to type
 }
 
 void TAddasset::FillLookUps()

@@ -158,7 +158,7 @@ private slots:
             afterFirst = GridCaptions(form);
             editAfterFirst = dialog->Form()->edtName->text();
             dialog->Form()->edtName->setText("赠与");
-            dialog->Form()->btnOK->click();
+            QTest::keyClick(dialog->Form()->edtName, Qt::Key_Return);  // Enter confirms as "确定" does
             dialog->Form()->btnCancel->click();
         });
         form.Form()->dxbbNew->click();
