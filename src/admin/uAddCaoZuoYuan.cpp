@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
 #include <stdexcept>
 
 TAddCaoZuoYuan::TAddCaoZuoYuan(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddCaoZuoYuan>())
@@ -26,7 +27,7 @@ QString TAddCaoZuoYuan::NextOperatorCode()
     if (query->IsEmpty() || query->Fields(0).IsNull()) return QStringLiteral("01");
     const QString largest = query->Fields(0).AsString();
     bool ok = false;
-    const int number = largest.trimmed().toInt(&ok);
+    const int number = Formats::TrimControls(largest).toInt(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("'%1'不是有效的整数值").arg(largest).toStdString());
     return (QStringLiteral("0") + QString::number(number + 1)).right(2);
 }
@@ -50,9 +51,9 @@ void TAddCaoZuoYuan::FormShow()
 
 void TAddCaoZuoYuan::btnOKClick()
 {
-    const QString code = ui->edtCode->text().trimmed();
-    const QString name = ui->edtName->text().trimmed();
-    const QString password = ui->edtPassword->text().trimmed();
+    const QString code = Formats::TrimControls(ui->edtCode->text());
+    const QString name = Formats::TrimControls(ui->edtName->text());
+    const QString password = Formats::TrimControls(ui->edtPassword->text());
     if (code.isEmpty()) {
         ShowMsg(QStringLiteral("编号不能为空！"), 0);
         return;
@@ -80,7 +81,7 @@ bool TAddCaoZuoYuan::Save(const QString& code, const QString& name, const QStrin
                                QStringLiteral(" where FCode=") + SqlText::Quoted(OperatorCode));
     // The logged-in operator's own row: the session follows the new name and password, so that a
     // later password change asks for the password that is now valid.
-    if (saved && OperatorCode.trimmed().compare(LoginInfo.UserCode.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (saved && Formats::TrimControls(OperatorCode).compare(Formats::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
         LoginInfo.UserName = name;
         LoginInfo.Password = password;
     }

@@ -154,7 +154,7 @@ void TRestoreDB::edtPathPropertiesButtonClick()
 
 void TRestoreDB::cxButton1Click()
 {
-    const QString path = ui->edtPath->text().trimmed();
+    const QString path = Formats::TrimControls(ui->edtPath->text());
     if (path.isEmpty()) {
         ShowMsg(QStringLiteral("请选择要还原的数据库文件"), 0);
         return;

@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,7 +33,7 @@ void TAddDic::FormShow()
 
 void TAddDic::btnOKClick()
 {
-    const QString name = ui->edtName->text().trimmed();
+    const QString name = Formats::TrimControls(ui->edtName->text());
     if (name.isEmpty()) {
         ShowMsg(QStringLiteral("名称不能为空！"), 0);
         return;

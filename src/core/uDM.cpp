@@ -6,6 +6,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;
@@ -34,7 +35,7 @@ bool TDM::Connect()
                        QStringLiteral(";Data Source=") + dbFile;
     try {
         AdoConn.Close();
-        if (IniOptions->Provider.trimmed().compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
+        if (Formats::TrimControls(IniOptions->Provider).compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         AdoConn.Open(dbFile);
         UpgradeSchema();

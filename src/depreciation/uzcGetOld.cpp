@@ -399,7 +399,7 @@ QString TzcGetOld::AssetFilter() const
     const auto idCondition = [](const QString& column, const QStringList& ids) {
         return ids.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and ") + column + QStringLiteral(" in (") + ids.join(u',') + u')';
     };
-    const QString code = ui->dxbbzcCode->text().trimmed();
+    const QString code = Formats::TrimControls(ui->dxbbzcCode->text());
     const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::Quoted(code);
     return idCondition(QStringLiteral("zcTypeID"), TypeFilterIDs) + idCondition(QStringLiteral("zcUseDepID"), DepFilterIDs) +
            codeCondition;

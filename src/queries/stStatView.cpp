@@ -17,6 +17,7 @@
 #include "platform/widgets/VerticalGridComboRow.h"
 #include "platform/widgets/VerticalGridDateRow.h"
 #include "platform/widgets/VerticalGridTextRow.h"
+#include "platform/ui/Formats.h"
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolBar>
@@ -50,7 +51,7 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 QDate GivenDate(const VerticalGridRow* row)
 {
     const auto* dateRow = qobject_cast<const VerticalGridDateRow*>(row);
-    if (!dateRow || dateRow->IsNull() || dateRow->Text().trimmed().isEmpty()) return {};
+    if (!dateRow || dateRow->IsNull() || Formats::TrimControls(dateRow->Text()).isEmpty()) return {};
     return dateRow->Date();
 }
 
@@ -108,10 +109,10 @@ void TfrmSearchEmbForm::BuildParamRows(const QString& Id)
     pnlWhere->setVisible(!qryUnit.IsEmpty());
     for (int row = 0; row < qryUnit.RecordCount(); ++row) {
         qryUnit.MoveTo(row);
-        AddParamRows(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cParamName")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cComType")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cSQL")).AsString().trimmed());
+        AddParamRows(Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamName")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cComType")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cSQL")).AsString()));
     }
     qryUnit.Close();
 }

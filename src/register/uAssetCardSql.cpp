@@ -1,5 +1,6 @@
 #include "uAssetCardSql.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Formats.h"
 #include <QStringList>
 #include <cmath>
 
@@ -12,7 +13,7 @@ QString Money(double value) { return SqlText::Number(MoneyValue(value)); }
 // A reference ID as the card holds it: digits, or "0" for none. Anything else cannot reach SQL.
 QString Reference(const QString& id)
 {
-    const QString t = id.trimmed();
+    const QString t = Formats::TrimControls(id);
     bool ok = false;
     const qint64 value = t.toLongLong(&ok);
     return ok ? QString::number(value) : QStringLiteral("0");

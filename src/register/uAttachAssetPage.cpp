@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/ui/Formats.h"
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ void TAttachAssetPage::cxTabSheet2Show()
 void TAttachAssetPage::qryAttachNewRecord()
 {
     const QString code = code_ ? code_() : QString();
-    qryAttach.FieldByName(QStringLiteral("zcCode")).SetValue(code.trimmed());
+    qryAttach.FieldByName(QStringLiteral("zcCode")).SetValue(Formats::TrimControls(code));
 }
 
 void TAttachAssetPage::NavigatorClick(NavigatorButton button)

@@ -107,6 +107,10 @@ private slots:
         QTest::newRow("quote in the name") << "" << "O'Neil" << QStringList{"00005"};
         QTest::newRow("underscore is text") << "" << "_" << QStringList{};
         QTest::newRow("percent is text") << "" << "%" << QStringList{};
+        // Trimming cuts blanks and control characters only, in the form as in the SQL quoting:
+        // a full-width space is part of what was typed.
+        QTest::newRow("full-width space kept") << QStringLiteral("\u300000002") << "" << QStringList{};
+        QTest::newRow("tab and blanks cut") << "\t00002 " << "" << QStringList{"00002"};
         QTest::newRow("blanks count as empty") << "  " << "   " << QStringList{"00001", "00002", "00003", "00004", "00005"};
         QTest::newRow("disposed code") << "00006" << "" << QStringList{};
     }
