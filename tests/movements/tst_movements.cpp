@@ -7,6 +7,7 @@
 #include "movements/uMoveAsset.h"
 #include "movements/uWeiXiuAsset.h"
 #include "platform/db/Query.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/FieldEditors.h"
@@ -560,12 +561,28 @@ private slots:
         auto form = TMoveAsset::Open(f.Id());
         form->show();
         QStringList texts;
+        bool titleUnderlined = false;
+        int lines = -1;
         OnNextModal([&](QWidget* w) {
-            if (auto* preview = qobject_cast<ReportPreview*>(w)) texts = preview->Prepared().Texts(0);
+            if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                texts = preview->Prepared().Texts(0);
+                // The title is underlined by its own font, so the line spans the title whatever
+                // the organisation's name before it; no fixed line of its own.
+                lines = 0;
+                const auto items = preview->Prepared().Items(BandKind::ReportTitle);
+                for (const PreparedItem* title : items) {
+                    if (title->text != QStringLiteral("测试单位资产转移凭证")) continue;
+                    titleUnderlined = title->style->font.underline;
+                    for (const PreparedItem* item : items)
+                        if (item->type == ObjectType::Line && qAbs(item->rect.top() - title->rect.bottom()) < 3) ++lines;
+                }
+            }
             w->close();
         });
         form->Form()->btnPrint->click();
         QVERIFY(texts.contains(QStringLiteral("测试单位资产转移凭证")));
+        QVERIFY(titleUnderlined);
+        QCOMPARE(lines, 0);
         QVERIFY(f.prompts.messages.isEmpty());
     }
 
