@@ -354,14 +354,19 @@ void DataGrid::FitToWidth()
         else room -= header_->sectionSize(column);
     }
     QSet<int> held;  // at their least width
-    for (bool changed = true; changed;) {
-        changed = false;
-        double weight = 0;
-        int left = room;
+    double weight = 0;  // of the columns not held
+    int left = 0;       // the room the columns not held share
+    const auto measure = [&] {
+        weight = 0;
+        left = room;
         for (const int column : shared) {
             if (held.contains(column)) left -= model_->Column(column).minWidth;
             else weight += std::max(1, model_->Column(column).width);
         }
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        measure();
         for (const int column : shared) {
             const GridColumn& c = model_->Column(column);
             if (held.contains(column) || weight <= 0) continue;
@@ -371,12 +376,7 @@ void DataGrid::FitToWidth()
             }
         }
     }
-    double weight = 0;
-    int left = room;
-    for (const int column : shared) {
-        if (held.contains(column)) left -= model_->Column(column).minWidth;
-        else weight += std::max(1, model_->Column(column).width);
-    }
+    measure();
     int given = 0, last = -1;
     for (const int column : shared) {
         const GridColumn& c = model_->Column(column);
