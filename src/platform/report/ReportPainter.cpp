@@ -1,6 +1,7 @@
 #include "ReportPainter.h"
 #include "TextLayout.h"
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QPaintDevice>
 
 namespace {
@@ -32,8 +33,12 @@ QFont FittingFont(const QPainter& painter, const ItemStyle& s, const QString& te
 {
     QFont font = TextLayout::ToQFont(s.font);
     if (s.wordWrap || text.contains(u'\n')) return font;
-    const double needed = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-    if (needed > width && needed > 0) font.setPointSizeF(font.pointSizeF() * width / needed * 0.98);
+    // Sizes do not scale the width exactly on a screen (hinting): measure again after each step.
+    for (int step = 0; step < 8; ++step) {
+        const double needed = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        if (needed <= width || needed <= 0) break;
+        font.setPointSizeF(font.pointSizeF() * std::min(0.95, width / needed));
+    }
     return font;
 }
 
