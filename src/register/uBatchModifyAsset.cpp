@@ -58,6 +58,7 @@ void TBatchModifyAsset::ShowBatchModify()
 void TBatchModifyAsset::FormShow()
 {
     LoadFieldList();
+    ui->edtFiledName->setFocus();  // the field to change comes first
     SelectedIDs.clear();
     if (IMainFunction* main = GetMainFunction()) main->GetSelectedAssetIDs(SelectedIDs);
     ui->Label2->setText(QStringLiteral("当前要修改的记录数为【") + QString::number(SelectedIDs.size()) + QStringLiteral("】条记录"));

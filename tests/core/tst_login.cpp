@@ -4,6 +4,7 @@
 #include "core/uDM.h"
 #include "core/uLogin.h"
 #include "ui_uLogin.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +110,26 @@ private slots:
         QCOMPARE(LoginInfo.UserCode, code);
         QCOMPARE(LoginInfo.UserName, f.ui()->edtUserName->Text());
         QCOMPARE(LoginInfo.Password, stored);
+    }
+
+    // The operator list takes the focus at start-up; on the lock screen, where the operator is
+    // fixed, the password does.
+    void opensWithTheFocusOnTheFirstFieldToFill_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("start-up") << 0 << "edtUserName";
+        QTest::newRow("lock screen") << 1 << "edtPassword";
+    }
+    void opensWithTheFocusOnTheFirstFieldToFill()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, focused);
+        LoginFixture f(mode);
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     void lockModeFixesTheOperator()
