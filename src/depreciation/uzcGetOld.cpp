@@ -227,11 +227,22 @@ void TzcGetOld::SetUpGrid()
     tvMain->SetAutoWidth(true);
     // The first column carries the row count in the footer: it keeps room for it, the others share
     // the rest, the name and the date never too narrow to read.
-    tvMain->SetKeptWidth(QStringLiteral("tvMainTypeName"), 150);
+    tvMain->SetKeptWidth(QStringLiteral("tvMainTypeName"), 120);
+    // The shares: names and money wide, month and year narrow.
+    const std::pair<const char*, int> shares[] = {{"zcCode", 70},   {"zcName", 140},        {"zcGuiGe", 70},
+                                                  {"OldTypeName", 100}, {"zcInZDate", 85},  {"zcUseYear", 55},
+                                                  {"CurrMonth", 45}, {"CurrYear", 45}};
+    for (const auto& [field, width] : shares) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), width);
+    for (const char* field : MoneyColumns) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), 90);
     const QFontMetrics metrics = tvMain->View()->fontMetrics();
     constexpr int Padding = 12;
-    tvMain->SetColumnMinWidth(QStringLiteral("tvMainzcName"), metrics.horizontalAdvance(QStringLiteral("资产名称资产名称")) + Padding);
-    tvMain->SetColumnMinWidth(QStringLiteral("tvMainzcInZDate"), metrics.horizontalAdvance(QStringLiteral("0000-00-00")) + Padding);
+    const auto least = [&](const char* field, const QString& sample) {
+        tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + Padding);
+    };
+    least("zcName", QStringLiteral("资产名称资产名称"));
+    least("zcInZDate", QStringLiteral("0000-00-00"));
+    least("OldTypeName", QStringLiteral("双倍余额递减法"));
+    least("zcUseYear", QStringLiteral("使用年限"));
     tvMain->SetRowHeight(25);
     tvMain->SetHeaderHeight(30);
     tvMain->SetFooterVisible(true);

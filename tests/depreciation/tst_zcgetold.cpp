@@ -375,8 +375,10 @@ private slots:
         QVERIFY(total >= grid->View()->viewport()->width());
         const int name = grid->ColumnByName(QStringLiteral("tvMainzcName"));
         const int date = grid->ColumnByName(QStringLiteral("tvMainzcInZDate"));
+        const int method = grid->ColumnByName(QStringLiteral("tvMainOldTypeName"));
         QVERIFY(header->sectionSize(name) > metrics.horizontalAdvance(QStringLiteral("笔记本电脑资产")));
         QVERIFY(header->sectionSize(date) > metrics.horizontalAdvance(grid->Model()->CellText(0, date)) + 6);
+        QVERIFY(header->sectionSize(method) > metrics.horizontalAdvance(QStringLiteral("双倍余额递减法")) + 6);
     }
 
     void exportWritesTheVisibleColumns()
