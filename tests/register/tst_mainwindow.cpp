@@ -57,6 +57,17 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QStringLiteral("沐衡固定资产管理软件"));
     }
 
+    // A twelve-digit total stands whole under 原值, its column widened to it.
+    void aTwelveDigitTotalShowsWhole()
+    {
+        MainWindowFixture f;
+        f.folder.Exec(QStringLiteral("update Asset set zcAmount=123456789662.34 where zcCode='00001'"));
+        GetMainFunction()->RefreshAssetList();
+        const QString total = f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount"));
+        QCOMPARE(total, QStringLiteral("合计：￥123,456,790,612.34"));
+        QCOMPARE(f.form->tvMain->ShownFooterText(QStringLiteral("tvMainzcAmount")), total);
+    }
+
     void nodeFilters_data()
     {
         QTest::addColumn<QString>("id");
