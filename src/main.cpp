@@ -7,24 +7,14 @@
 #include "core/uLogin.h"
 #include "core/uStartupScript.h"
 #include "depreciation/uCacleJTZJ.h"
+#include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "register/uMainForm.h"
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <memory>
 
 namespace {
-
-void InstallChineseButtons(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
-}
 
 struct GlobalObjects {
     GlobalObjects()
@@ -53,7 +43,7 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("沐衡固定资产管理软件(单机版)"));
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallChineseButtons(app);
+    ChineseLocale::Install(app);
     Fonts::Install();
     if (!StartupScript::InstallFromEnvironment()) return 2;
 

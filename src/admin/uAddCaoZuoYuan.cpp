@@ -9,6 +9,8 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
+#include <stdexcept>
 
 TAddCaoZuoYuan::TAddCaoZuoYuan(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddCaoZuoYuan>())
 {
@@ -51,9 +53,9 @@ void TAddCaoZuoYuan::FormShow()
 
 void TAddCaoZuoYuan::btnOKClick()
 {
-    const QString code = ui->edtCode->text().trimmed();
-    const QString name = ui->edtName->text().trimmed();
-    const QString password = ui->edtPassword->text().trimmed();
+    const QString code = Formats::TrimControls(ui->edtCode->text());
+    const QString name = Formats::TrimControls(ui->edtName->text());
+    const QString password = Formats::TrimControls(ui->edtPassword->text());
     if (code.isEmpty()) {
         ShowMsg(QStringLiteral("编号不能为空！"), 0);
         return;
@@ -83,7 +85,7 @@ bool TAddCaoZuoYuan::Save(const QString& code, const QString& name, const QStrin
                                QStringLiteral(" where FCode=") + SqlText::Quoted(OperatorCode));
     // The logged-in operator's own row: the session follows the new name and password, so that a
     // later password change asks for the password that is now valid.
-    if (saved && OperatorCode.trimmed().compare(LoginInfo.UserCode.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (saved && Formats::TrimControls(OperatorCode).compare(Formats::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
         LoginInfo.UserName = name;
         if (!password.isEmpty()) LoginInfo.Password = password;
     }

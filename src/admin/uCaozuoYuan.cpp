@@ -6,6 +6,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/ui/Formats.h"
 #include <QTableView>
 
 TCaozuoYuan::TCaozuoYuan(QWidget* parent)
@@ -80,7 +81,7 @@ void TCaozuoYuan::actDeleteExecute()
         ShowMsg(QStringLiteral("不能删除【01】管理账号！"), 0);
         return;
     }
-    if (code.trimmed().compare(LoginInfo.UserCode.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (Formats::TrimControls(code).compare(Formats::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
         ShowMsg(QStringLiteral("不能删除当前登录的操作员！"), 0);
         return;
     }

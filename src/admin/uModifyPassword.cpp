@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
 
 namespace {
 bool SameIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -28,11 +29,11 @@ void TModifyPassword::FormShow() { ui->RzEdit1->setText(LoginInfo.UserName); }
 
 QString TModifyPassword::Refusal() const
 {
-    const QString oldPassword = ui->edtOldPassword->text().trimmed();
-    const QString newPassword = ui->edtNewPassowrd->text().trimmed();
-    const QString confirmation = ui->edtCheckNewPassword->text().trimmed();
+    const QString oldPassword = Formats::TrimControls(ui->edtOldPassword->text());
+    const QString newPassword = Formats::TrimControls(ui->edtNewPassowrd->text());
+    const QString confirmation = Formats::TrimControls(ui->edtCheckNewPassword->text());
     if (oldPassword.isEmpty()) return QStringLiteral("请输入原密码！");
-    if (!SameIgnoringCase(oldPassword, LoginInfo.Password.trimmed())) return QStringLiteral("原密码不正确，请重新输入！");
+    if (!SameIgnoringCase(oldPassword, Formats::TrimControls(LoginInfo.Password))) return QStringLiteral("原密码不正确，请重新输入！");
     if (newPassword.isEmpty()) return QStringLiteral("请输入新密码！");
     if (confirmation.isEmpty()) return QStringLiteral("请输入确认新密码！");
     if (!SameIgnoringCase(newPassword, confirmation)) return QStringLiteral("两次输入的新密码无效，请重新输入！");
@@ -52,7 +53,7 @@ void TModifyPassword::btnOKClick()
         ShowMsg(QStringLiteral("当前操作员已不存在，密码未修改！"), 0);
         return;
     }
-    const QString newPassword = ui->edtNewPassowrd->text().trimmed();
+    const QString newPassword = Formats::TrimControls(ui->edtNewPassowrd->text());
     if (!ExecSQL(QStringLiteral("update InSys set FWord=") + SqlText::Quoted(PasswordHash::Make(newPassword)) +
                  QStringLiteral(" where FCode=") + code))
         return;

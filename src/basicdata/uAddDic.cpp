@@ -7,6 +7,9 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
+#include <QLineEdit>
+#include <QPushButton>
 
 TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddDic>())
 {
@@ -17,6 +20,8 @@ TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAd
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     GuardedConnect(ui->btnOK, &QPushButton::clicked, this, &TAddDic::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &TAddDic::reject);
+    // Enter in the name edit is the same as "确定", as in the tree's name dialog.
+    connect(ui->edtName, &QLineEdit::returnPressed, ui->btnOK, &QPushButton::click);
 }
 
 TAddDic::~TAddDic() = default;
@@ -30,7 +35,7 @@ void TAddDic::FormShow()
 
 void TAddDic::btnOKClick()
 {
-    const QString name = ui->edtName->text().trimmed();
+    const QString name = Formats::TrimControls(ui->edtName->text());
     if (name.isEmpty()) {
         ShowMsg(QStringLiteral("名称不能为空！"), 0);
         return;

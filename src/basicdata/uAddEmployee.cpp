@@ -7,6 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Formats.h"
 
 TAddEmployee::TAddEmployee(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddEmployee>())
 {
@@ -49,7 +50,7 @@ void TAddEmployee::FormShow()
 
 void TAddEmployee::btnOKClick()
 {
-    if (ui->edtName->text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtName->text()).isEmpty()) {
         ShowMsg(QStringLiteral("姓名不能为空！"), 0);
         return;
     }

@@ -16,7 +16,11 @@ TCompanyInfo::TCompanyInfo(QWidget* parent) : TBaseForm(parent), ui(std::make_un
 
 TCompanyInfo::~TCompanyInfo() = default;
 
-void TCompanyInfo::FormShow() { LoadCompany(); }
+void TCompanyInfo::FormShow()
+{
+    LoadCompany();
+    ui->edtName->setFocus();
+}
 
 void TCompanyInfo::LoadCompany()
 {

@@ -41,6 +41,12 @@ void TAviForm::SetActive(bool active) { Animate1->setRange(0, active ? 0 : 1); }
 
 void TAviForm::closeEvent(QCloseEvent* event)
 {
-    // The window has no close box; only its user closes it, through close() after the work.
+    // Only its user closes the window, after the work; a close from the title bar or the window
+    // manager is a Cancel.
+    if (event->spontaneous()) {
+        Button1Click();
+        event->ignore();
+        return;
+    }
     event->accept();
 }

@@ -110,14 +110,42 @@ int TmhScrollText::EstimatedWidth() const
     return fontHeight * longest / 2;
 }
 
+// Up and down, the text wraps at the control's width; the height measured is the height drawn
+// (TextRect), so the text leaves the control exactly when its last line has.
 void TmhScrollText::Measure()
 {
-    const QFontMetrics fm(font());
-    const int flags = wordWrap_ ? Qt::TextWordWrap : 0;
-    const QRect r = fm.boundingRect(contentsRect(), flags | Qt::TextExpandTabs, text_);
+    const QRect r = QFontMetrics(font()).boundingRect(TextRect(0), DrawFlags(), text_);
     textWidth_ = text_.isEmpty() ? 0 : r.width();
     textHeight_ = text_.isEmpty() ? 0 : r.height();
     textWidth_ = std::max(textWidth_, EstimatedWidth());
+}
+
+int TmhScrollText::DrawFlags() const
+{
+    int flags = int(alignment_) | Qt::TextExpandTabs;
+    flags |= layout_ == tlTop ? Qt::AlignTop : layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    if (wordWrap_) flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+// The client rectangle shifted by the offset: sideways the text keeps its own width on one
+// line, up and down it keeps the client width and takes its own height.
+QRect TmhScrollText::TextRect(int offset) const
+{
+    QRect r = contentsRect();
+    if (direction_ == sdLeft || direction_ == sdRight) {
+        r.setLeft(r.left() + offset);
+        if (r.width() < textWidth_) r.setWidth(textWidth_);
+    } else {
+        r.setTop(r.top() + offset);
+        if (r.height() < textHeight_) r.setHeight(textHeight_);
+    }
+    return r;
+}
+
+void TmhScrollText::resizeEvent(QResizeEvent*)
+{
+    if (wordWrap_) Measure();  // the wrapping follows the width
 }
 
 void TmhScrollText::TimerTick()
@@ -170,14 +198,7 @@ void TmhScrollText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!transparent_) painter.fillRect(rect(), color_);
-    QRect r = contentsRect();
-    if (direction_ == sdLeft || direction_ == sdRight) r.setLeft(r.left() + offset_);
-    else r.setTop(r.top() + offset_);
-    if (r.width() < textWidth_) r.setWidth(textWidth_);
-    int flags = int(alignment_);
-    flags |= layout_ == tlTop ? Qt::AlignTop : layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignVCenter;
-    if (wordWrap_) flags |= Qt::TextWordWrap;
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setClipRect(contentsRect());
-    painter.drawText(r, flags, text_);
+    painter.drawText(TextRect(offset_), DrawFlags(), text_);
 }

@@ -48,10 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Measure();
     int EstimatedWidth() const;
+    int DrawFlags() const;
+    QRect TextRect(int offset) const;  // where the text is drawn
 
     QTimer* timer_;
     bool active_ = true;

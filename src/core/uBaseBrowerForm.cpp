@@ -12,7 +12,7 @@
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
-#include <QHeaderView>
+#include "platform/ui/Formats.h"
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSplitter>
@@ -34,7 +34,7 @@ QString QuotedAsTyped(QString text) { return u'\'' + text.replace(u'\'', QString
 QString IntegerText(const QString& text)
 {
     bool ok = false;
-    const qlonglong number = text.trimmed().toLongLong(&ok);
+    const qlonglong number = Formats::TrimControls(text).toLongLong(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("'%1' 不是有效的整数").arg(text).toStdString());
     return SqlText::Integer(number);
 }
@@ -117,7 +117,7 @@ void TBaseBrowerForm::AddCondition(QString& Where, const VerticalGrid* Grid, con
     const VerticalGridEditorRow* row = Grid->EditorRow(RowName);
     if (!row) throw std::logic_error("no filter row " + RowName.toStdString());
     const QString text = row->Text();
-    if (text.trimmed().isEmpty()) return;
+    if (Formats::TrimControls(text).isEmpty()) return;
     switch (Form) {
     case ValueForm::QuotedTrimmed: Where += Literal + SqlText::Quoted(text); break;
     case ValueForm::QuotedAsTyped: Where += Literal + QuotedAsTyped(text); break;
@@ -133,7 +133,7 @@ void TBaseBrowerForm::AddCondition(QString& Where, const VerticalGrid* Grid, con
 
 QDate TBaseBrowerForm::DateOfText(const QString& Text)
 {
-    const QString text = Text.trimmed();
+    const QString text = Formats::TrimControls(Text);
     const QStringList formats = {QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy.M.d"),
                                  QStringLiteral("yyyyMMdd"), QLocale().dateFormat(QLocale::ShortFormat)};
     for (const QString& format : formats) {
@@ -157,10 +157,7 @@ void TBaseBrowerForm::SetUpResultGrid(const QString& CountField)
     tvMain->SetColumnFiltering(false);
     tvMain->SetAutoWidth(true);
     // The count column keeps room for its footer; the other columns share the rest.
-    QHeaderView* header = tvMain->View()->horizontalHeader();
-    const int index = tvMain->ColumnByName(column);
-    header->setSectionResizeMode(index, QHeaderView::Interactive);
-    header->resizeSection(index, 120);
+    tvMain->SetKeptWidth(column, 120);
 }
 
 void TBaseBrowerForm::OpenResult(const QString& SQL)

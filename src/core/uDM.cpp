@@ -10,6 +10,7 @@
 #include "platform/os/Writable.h"
 #include "platform/ui/Guard.h"
 #include <QFileInfo>
+#include "platform/ui/Formats.h"
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;
@@ -55,7 +56,7 @@ bool TDM::Connect()
                        QStringLiteral(";Data Source=") + dbFile;
     try {
         AdoConn.Close();
-        if (IniOptions->Provider.trimmed().compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
+        if (Formats::TrimControls(IniOptions->Provider).compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         RefuseReadOnly(dbFile);
         AdoConn.Open(dbFile);

@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/Formats.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -41,11 +42,11 @@ void TLogin::FormShow()
 
 void TLogin::btnLoginClick()
 {
-    if (ui->edtUserName->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtUserName->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("请选择用户名！"), 0);
         return;
     }
-    const QString password = ui->edtPassword->text().trimmed();
+    const QString password = Formats::TrimControls(ui->edtPassword->text());
     if (password.isEmpty()) {
         ShowMsg(QStringLiteral("密码不能为空！"), 0);
         return;

@@ -1,4 +1,5 @@
 #include "uPasswordHash.h"
+#include "platform/ui/Formats.h"
 #include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,7 +16,7 @@ constexpr int KeyBytes = 32;
 
 QByteArray Derive(const QString& typed, const QByteArray& salt, int rounds)
 {
-    const QByteArray password = typed.trimmed().toUpper().toUtf8();
+    const QByteArray password = Formats::TrimControls(typed).toUpper().toUtf8();
     QByteArray key(KeyBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
                           int(salt.size()), rounds, EVP_sha256(), KeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)

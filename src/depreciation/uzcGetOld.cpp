@@ -17,6 +17,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/TreeList.h"
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -217,17 +218,33 @@ void TzcGetOld::SetUpGrid()
     }
     for (const char* field : MoneyColumns) tvMain->SetColumnFormat(QStringLiteral("tvMain") + Name(field), MoneyFormat);
     tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
+    // Stored as text; the grid shows them as they are, the export writes numbers.
+    tvMain->SetColumnExportAsNumber(QStringLiteral("tvMainCurrMonth"), true);
+    tvMain->SetColumnExportAsNumber(QStringLiteral("tvMainCurrYear"), true);
     tvMain->SetSummary(QStringLiteral("tvMainTypeName"), SummaryKind::Count, QStringLiteral("共计【0】条记录"));
     for (const char* field : SummedColumns)
         tvMain->SetSummary(QStringLiteral("tvMain") + Name(field), SummaryKind::Sum, MoneyFormat);
     tvMain->SetQuery(&ADOQuery1);
     tvMain->SetColumnFiltering(false);
     tvMain->SetAutoWidth(true);
-    // The first column carries the row count in the footer: it keeps room for it, the others share the rest.
-    QHeaderView* header = tvMain->View()->horizontalHeader();
-    const int first = tvMain->ColumnByName(QStringLiteral("tvMainTypeName"));
-    header->setSectionResizeMode(first, QHeaderView::Interactive);
-    header->resizeSection(first, 150);
+    // The first column carries the row count in the footer: it keeps room for it, the others share
+    // the rest, the name and the date never too narrow to read.
+    tvMain->SetKeptWidth(QStringLiteral("tvMainTypeName"), 120);
+    // The shares: names and money wide, month and year narrow.
+    const std::pair<const char*, int> shares[] = {{"zcCode", 70},   {"zcName", 140},        {"zcGuiGe", 70},
+                                                  {"OldTypeName", 100}, {"zcInZDate", 85},  {"zcUseYear", 55},
+                                                  {"CurrMonth", 45}, {"CurrYear", 45}};
+    for (const auto& [field, width] : shares) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), width);
+    for (const char* field : MoneyColumns) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), 90);
+    const QFontMetrics metrics = tvMain->View()->fontMetrics();
+    constexpr int Padding = 12;
+    const auto least = [&](const char* field, const QString& sample) {
+        tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + Padding);
+    };
+    least("zcName", QStringLiteral("资产名称资产名称"));
+    least("zcInZDate", QStringLiteral("0000-00-00"));
+    least("OldTypeName", QStringLiteral("双倍余额递减法"));
+    least("zcUseYear", QStringLiteral("使用年限"));
     tvMain->SetRowHeight(25);
     tvMain->SetHeaderHeight(30);
     tvMain->SetFooterVisible(true);
@@ -395,7 +412,7 @@ QString TzcGetOld::AssetFilter() const
     const auto idCondition = [](const QString& column, const QStringList& ids) {
         return ids.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and ") + column + QStringLiteral(" in (") + ids.join(u',') + u')';
     };
-    const QString code = ui->dxbbzcCode->text().trimmed();
+    const QString code = Formats::TrimControls(ui->dxbbzcCode->text());
     const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::Quoted(code);
     return idCondition(QStringLiteral("zcTypeID"), TypeFilterIDs) + idCondition(QStringLiteral("zcUseDepID"), DepFilterIDs) +
            codeCondition;

@@ -88,6 +88,7 @@ void TBackAsset::SetUpGrid()
     }
     tvMain->SetColumnFormat(QStringLiteral("tvMainLendDate"), QStringLiteral("yyyy-mm-dd"));
     tvMain->SetColumnFormat(QStringLiteral("tvMainBackDate"), QStringLiteral("yyyy-mm-dd"));
+    tvMain->SetColumnNoDateEmpty(QStringLiteral("tvMainBackDate"));  // a loan without a planned return date
     tvMain->SetColumnFiltering(false);
     tvMain->SetFooterVisible(false);
     tvMain->View()->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -123,11 +124,11 @@ void TBackAsset::btnOKClick()
         ShowMsg(QStringLiteral("没有可归还的资产记录！"), 0);
         return;
     }
-    if (ui->edtBackDate->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtBackDate->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("归还日期不能为空！"), 0);
         return;
     }
-    if (ui->edtJingShouRen->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtJingShouRen->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("经手人不能为空！"), 0);
         return;
     }

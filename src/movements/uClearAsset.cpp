@@ -5,6 +5,7 @@
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/ui/Formats.h"
 
 using namespace MovementValues;
 
@@ -49,11 +50,11 @@ void TAssetClear::FormShow()
 
 void TAssetClear::btnOKClick()
 {
-    if (ui->edtClearType->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtClearType->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("清理方式不能为空！"), 0);
         return;
     }
-    if (ui->edtClearPerson->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtClearPerson->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("清理人员不能为空！"), 0);
         return;
     }

@@ -4,6 +4,7 @@
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/ui/Formats.h"
 
 using namespace MovementValues;
 
@@ -54,7 +55,7 @@ void TLendAsset::cxTabSheet1Show()
 
 void TLendAsset::btnOKClick()
 {
-    if (ui->edtBorrowDep->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtBorrowDep->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("借用部门不能为空！"), 0);
         return;
     }

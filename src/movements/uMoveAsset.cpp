@@ -5,6 +5,7 @@
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Formats.h"
 
 using namespace MovementValues;
 
@@ -75,7 +76,7 @@ void TMoveAsset::btnOKClick()
     if (!ui->btnOK->isEnabled()) return;
     const QString nowDep = KeptOrChosen(ui->edtNowDep, UseDepID);
     const QString nowPerson = KeptOrChosen(ui->edtNowUsePerson, UsePersonID);
-    if (ui->edtNowAddress->text().trimmed().isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
+    if (Formats::TrimControls(ui->edtNowAddress->text()).isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
     const QString nowAddress = Quoted(ui->edtNowAddress->text());
     const QString insert =
         QStringLiteral("Insert into MoveAsset(zcID,zcDepID,zcAddress,zcUsePersonID,NowDepID,NowAddress,NowUsePersonID,"

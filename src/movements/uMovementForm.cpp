@@ -4,6 +4,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Formats.h"
 #include <QLineEdit>
 
 namespace {
@@ -54,7 +55,7 @@ std::unique_ptr<Query> TMovementForm::LoadAssetFacts()
     return asset;
 }
 
-QString TMovementForm::AssetKey() const { return SqlText::Integer(AssetID.trimmed().toLongLong()); }
+QString TMovementForm::AssetKey() const { return SqlText::Integer(Formats::TrimControls(AssetID).toLongLong()); }
 
 void TMovementForm::RefreshMainList()
 {

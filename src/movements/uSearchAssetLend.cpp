@@ -2,6 +2,7 @@
 #include "core/uDictCategory.h"
 #include "core/u_PubUtils.h"
 #include "platform/ui/Guard.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridComboRow.h"
 #include <QToolButton>
@@ -114,6 +115,7 @@ void TSearchAssetLend::AddResultColumns()
     for (const char* hidden : {"ID", "zcID", "LendPersonID", "BorrowPersonID", "borrowDepID", "IsBack", "zcUseDepID"})
         AddResultColumn(QString::fromLatin1(hidden), QString::fromLatin1(hidden), false);
     SetUpResultGrid(QStringLiteral("zcCode"));
+    tvMain->SetColumnNoDateEmpty(QStringLiteral("tvMainBackDate"));  // a loan without a planned return date
 }
 
 void TSearchAssetLend::FormShow() { FillLendLookUps(vgWhere); }

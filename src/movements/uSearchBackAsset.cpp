@@ -2,6 +2,7 @@
 #include "uSearchAssetLend.h"
 #include "core/u_PubUtils.h"
 #include "platform/ui/Guard.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridComboRow.h"
 #include <QToolButton>
@@ -64,6 +65,7 @@ void TSearchBackAsset::AddResultColumns()
                                "borrowDepID", "m.Remark", "IsBack", "zcUseDepID", "zcUseInfoID"})
         AddResultColumn(QString::fromLatin1(hidden), QString::fromLatin1(hidden), false);
     SetUpResultGrid(QStringLiteral("zcCode"));
+    tvMain->SetColumnNoDateEmpty(QStringLiteral("tvMainmBackDate"));  // a loan without a planned return date
 }
 
 void TSearchBackAsset::FormShow()

@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/ui/Formats.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -117,6 +118,7 @@ void TfrmstStatCustom::SetUpParamList()
     tlParam->AddColumn(QStringLiteral("colcSQL"), QStringLiteral("项目来源"));
     tlParam->AddColumn(QStringLiteral("colId"), QStringLiteral("ID"), false);
     tlParam->setRootIsDecorated(false);
+    tlParam->SetGridLines(true);
     tlParam->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tlParam->setSelectionBehavior(QAbstractItemView::SelectRows);
     tlParam->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -168,7 +170,7 @@ void TfrmstStatCustom::AddSubView()
 
 void TfrmstStatCustom::AddView(QTreeWidgetItem* ParentNode, const QString& ParentId)
 {
-    const QString desc = ui->edtNodeDesc->text().trimmed();
+    const QString desc = Formats::TrimControls(ui->edtNodeDesc->text());
     const QString parentId = SqlText::Integer(ParentId.toLongLong());
     if (!ExecSQL(QStringLiteral("insert into SearchMain( iParentId, cDesc) values(") + parentId + QStringLiteral(" , ") +
                  SqlText::Quoted(desc) + u')'))
@@ -205,7 +207,7 @@ void TfrmstStatCustom::SaveViewSQL()
 {
     QTreeWidgetItem* node = tlViewer->currentItem();
     if (!node) return;
-    const QString sql = ui->memoSql->toPlainText().trimmed();
+    const QString sql = Formats::TrimControls(ui->memoSql->toPlainText());
     if (!ExecSQL(QStringLiteral("update SearchMain set cSQL = ") + SqlText::Quoted(sql) + QStringLiteral(" where id = ") +
                  SqlText::Integer(DefinitionTree::NodeId(tlViewer, node).toLongLong())))
         return;
@@ -228,7 +230,7 @@ void TfrmstStatCustom::ClearViewSQL()
 
 bool TfrmstStatCustom::CheckItemSQL()
 {
-    if (ui->cbxComType->currentText() != ComboType || !ui->memoDictSql->toPlainText().trimmed().isEmpty()) return true;
+    if (ui->cbxComType->currentText() != ComboType || !Formats::TrimControls(ui->memoDictSql->toPlainText()).isEmpty()) return true;
     ShowMsg(QStringLiteral("请输入项目来源SQL字符串！"), 0);
     ui->memoDictSql->setFocus();
     return false;
@@ -239,10 +241,10 @@ void TfrmstStatCustom::AddViewParam()
     if (!CheckItemSQL()) return;
     QTreeWidgetItem* node = tlViewer->currentItem();
     if (!node) return;
-    const QString desc = ui->edtParamDesc->text().trimmed();
-    const QString comType = ui->cbxComType->currentText().trimmed();
-    const QString name = ui->edtParamName->text().trimmed();
-    const QString itemSQL = comType == ComboType ? ui->memoDictSql->toPlainText().trimmed() : QString();
+    const QString desc = Formats::TrimControls(ui->edtParamDesc->text());
+    const QString comType = Formats::TrimControls(ui->cbxComType->currentText());
+    const QString name = Formats::TrimControls(ui->edtParamName->text());
+    const QString itemSQL = comType == ComboType ? Formats::TrimControls(ui->memoDictSql->toPlainText()) : QString();
     if (!ExecSQL(QStringLiteral("insert into SearchParam( iMainId, cParamDesc, cComType, cParamName, cSQL) values(") +
                  SqlText::Integer(DefinitionTree::NodeId(tlViewer, node).toLongLong()) + QStringLiteral(", ") +
                  QStringList{SqlText::Quoted(desc), SqlText::Quoted(comType), SqlText::Quoted(name), SqlText::Quoted(itemSQL)}.join(
@@ -269,7 +271,7 @@ void TfrmstStatCustom::DeleteViewParam()
     if (!ShowMsg(QStringLiteral("确定要删除参数【") + tlParam->NodeText(row, QStringLiteral("colcParamDesc")) + QStringLiteral("】？"), 1))
         return;
     if (!ExecSQL(QStringLiteral("delete from SearchParam where Id = ") +
-                 SqlText::Integer(tlParam->NodeText(row, QStringLiteral("colId")).trimmed().toLongLong())))
+                 SqlText::Integer(Formats::TrimControls(tlParam->NodeText(row, QStringLiteral("colId"))).toLongLong())))
         return;
     delete row;
 }
@@ -279,7 +281,8 @@ void TfrmstStatCustom::DeleteViewParam()
 bool TfrmstStatCustom::ParamNameCharAllowed(QChar Key)
 {
     const char16_t c = Key.unicode();
-    return c < 32 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.';
+    return c == 8 || c == 3 || c == 22 || c == 24 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= u'0' && c <= u'9') || c == u'.';
 }
 
 // edtParamNameKeyPress: a typed character that may not stand in a name is dropped; shortcuts
@@ -288,8 +291,15 @@ bool TfrmstStatCustom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->edtParamName && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool shortcut = key->modifiers() & Qt::ControlModifier;
-        if (!shortcut && !key->text().isEmpty() && !ParamNameCharAllowed(key->text().at(0))) return true;
+        // Of the control characters only copy, paste and cut (Ctrl+C, V, X) pass; keys that type
+        // nothing (arrows, Delete) are no characters and pass as well.
+        if (key->modifiers() & Qt::ControlModifier) {
+            const int k = key->key();
+            if (k >= Qt::Key_A && k <= Qt::Key_Z) return !ParamNameCharAllowed(QChar(char16_t(k - Qt::Key_A + 1)));
+            return false;
+        }
+        const bool typesNothing = key->text().isEmpty() || key->key() == Qt::Key_Delete;
+        if (!typesNothing && !ParamNameCharAllowed(key->text().at(0))) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

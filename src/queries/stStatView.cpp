@@ -2,6 +2,7 @@
 #include "ui_stStatView.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/ColumnOrigin.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/PathHelper.h"
 #include "platform/ui/FormRegistry.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/VerticalGridComboRow.h"
 #include "platform/widgets/VerticalGridDateRow.h"
 #include "platform/widgets/VerticalGridTextRow.h"
+#include "platform/ui/Formats.h"
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolBar>
@@ -34,8 +36,14 @@ constexpr int RowImage = 45;
 constexpr int DateRowImage = 58;
 constexpr qint64 NoChoice = -1;
 
-// A typed text as the pattern of a LIKE: kept as typed, its quotes doubled.
-QString LikeLiteral(QString text) { return QStringLiteral("'%") + text.replace(u'\'', QStringLiteral("''")) + QStringLiteral("%'"); }
+// Read-only, a footer whose summary the user may change, the filter bar always shown and no
+// filter buttons in the column headers.
+void SetUpResultGrid(DataGrid* grid)
+{
+    grid->SetFooterVisible(true);
+    grid->SetFooterMenu(true);
+    grid->SetHeaderFilterButtons(false);
+}
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
@@ -43,7 +51,7 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 QDate GivenDate(const VerticalGridRow* row)
 {
     const auto* dateRow = qobject_cast<const VerticalGridDateRow*>(row);
-    if (!dateRow || dateRow->IsNull() || dateRow->Text().trimmed().isEmpty()) return {};
+    if (!dateRow || dateRow->IsNull() || Formats::TrimControls(dateRow->Text()).isEmpty()) return {};
     return dateRow->Date();
 }
 
@@ -81,9 +89,8 @@ TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
     vgWhere->SetBandsView(true);
     vgWhere->SetCategoryColors(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     grdData = ui->grdData;
+    SetUpResultGrid(grdData);
     grdData->SetQuery(&qryUnit);
-    grdData->SetFooterVisible(true);
-    grdData->SetColumnFiltering(false);
     ui->splWhere->setStretchFactor(1, 1);
 
     GuardedConnect(btnQuery, &QAction::triggered, this, &TfrmSearchEmbForm::btnQueryClick);
@@ -104,10 +111,10 @@ void TfrmSearchEmbForm::BuildParamRows(const QString& Id)
     pnlWhere->setVisible(!qryUnit.IsEmpty());
     for (int row = 0; row < qryUnit.RecordCount(); ++row) {
         qryUnit.MoveTo(row);
-        AddParamRows(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cParamName")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cComType")).AsString().trimmed(),
-                     qryUnit.FieldByName(QStringLiteral("cSQL")).AsString().trimmed());
+        AddParamRows(Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamName")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cComType")).AsString()),
+                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cSQL")).AsString()));
     }
     qryUnit.Close();
 }
@@ -158,8 +165,10 @@ void TfrmSearchEmbForm::AddDateRows(const QString& Alias, const QString& Column,
     group->SetImageIndex(RowImage);
     VerticalGridDateRow* begin = vgWhere->AddDateRow(QStringLiteral("dedt_Begin_") + Column, QStringLiteral("开始日期"), group);
     begin->SetImageIndex(DateRowImage);
+    begin->SetValue(QStringLiteral(""));
     VerticalGridDateRow* end = vgWhere->AddDateRow(QStringLiteral("dedt_End_") + Column, QStringLiteral("结束日期"), group);
     end->SetImageIndex(DateRowImage);
+    end->SetValue(QStringLiteral(""));
 }
 
 QString TfrmSearchEmbForm::LayoutFileName() const
@@ -255,7 +264,7 @@ QString TfrmSearchEmbForm::RowCondition(const VerticalGridRow* Row) const
     const QString name = Row->Name();
     if (const auto* text = qobject_cast<const VerticalGridTextRow*>(Row)) {
         if (text->IsNull() || text->Text().isEmpty()) return {};
-        return QStringLiteral(" and %1.%2 like ").arg(name.mid(4, 1), name.mid(6)) + LikeLiteral(text->Text());
+        return QStringLiteral(" and %1.%2 like ").arg(name.mid(4, 1), name.mid(6)) + SqlText::LikeContaining(text->Text());
     }
     if (const auto* combo = qobject_cast<const VerticalGridComboRow*>(Row)) {
         if (combo->IsNull() || combo->Text() == QString::number(NoChoice)) return {};
@@ -287,11 +296,13 @@ void TfrmSearchEmbForm::RunQuery()
     RebuildColumns();
 }
 
-// One column per field, headed by the field's name: whole numbers summed, fractions with three
-// decimals and summed, dates without time, and the rows counted under the first text column.
+// One column per field, headed by the field's name: whole numbers summed (not a table's
+// autonumber), fractions with three decimals and summed, dates without time, and the rows counted
+// under the first text column.
 void TfrmSearchEmbForm::RebuildColumns()
 {
     ReplaceGrid();
+    const QList<bool> autonumbers = ColumnOrigin::Autonumbers(DM->AdoConn, QuerySQL);
     bool counted = false;
     for (int f = 0; f < qryUnit.FieldCount(); ++f) {
         const QString field = qryUnit.FieldName(f);
@@ -299,7 +310,9 @@ void TfrmSearchEmbForm::RebuildColumns()
         if (grdData->ColumnByName(name) >= 0) name += QStringLiteral("_%1").arg(f);
         grdData->AddColumn(name, field, field);
         switch (qryUnit.Kind(f)) {
-        case FieldKind::Integer: grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral("0")); break;
+        case FieldKind::Integer:
+            if (!autonumbers.value(f)) grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral("0"));
+            break;
         case FieldKind::Float:
             grdData->SetColumnFormat(name, QStringLiteral(",0.000"));
             grdData->SetSummary(name, SummaryKind::Sum, QStringLiteral(",0.000"));
@@ -320,11 +333,12 @@ void TfrmSearchEmbForm::ReplaceGrid()
 {
     auto* grid = new DataGrid;
     grid->setObjectName(QStringLiteral("grdData"));
-    grid->SetFooterVisible(true);
-    grid->SetColumnFiltering(false);
+    SetUpResultGrid(grid);
     DataGrid* old = grdData;
     old->SetQuery(nullptr);
+    const QList<int> sizes = ui->splWhere->sizes();  // the filter panel keeps the user's height
     ui->splWhere->replaceWidget(ui->splWhere->indexOf(old), grid);
+    ui->splWhere->setSizes(sizes);
     old->deleteLater();
     grdData = grid;
     grdData->SetQuery(&qryUnit);

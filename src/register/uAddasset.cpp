@@ -14,6 +14,8 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/Formats.h"
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
@@ -152,10 +154,10 @@ void TAddasset::FormShow()
 
     ui->cxCheckBox1->setVisible(Mode != 1);
     ui->lblYiZheJie->hide();
+    // The code and the bar code of a stored asset are not changed by the card.
+    ReadOnlyLook::Apply(ui->edtCode, Mode == 1);
+    ReadOnlyLook::Apply(ui->edtBarCode, Mode == 1);
     if (Mode == 1) {
-        // The code and the bar code of a stored asset are not changed by the card.
-        ui->edtCode->setReadOnly(true);
-        ui->edtBarCode->setReadOnly(true);
         LoadAsset(AssetID);
     } else if (Mode == 2) {
         LoadAsset(AssetID);
@@ -164,6 +166,7 @@ void TAddasset::FormShow()
     }
     for (QPushButton* button : {ui->btnFirst, ui->btnPrior, ui->btnNext, ui->btnLast}) button->setVisible(Mode == 1);
     ShowGeneralPage();
+    ui->edtName->setFocus();  // the code is proposed; the name is the first thing to type
 }
 
 void TAddasset::FillLookUps()
@@ -285,22 +288,22 @@ void TAddasset::keyPressEvent(QKeyEvent* event)
 
 bool TAddasset::ValidateAsset()
 {
-    const QString code = ui->edtCode->text().trimmed();
+    const QString code = Formats::TrimControls(ui->edtCode->text());
     if (code.isEmpty()) {
         ShowMsg(QStringLiteral("资产编号不能为空！"), 0);
         return false;
     }
     // A stored asset keeps its code; a new one must have a code that can name its picture folder.
     if (Mode != 1 && !TAssetPicturePage::CodeCanNameFolder(code)) return false;
-    if (ui->edtName->text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtName->text()).isEmpty()) {
         ShowMsg(QStringLiteral("资产名称不能为空！"), 0);
         return false;
     }
-    if (ui->edtInDate->Text().trimmed().isEmpty()) {
+    if (Formats::TrimControls(ui->edtInDate->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("入账日期不能为空！"), 0);
         return false;
     }
-    const QString years = ui->edtYear->text().trimmed();
+    const QString years = Formats::TrimControls(ui->edtYear->text());
     if (years.isEmpty()) {
         ShowMsg(QStringLiteral("预使用年限不能为空！"), 0);
         return false;
@@ -309,7 +312,7 @@ bool TAddasset::ValidateAsset()
         ShowMsg(QStringLiteral("入账日期不是有效的日期！"), 0);
         return false;
     }
-    if (!ui->edtOutDate->Text().trimmed().isEmpty() && !ui->edtOutDate->Date().isValid()) {
+    if (!Formats::TrimControls(ui->edtOutDate->Text()).isEmpty() && !ui->edtOutDate->Date().isValid()) {
         ShowMsg(QStringLiteral("出厂日期不是有效的日期！"), 0);
         return false;
     }
@@ -333,7 +336,7 @@ TAssetCardValues TAddasset::ReadValues() const
     v.BornFactory = ui->edtCreateFactory->text();
     v.OutFactoryDate = ui->edtOutDate->Date();
     v.InZDate = ui->edtInDate->Date();
-    v.UseYear = ui->edtYear->text().trimmed().toInt();
+    v.UseYear = Formats::TrimControls(ui->edtYear->text()).toInt();
     v.NetSalvage = ui->edtNetRate->Value();
     v.CanValue = ui->edtCValue->Value();
     v.Quantity = ui->edtQuantity->Value();
@@ -390,13 +393,13 @@ bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
 // not the card's to show or change.
 bool TAddasset::NewCodeOfStoredAsset() const
 {
-    const QString code = ui->edtCode->text().trimmed();
+    const QString code = Formats::TrimControls(ui->edtCode->text());
     return Mode != 1 && !code.isEmpty() && RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code));
 }
 
 void TAddasset::InsertAsset()
 {
-    if (CodeOrBarCodeTaken(ui->edtCode->text().trimmed(), ui->edtBarCode->text().trimmed())) return;
+    if (CodeOrBarCodeTaken(Formats::TrimControls(ui->edtCode->text()), Formats::TrimControls(ui->edtBarCode->text()))) return;
     if (!ExecSQL(AssetInsertSQL(ReadValues()))) return;
     if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
     ShowMsg(QStringLiteral("增加资产成功！"), 0);
@@ -415,7 +418,7 @@ bool TAddasset::UpdateAsset()
     if (!ValidateAsset()) return false;
     // Single user, one thread: what exists now still exists when the update runs.
     if (!RecordExists(QStringLiteral("select ID from Asset where ID=") + QString::number(AssetID))) {
-        ShowMsg(QStringLiteral("编号为【") + ui->edtCode->text().trimmed() + QStringLiteral("】的资产已不存在，修改没有保存！"), 2);
+        ShowMsg(QStringLiteral("编号为【") + Formats::TrimControls(ui->edtCode->text()) + QStringLiteral("】的资产已不存在，修改没有保存！"), 2);
         return false;
     }
     if (!ExecSQL(AssetUpdateSQL(ReadValues(), AssetID))) return false;

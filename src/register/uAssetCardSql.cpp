@@ -1,6 +1,7 @@
 #include "uAssetCardSql.h"
 #include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Formats.h"
 #include <QStringList>
 
 namespace {
@@ -10,7 +11,7 @@ QString Money(double value) { return SqlText::Number(RoundMoney(value)); }
 // A reference ID as the card holds it: digits, or "0" for none. Anything else cannot reach SQL.
 QString Reference(const QString& id)
 {
-    const QString t = id.trimmed();
+    const QString t = Formats::TrimControls(id);
     bool ok = false;
     const qint64 value = t.toLongLong(&ok);
     return ok ? QString::number(value) : QStringLiteral("0");

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/TreeList.h"
+#include "platform/ui/Formats.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,7 @@ bool TAssetPicturePage::CodeCanNameFolder(const QString& code)
     return false;
 }
 
-QString TAssetPicturePage::Code() const { return code_ ? code_().trimmed() : QString(); }
+QString TAssetPicturePage::Code() const { return code_ ? Formats::TrimControls(code_()) : QString(); }
 
 QString TAssetPicturePage::NodeText(const QTreeWidgetItem* node, const char* column) const
 {
@@ -400,7 +401,7 @@ void TAssetPicturePage::actModifyExecute()
 
 void TAssetPicturePage::RenamePicture(QTreeWidgetItem* node, const QString& typed)
 {
-    if (typed.trimmed().isEmpty() || !PathHelper::IsPlainName(typed)) {
+    if (Formats::TrimControls(typed).isEmpty() || !PathHelper::IsPlainName(typed)) {
         ShowMsg(QStringLiteral("新名称不能为空，也不能含有“/”、“\\”或控制字符！"), 0);
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/ui/Formats.h"
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHBoxLayout>

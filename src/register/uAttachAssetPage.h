@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Query.h"
+#include "platform/ui/Formats.h"
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ private:
     int PageRows() const;
 
     std::unique_ptr<Ui::TAttachAssetPage> ui;
-    QString Code() const { return code_ ? code_().trimmed() : QString(); }
+    QString Code() const { return code_ ? Formats::TrimControls(code_()) : QString(); }
     bool CodeTaken() const { return taken_ && taken_(); }
 
     std::function<QString()> code_;

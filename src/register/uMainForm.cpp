@@ -411,11 +411,11 @@ void TMainForm::cxTreeList1FocusedNodeChanged()
 
 void TMainForm::btnRefreshClick()
 {
-    const QString code = edtzcCode->text().trimmed();
-    const QString name = edtzcName->text().trimmed();
+    const QString code = Formats::TrimControls(edtzcCode->text());
+    const QString name = Formats::TrimControls(edtzcName->text());
     const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::Quoted(code);
     const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
-                                                 : QStringLiteral(" and a.zcName Like ") + SqlText::Quoted(u'%' + name + u'%');
+                                                 : QStringLiteral(" and a.zcName Like ") + SqlText::LikeContaining(name);
     qryAsset.Close();
     qryAsset.SetSQL(AssetJoinSelect + QStringLiteral("  where not a.IsClear ") + codeCondition + nameCondition);
     qryAsset.Open();

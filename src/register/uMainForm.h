@@ -140,6 +140,8 @@ public slots:
     void Button1Click();
     // The exit question; true when the window may close.
     bool FormCloseQuery();
+    // The question after a failed exit backup; the reason may already name the failure.
+    static QString BackupFailedQuestion(const QString& reason);
 
     // The web address that 官方网站 opens.
     static QString WebAddress() { return QStringLiteral("https://www.example.com/"); }

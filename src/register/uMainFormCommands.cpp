@@ -347,7 +347,12 @@ bool TMainForm::BackupOnExit()
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }
-    return CurrentPrompts().Message(QStringLiteral("询问"),
-                                    QStringLiteral("备份数据库失败：") + reason + QStringLiteral("\n是否不备份直接退出系统？"),
-                                    Prompts::Question, Prompts::Yes | Prompts::No) == Prompts::Yes;
+    return CurrentPrompts().Message(QStringLiteral("询问"), BackupFailedQuestion(reason), Prompts::Question,
+                                    Prompts::Yes | Prompts::No) == Prompts::Yes;
+}
+
+QString TMainForm::BackupFailedQuestion(const QString& reason)
+{
+    const QString failed = QStringLiteral("备份数据库失败：");
+    return (reason.startsWith(failed) ? reason : failed + reason) + QStringLiteral("\n是否不备份直接退出系统？");
 }

@@ -4,6 +4,8 @@
 #include "platform/widgets/DataGrid.h"
 #include "register/uMainMenus.h"
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 // Every menu item of the main window opens the dialog of its part once the program has
@@ -44,6 +46,35 @@ private slots:
         QVERIFY(action->isEnabled());
         action->trigger();
         QCOMPARE(opened, form);
+    }
+
+    // Each dialog opens with the keyboard focus where its user starts: its first field to fill.
+    void dialogsOpenOnTheirFirstField_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("focused");
+        const char* const rows[][2] = {
+            {"dxbbNewZC", "edtName"},         {"dxbbModifyZC", "edtName"},      {"dxbbCopyZC", "edtName"},
+            {"dxBarButton3", "edtOldPassword"}, {"dxbbBakDb", "edtpath"},     {"dxbbCompany", "edtName"},
+            {"dxbbPLModify", "edtFiledName"}, {"dxBarButton4", "CheckListBox1"}, {"dxbbOnLineAsk", "Edit2"},
+        };
+        for (const auto& row : rows) QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+    }
+    void dialogsOpenOnTheirFirstField()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, focused);
+        MainWindowFixture f;
+        RegisterDialogs(*f.form);
+        QString actual;
+        OnNextModal([&](QWidget* w) {
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            actual = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            w->close();
+            if (w->isVisible()) qobject_cast<QDialog*>(w)->done(0);
+        });
+        f.form->Menus->Item(item)->trigger();
+        QCOMPARE(actual, focused);
     }
 };
 

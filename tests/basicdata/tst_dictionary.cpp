@@ -74,6 +74,31 @@ private slots:
         QCOMPARE(categories, (QStringList{"资产来源", "使用情况", "计量单位", "清理方式", "折旧方式"}));
     }
 
+    // Shown for real: no category is focused by the form or by the keyboard focus, so the
+    // entry list stays empty until the user focuses one.
+    void opensWithAnEmptyListUntilACategoryIsFocused()
+    {
+        TestAppFolder folder;
+        bool nodeFocused = true;
+        int rowsAtOpen = -1;
+        int rowsAfterFocus = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* form = qobject_cast<TDictory*>(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            form->Form()->TLCatetory->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            nodeFocused = form->Form()->TLCatetory->currentItem() != nullptr;
+            rowsAtOpen = form->Form()->cxGrid1->RowCount();
+            QTest::keyClick(form->Form()->TLCatetory, Qt::Key_Down);
+            rowsAfterFocus = form->Form()->cxGrid1->RowCount();
+            form->close();
+        });
+        TDictory::ShowDictory();
+        QVERIFY(!nodeFocused);
+        QCOMPARE(rowsAtOpen, 0);
+        QVERIFY(rowsAfterFocus > 0);  // the seeded sources
+    }
+
     void focusedCategoryListsItsEntriesInOrderOfAdding()
     {
         TestAppFolder folder;
@@ -133,7 +158,7 @@ private slots:
             afterFirst = GridCaptions(form);
             editAfterFirst = dialog->Form()->edtName->text();
             dialog->Form()->edtName->setText("赠与");
-            dialog->Form()->btnOK->click();
+            QTest::keyClick(dialog->Form()->edtName, Qt::Key_Return);  // Enter confirms as "确定" does
             dialog->Form()->btnCancel->click();
         });
         form.Form()->dxbbNew->click();

@@ -93,6 +93,32 @@ private slots:
         QCOMPARE(form.Form()->cxGrid1->RowCount(), names.size());
     }
 
+    // Shown for real: the tree taking the keyboard focus focuses no department, so nobody is
+    // listed until the user focuses one.
+    void opensWithAnEmptyListUntilADepartmentIsFocused()
+    {
+        TestAppFolder folder;
+        SeedEmployees(folder);
+        bool nodeFocused = true;
+        int rowsAtOpen = -1;
+        QStringList afterFocus;
+        OnNextModal([&](QWidget* w) {
+            auto* form = qobject_cast<TEmployee*>(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            form->Form()->cxTreeList1->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            nodeFocused = form->Form()->cxTreeList1->currentItem() != nullptr;
+            rowsAtOpen = form->Form()->cxGrid1->RowCount();
+            QTest::keyClick(form->Form()->cxTreeList1, Qt::Key_Down);  // the user's first move
+            afterFocus = Listed(*form);
+            form->close();
+        });
+        TEmployee::ShowEmployees();
+        QVERIFY(!nodeFocused);
+        QCOMPARE(rowsAtOpen, 0);
+        QCOMPARE(afterFocus.size(), 6);  // the root: everyone whose department exists
+    }
+
     void gridShowsTheColumnsOfThePart()
     {
         TestAppFolder folder;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QMimeData>
 #include <QTest>
+#include <QCloseEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -105,6 +107,22 @@ private slots:
         avi.Button1->click();
         QVERIFY(avi.Cancelled);
         QVERIFY(avi.isVisible());
+    }
+
+    // Closing from the title bar is Cancel: the flag is raised and the window stays for its user,
+    // who alone closes it after the work.
+    void waitWindowTitleBarCloseIsCancel()
+    {
+        TAviForm avi;
+        avi.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avi));
+        QCloseEvent fromTitleBar;  // the window system's close, as the title bar sends it
+        QSpontaneKeyEvent::setSpontaneous(&fromTitleBar);
+        qApp->notify(&avi, &fromTitleBar);  // sendEvent would clear the flag
+        QVERIFY(avi.Cancelled);
+        QVERIFY(avi.isVisible());
+        avi.close();
+        QVERIFY(!avi.isVisible());
     }
 };
 

@@ -6,7 +6,9 @@
 #include "core/uPasswordHash.h"
 #include "platform/db/SqlText.h"
 #include "ui_uLogin.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +43,18 @@ struct LoginFixture {
 class TestLogin : public QObject {
     Q_OBJECT
 private slots:
+    // The dialog shows the two labels of its form and no heading of its own.
+    void showsOnlyItsOwnLabels()
+    {
+        LoginFixture f;
+        f.dialog->show();
+        QStringList texts;
+        for (const QLabel* label : f.dialog->findChildren<QLabel*>())
+            if (label->isVisibleTo(f.dialog.get()) && !label->text().isEmpty()) texts << label->text();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{QStringLiteral("密码"), QStringLiteral("用户名")}));
+    }
+
     void operatorListInCodeOrder()
     {
         LoginFixture f;
@@ -99,6 +113,26 @@ private slots:
         QCOMPARE(LoginInfo.UserCode, code);
         QCOMPARE(LoginInfo.UserName, f.ui()->edtUserName->Text());
         QCOMPARE(LoginInfo.Password, stored);
+    }
+
+    // The operator list takes the focus at start-up; on the lock screen, where the operator is
+    // fixed, the password does.
+    void opensWithTheFocusOnTheFirstFieldToFill_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("start-up") << 0 << "edtUserName";
+        QTest::newRow("lock screen") << 1 << "edtPassword";
+    }
+    void opensWithTheFocusOnTheFirstFieldToFill()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, focused);
+        LoginFixture f(mode);
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     void lockModeFixesTheOperator()

@@ -1,5 +1,6 @@
 #include "core/mhScrollText.h"
 #include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -142,6 +143,33 @@ private slots:
         s->SetScrollDirection(sdLeft);
         s->SetAlignment(Qt::AlignRight);
         QCOMPARE(s->Alignment(), Qt::Alignment(Qt::AlignLeft));
+    }
+
+    // Up and down the text wraps at the control's width, and the height it is given is the
+    // height it takes on screen: the last line leaves the control just as the event fires.
+    void verticalTextWrapsAndMeasuresWhatIsDrawn()
+    {
+        Fired fired;
+        auto s = Strip(QString(), fired);
+        s->resize(100, 120);
+        s->SetScrollDirection(sdUp);
+        s->SetScrollText(QStringLiteral("欢迎使用固定资产管理系统，祝您工作愉快！"));
+        const int line = QFontMetrics(s->font()).height();
+        QVERIFY2(s->TextHeight() >= 3 * line, qPrintable(QString::number(s->TextHeight())));
+
+        const QImage image = s->grab().toImage();
+        int lowest = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(0, 128, 0)) lowest = y;
+        QVERIFY(lowest >= 0);
+        QVERIFY2(lowest < s->TextHeight() && lowest >= s->TextHeight() - line,
+                 qPrintable(QStringLiteral("drawn to %1, measured %2").arg(lowest).arg(s->TextHeight())));
+
+        while (fired.count == 0) s->TimerTick();
+        QCOMPARE(fired.direct, sdUp);
+        QVERIFY(-fired.pos > s->TextHeight() && -fired.pos <= s->TextHeight() + 4);
+        QCOMPARE(s->Offset(), 119);
     }
 };
 

@@ -7,14 +7,22 @@
 #include "core/u_PubUtils.h"
 #include "depreciation/uCacleJTZJ.h"
 #include "depreciation/uzcGetOld.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/TextLayout.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include "ui_uzcGetOld.h"
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -182,6 +190,8 @@ private slots:
         QTest::newRow("inner category") << "电脑" << "" << "" << QStringList{"A02", "A03"};
         QTest::newRow("root category is no filter") << "资产分类" << "" << "" << all;
         QTest::newRow("department with descendants") << "" << "财务部" << "" << QStringList{"A01", "A02"};
+        QTest::newRow("department alone") << "" << "行政部" << "" << QStringList{"A03", "B01"};
+        QTest::newRow("category alone") << "车辆" << "" << "" << QStringList{"B01", "C'1"};
         QTest::newRow("organisation is no filter") << "" << "本单位" << "" << all;
         QTest::newRow("category and department") << "办公设备" << "行政部" << "" << QStringList{"A03"};
         QTest::newRow("code with a quote, trimmed") << "" << "" << "  C'1 " << QStringList{"C'1"};
@@ -349,6 +359,27 @@ private slots:
         QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【0】条记录"));
     }
 
+    // At 1024 pixels the columns still fill the grid, and the name and the entry date stand whole.
+    void gridAt1024KeepsNamesAndDatesReadable()
+    {
+        RunFixture f;
+        f.form->resize(1024, 700);
+        f.form->show();
+        f.Run();
+        DataGrid* grid = f.form->tvMain;
+        QHeaderView* header = grid->View()->horizontalHeader();
+        const QFontMetrics metrics = grid->View()->fontMetrics();
+        int total = 0;
+        for (int c = 0; c < grid->ColumnCount(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        QVERIFY(total >= grid->View()->viewport()->width());
+        const int name = grid->ColumnByName(QStringLiteral("tvMainzcName"));
+        const int date = grid->ColumnByName(QStringLiteral("tvMainzcInZDate"));
+        const int method = grid->ColumnByName(QStringLiteral("tvMainOldTypeName"));
+        QVERIFY(header->sectionSize(name) > metrics.horizontalAdvance(QStringLiteral("笔记本电脑资产")));
+        QVERIFY(header->sectionSize(date) > metrics.horizontalAdvance(grid->Model()->CellText(0, date)) + 6);
+        QVERIFY(header->sectionSize(method) > metrics.horizontalAdvance(QStringLiteral("双倍余额递减法")) + 6);
+    }
+
     void exportWritesTheVisibleColumns()
     {
         RunFixture f;
@@ -368,7 +399,15 @@ private slots:
         QCOMPARE(sheet.size(), 2);
         QCOMPARE(sheet[0], captions);
         QCOMPARE(sheet[1], (QStringList{"电脑", "A02", "资产A02", "", "平均年限法", "2020-01-15", "5.0", "1200.0", "60.0", "19.0",
-                                        "304.0", "896.0", "16", "2"}));
+                                        "304.0", "896.0", "16.0", "2.0"}));  // months and years as numbers
+        // Money with two decimals and thousands separators; the other numbers as they are.
+        const QList<QStringList> formats = RunPythonRows(
+            QStringLiteral("import json, sys, openpyxl\n"
+                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                           "print(json.dumps([[c.number_format for c in ws[2]]]))\n"),
+            rows);
+        QCOMPARE(formats.value(0).mid(6), (QStringList{"General", "#,##0.00", "#,##0.00", "#,##0.00", "#,##0.00", "#,##0.00",
+                                                       "General", "General"}));
     }
 
     void printRefusedWithoutRows()
@@ -428,6 +467,36 @@ private slots:
         for (const char* text : {"测试单位固定资产计提折旧报表", "(计提年月：2021年05月)", "A01", "A02", "会计室",
                                  "合计（共2项）", "2,400.00", "608.00", "第1页 共1页"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+    }
+
+    // Every heading and value of the report stands whole in its cell, the longest method name
+    // included.
+    void reportCellsHoldTheirTextsWhole()
+    {
+        RunFixture f;
+        f.InstallTemplate();
+        f.Run();
+        QStringList cut;
+        bool method = false;
+        OnNextModal([&](QWidget* w) {
+            if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                QImage device(1, 1, QImage::Format_ARGB32);
+                device.setDotsPerMeterX(10000);
+                device.setDotsPerMeterY(10000);
+                for (const BandKind band : {BandKind::ColumnHeader, BandKind::MasterData, BandKind::ReportSummary}) {
+                    for (const PreparedItem* item : preview->Prepared().Items(band)) {
+                        const QFontMetricsF metrics(TextLayout::ToQFont(item->style->font), &device);
+                        const double needed = metrics.horizontalAdvance(item->text) / 10.0 + 2 * TextLayout::kPaddingX;
+                        if (needed > item->rect.width()) cut << item->text;
+                        method = method || item->text == QStringLiteral("双倍余额递减法");
+                    }
+                }
+            }
+            w->close();
+        });
+        f.form->actPrintExecute();
+        QVERIFY(method);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
     }
 
     void reportVariables_data()

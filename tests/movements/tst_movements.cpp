@@ -7,6 +7,7 @@
 #include "movements/uMoveAsset.h"
 #include "movements/uWeiXiuAsset.h"
 #include "platform/db/Query.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/FieldEditors.h"
@@ -358,6 +359,7 @@ private slots:
                                            << "%1|'2026-05-06'|0|'fan'|'fixed'|0.0|'2026-05-07'|''|''";
         QTest::newRow("fee, no report date") << 1234.5 << QDate()
                                              << "%1|'1900-01-01'|0|'fan'|'fixed'|1234.5|'2026-05-07'|''|''";
+        // Money is written rounded to four decimals.
         QTest::newRow("fee rounded to 4 decimals") << 12.345678 << QDate(2026, 5, 6)
                                                    << "%1|'2026-05-06'|0|'fan'|'fixed'|12.3457|'2026-05-07'|''|''";
     }
@@ -634,16 +636,30 @@ private slots:
         form->show();
         QStringList texts;
         bool editable = true;
+        bool titleUnderlined = false;
+        int lines = -1;
         OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 texts = preview->Prepared().Texts(0);
                 editable = preview->IsEditable();
+                // The title is underlined by its own font, so the line spans the title whatever
+                // the organisation's name before it; no fixed line of its own.
+                lines = 0;
+                const auto items = preview->Prepared().Items(BandKind::ReportTitle);
+                for (const PreparedItem* title : items) {
+                    if (title->text != QStringLiteral("测试单位资产转移凭证")) continue;
+                    titleUnderlined = title->style->font.underline;
+                    for (const PreparedItem* item : items)
+                        if (item->type == ObjectType::Line && qAbs(item->rect.top() - title->rect.bottom()) < 3) ++lines;
+                }
             }
             w->close();
         });
         form->Form()->btnPrint->click();
         QVERIFY(texts.contains(QStringLiteral("测试单位资产转移凭证")));
         QVERIFY(!editable);  // a voucher's preview stays read-only
+        QVERIFY(titleUnderlined);
+        QCOMPARE(lines, 0);
         QVERIFY(f.prompts.messages.isEmpty());
     }
 

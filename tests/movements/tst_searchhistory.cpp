@@ -6,6 +6,7 @@
 #include "movements/uSearchAssetLend.h"
 #include "movements/uSearchBackAsset.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridComboRow.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
@@ -313,6 +314,25 @@ private slots:
         QVERIFY(form->QryMain.SQL().endsWith(
             "WHERE not Isback and 1=1  and a.LendPersonID=1 and a.LendQuantity=1 and a.Remark='急用'"));
         QCOMPARE(Codes(*form), QStringList{"C003"});
+    }
+
+    // A loan written without a planned return date holds the stored no-date: the grid shows it
+    // empty, not as 1900-01-01; real dates show as they are.
+    void plannedReturnWithoutDateShowsEmpty()
+    {
+        TestAppFolder folder;
+        AddMovements(folder);
+        folder.Exec("update LendAsset set BackDate='1900-01-01' where ID=3");
+        auto form = MakeForm(History::Lend);
+        form->dxbbSearch->click();
+        DataGrid* grid = form->tvMain;
+        const int planned = grid->ColumnByName(QStringLiteral("tvMainBackDate"));
+        const int lent = grid->ColumnByName(QStringLiteral("tvMainLendDate"));
+        QStringList shown;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            shown << grid->Model()->CellText(grid->RecordRow(row), lent) + u'|' + grid->Model()->CellText(grid->RecordRow(row), planned);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"2024-05-01|2024-05-08", "2024-07-01|"}));
     }
 
     // Registering a return moves a loan from the loan history to the return history.

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -365,6 +366,68 @@ private slots:
         a.query.Open();
         QCOMPARE(a.grid.FooterText(QStringLiteral("colCode")), QStringLiteral("共计6条记录"));
         QCOMPARE(a.grid.FooterText(QStringLiteral("colAmount")), QStringLiteral("￥-4,099.25"));
+    }
+
+    // A twelve-digit total must never show as its last digits only.
+    void footerIsWidenedOrElidedNeverCut()
+    {
+        folder->Exec(QStringLiteral("update Asset set zcAmount=123456789662.34 where ID=4"));
+        AssetGrid a;
+        const QString total = a.grid.FooterText(QStringLiteral("colAmount"));
+        QVERIFY(total.startsWith(QStringLiteral("合计：￥123,456,79")));
+        // Laid out at 100 pixels, the column widens to its footer.
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colAmount")), total);
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colCode")), QStringLiteral("共计5条记录"));
+
+        // Narrowed by the user: the text is elided from its end, its start stays.
+        const int column = a.grid.ColumnByName(QStringLiteral("colAmount"));
+        a.grid.View()->horizontalHeader()->resizeSection(column, 60);
+        const QString narrow = a.grid.ShownFooterText(QStringLiteral("colAmount"));
+        QVERIFY2(narrow.endsWith(u'…') && narrow.startsWith(u'合'), qPrintable(narrow));
+
+        // Columns sharing the grid's width cannot widen: elided too.
+        a.grid.SetAutoWidth(true);
+        a.grid.resize(250, 300);
+        a.Show();
+        QVERIFY(a.grid.ShownFooterText(QStringLiteral("colAmount")).endsWith(u'…'));
+
+        // A best fit counts the footer, also where the cells are narrower than it.
+        a.grid.SetAutoWidth(false);
+        a.grid.SetColumnWidth(QStringLiteral("colCode"), 20);
+        a.grid.View()->horizontalHeader()->resizeSection(a.grid.ColumnByName(QStringLiteral("colCode")), 20);
+        a.grid.View()->horizontalHeader()->resizeSection(column, 20);
+        a.grid.BestFit();
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colCode")), QStringLiteral("共计5条记录"));
+        QCOMPARE(a.grid.ShownFooterText(QStringLiteral("colAmount")), total);
+    }
+
+    // Shared width: the columns fill the grid in the ratio of their widths, none below its least
+    // width; a kept column stays as it is; too little room scrolls sideways.
+    void sharedWidthHonoursLeastWidths()
+    {
+        AssetGrid a;
+        a.grid.SetColumnVisible(QStringLiteral("colClear"), false);
+        a.grid.SetColumnVisible(QStringLiteral("colDate"), false);
+        a.grid.SetAutoWidth(true);
+        a.grid.SetKeptWidth(QStringLiteral("colCode"), 120);
+        a.grid.SetColumnMinWidth(QStringLiteral("colName"), 200);
+        a.grid.resize(900, 300);
+        a.Show();
+        QHeaderView* header = a.grid.View()->horizontalHeader();
+        const auto width = [&](const char* name) { return header->sectionSize(a.grid.ColumnByName(QString::fromLatin1(name))); };
+        const int room = a.grid.View()->viewport()->width();
+        QCOMPARE(width("colCode"), 120);
+        QCOMPARE(width("colName") + width("colYear") + width("colAmount"), room - 120);
+        QVERIFY(qAbs(width("colName") - width("colYear")) <= 1);  // equal shares while the least width is met
+
+        a.grid.resize(400, 300);
+        QTRY_COMPARE(width("colName"), 200);
+        QCOMPARE(width("colCode"), 120);
+        QCOMPARE(width("colYear") + width("colAmount") + 320, a.grid.View()->viewport()->width());
+
+        a.grid.resize(250, 300);
+        QTRY_VERIFY(a.grid.View()->horizontalScrollBar()->isVisible());
+        QCOMPARE(width("colName"), 200);
     }
 
     void cursorAndFocusFollowEachOther()

@@ -220,6 +220,34 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Typed search text is text: wildcards and the escape character match only themselves.
+    void likeContainingMatchesTheTextItself_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("plain, blanks kept") << " 桌" << "'% 桌%' escape '\\'" << QStringList{"大 桌"};
+        QTest::newRow("underscore") << "_" << "'%\\_%' escape '\\'" << QStringList{"a_b"};
+        QTest::newRow("percent") << "0%" << "'%0\\%%' escape '\\'" << QStringList{"100%"};
+        QTest::newRow("escape character") << "\\" << "'%\\\\%' escape '\\'" << QStringList{"c\\d"};
+        QTest::newRow("quote") << "O'N" << "'%O''N%' escape '\\'" << QStringList{"O'Neil"};
+    }
+    void likeContainingMatchesTheTextItself()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, found);
+        QCOMPARE(SqlText::LikeContaining(text), pattern);
+        for (const char* name : {"大 桌", "a_b", "axb", "100%", "1000", "c\\d", "O'Neil"})
+            conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,%1)").arg(SqlText::Quoted(QString::fromUtf8(name))));
+        Query q(&conn);
+        q.SetSQL(QStringLiteral("select Caption from Dep where Caption like ") + pattern + QStringLiteral(" order by ID"));
+        q.Open();
+        QStringList names;
+        for (int row = 0; row < q.RecordCount(); ++row) names << q.Text(row, 0);
+        QCOMPARE(names, found);
+    }
+
     void backupMakesAWholeDatabase()
     {
         conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'x')"));

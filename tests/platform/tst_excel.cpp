@@ -28,7 +28,7 @@ def cell(c):
     v = c.value
     if v is None: return ""
     if isinstance(v, bool): return "b:%s" % v
-    if isinstance(v, (int, float)): return "n:%r" % float(v)
+    if isinstance(v, (int, float)): return "n:%r" % float(v) + ("" if c.number_format == "General" else "|" + c.number_format)
     if isinstance(v, datetime.datetime): return "d:%s|%s" % (v.isoformat(), c.number_format)
     return "s:%s" % v
 sheets = {}
@@ -216,8 +216,9 @@ private slots:
         const QList<QStringList> rows = ReadBack(path).Rows(QStringLiteral("资产"));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0], (QStringList{"s:资产编号", "s:资产名称", "s:原值", "s:入账日期", "s:操作时间"}));
-        QCOMPARE(rows[1], (QStringList{"s:00003", "s:桌子 \"大\"", "n:7.0", "", ""}));
-        QCOMPARE(rows[2], (QStringList{"s:00001", "s:桌子 \"大\"", "n:1200.5", "d:2024-03-05T00:00:00|yyyy-mm-dd",
+        // Money carries its two decimals and thousands separators as a number format.
+        QCOMPARE(rows[1], (QStringList{"s:00003", "s:桌子 \"大\"", "n:7.0|#,##0.00", "", ""}));
+        QCOMPARE(rows[2], (QStringList{"s:00001", "s:桌子 \"大\"", "n:1200.5|#,##0.00", "d:2024-03-05T00:00:00|yyyy-mm-dd",
                                        "d:2024-03-05T09:15:00|yyyy-mm-dd hh:mm:ss"}));
 
         // An empty grid still writes its header.

@@ -5,6 +5,11 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/TextLayout.h"
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -25,6 +30,30 @@ QStringList Texts(const std::vector<const PreparedItem*>& items)
 }
 
 }  // namespace
+
+// Where a right-aligned text item 5 mm from the left of a page at 10 dots a millimetre leaves ink.
+QRect InkOfCell(const QString& text, double widthMm)
+{
+    ItemStyle style;
+    style.hAlign = HAlign::Right;
+    PreparedItem item;
+    item.rect = QRectF(5, 2, widthMm, 6);
+    item.text = text;
+    item.style = std::make_shared<const ItemStyle>(style);
+    QImage page(800, 100, QImage::Format_RGB32);
+    page.setDotsPerMeterX(10000);
+    page.setDotsPerMeterY(10000);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        ReportPainter::PaintItem(painter, item, 10.0);
+    }
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) != QColor(Qt::white)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 class TestReportPrepare : public QObject {
     Q_OBJECT
@@ -351,6 +380,25 @@ private slots:
             QCOMPARE(symbol.center().x(), area.center().x());
         }
         if (encoded) QVERIFY(items[0]->bars != items[1]->bars);
+    }
+
+    // A figure wider than its cell is printed smaller and whole, never cut at the cell's edge;
+    // one that fits keeps its size.
+    void aFigureWiderThanItsCellIsPrintedWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrunk");
+        QTest::newRow("twelve digits") << "123,456,620,099.49" << true;
+        QTest::newRow("fits") << "1,200.50" << false;
+    }
+    void aFigureWiderThanItsCellIsPrintedWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shrunk);
+        const QRect wide = InkOfCell(text, 60);
+        const QRect narrow = InkOfCell(text, 20);
+        QVERIFY2(narrow.left() >= 54 && narrow.right() <= 246, qPrintable(QStringLiteral("ink from %1 to %2").arg(narrow.left()).arg(narrow.right())));
+        QCOMPARE(narrow.height() < wide.height() * 0.9, shrunk);  // glyphs set smaller, not cut
     }
 
     void prepareWithoutATemplateIsRefused()

@@ -1,5 +1,6 @@
 #include "LayoutDump.h"
 #include "ScriptedPrompts.h"
+#include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
@@ -69,6 +70,15 @@ private slots:
     }
 
     void trimControls() { QCOMPARE(Formats::TrimControls(QStringLiteral("\t a b \r\n")), QStringLiteral("a b")); }
+
+    // Qt's own dialogs take their dates, sizes and buttons from the default locale and translator.
+    void chineseLocaleForQtsOwnDialogs()
+    {
+        ChineseLocale::Install(*qApp);
+        QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+        QVERIFY(QLocale().toString(QDate(2024, 3, 5), QLocale::LongFormat).contains(u'年'));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
 
     void imageListsKnowTheirSizes()
     {

@@ -95,7 +95,8 @@ private slots:
         QTest::newRow("date from date-time") << "date" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 30)))
                                              << QVariant(QDate(2024, 3, 5)) << "2024-03-05" << "2024-03-05";
         QTest::newRow("date from no date") << "date" << QVariant("5 March") << QVariant() << "" << "";
-        QTest::newRow("date from empty text") << "date" << QVariant("") << QVariant() << "" << "";
+        // An empty text is a date row's "not given yet", which is not Null.
+        QTest::newRow("date from empty text") << "date" << QVariant("") << QVariant(QString("")) << "" << "";
         QTest::newRow("spin") << "spin" << QVariant(7) << QVariant(7) << "7" << "7";
         QTest::newRow("spin from text") << "spin" << QVariant(" 12 ") << QVariant(12) << "12" << "12";
         QTest::newRow("spin below its range") << "spin" << QVariant(-1) << QVariant() << "" << "";
@@ -278,6 +279,32 @@ private slots:
         QCOMPARE(grid.BandCount(), 1);
         QTRY_VERIFY(grid.verticalScrollBar()->isVisible());  // the scroll area shows its bars later
         QVERIFY(!grid.horizontalScrollBar()->isVisible());   // one band fills the width
+    }
+
+    // A category row never stands at the foot of a band with its rows in the next one; a group
+    // longer than a band is split as it must.
+    void bandsKeepAGroupTogether()
+    {
+        ShownGrid shown;
+        VerticalGrid& grid = *shown.grid;
+        auto* a = grid.AddTextRow("edtA", "甲");
+        auto* b = grid.AddTextRow("edtB", "乙");
+        auto* group = grid.AddCategoryRow("crow_a_d", "日期");
+        auto* begin = grid.AddDateRow("dedt_Begin_d", "开始日期", group);
+        auto* end = grid.AddDateRow("dedt_End_d", "结束日期", group);
+        auto* c = grid.AddTextRow("edtC", "丙");
+        grid.SetBandsView(true);
+        grid.SetBandWidth(200);
+        const int frame = 2 * grid.frameWidth();
+        shown.Show(900, 4 * (grid.RowHeight() + 1) + frame);
+        QList<int> bands;
+        for (VerticalGridRow* row : QList<VerticalGridRow*>{a, b, group, begin, end, c}) bands << grid.BandOf(row);
+        QCOMPARE(bands, (QList<int>{0, 0, 1, 1, 1, 1}));
+
+        grid.resize(900, 2 * (grid.RowHeight() + 1) + frame);  // the group cannot fit one band
+        bands.clear();
+        for (VerticalGridRow* row : QList<VerticalGridRow*>{a, b, group, begin, end, c}) bands << grid.BandOf(row);
+        QCOMPARE(bands, (QList<int>{0, 0, 1, 1, 2, 2}));
     }
 
     // ---- keys

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -292,9 +293,34 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("x_y"));
         QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);  // pasted text is not filtered
         QCOMPARE(name->text(), QStringLiteral("abc.x_y"));
+        // Other control characters are dropped: no undo, no select-all.
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(name->text(), QStringLiteral("abc.x_y"));
+        name->setCursorPosition(0);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!name->hasSelectedText());
+        QTest::keyClick(name, Qt::Key_Delete);  // no character: passes
+        QCOMPARE(name->text(), QStringLiteral("bc.x_y"));
         name->selectAll();
         QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(name->text(), QString());
+    }
+
+    // The parameter list draws its grid lines: each cell is framed.
+    void parameterListHasGridLines()
+    {
+        Fixture f;
+        TfrmstStatCustom designer;
+        designer.show();
+        TreeList* list = designer.tlParam;
+        QTreeWidgetItem* row = list->AddNode();
+        list->SetNodeText(row, QStringLiteral("colcParamDesc"), QStringLiteral("名称"));
+        QVERIFY(!list->rootIsDecorated());
+        const QRect cell = list->visualItemRect(row);
+        const QImage image = list->viewport()->grab().toImage();
+        const QColor line = list->palette().color(QPalette::Mid);
+        QCOMPARE(image.pixelColor(cell.center().x(), cell.bottom()).rgb(), line.rgb());
+        QCOMPARE(image.pixelColor(list->header()->sectionSize(0) - 1, cell.center().y()).rgb(), line.rgb());
     }
 
     // What the designer writes, the query module runs the next time it opens.

@@ -5,6 +5,10 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/FilterPanel.h"
+#include "platform/widgets/GridFooter.h"
+#include "platform/widgets/GridHeader.h"
+#include "platform/widgets/ValueFilterPopup.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridCategoryRow.h"
@@ -14,6 +18,13 @@
 #include "queries/stStatView.h"
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,7 +146,10 @@ private slots:
         QVERIFY(begin && end);
         QCOMPARE(begin->Caption(), QStringLiteral("开始日期"));
         QCOMPARE(end->Caption(), QStringLiteral("结束日期"));
-        QVERIFY(begin->IsNull() && end->IsNull());
+        for (const VerticalGridDateRow* date : {begin, end}) {
+            QVERIFY(!date->IsNull());  // an empty text
+            QCOMPARE(date->Text(), QString());
+        }
         QCOMPARE(form->grdData->ColumnCount(), 0);
     }
 
@@ -148,9 +162,11 @@ private slots:
         QTest::addColumn<QString>("conditions");
         QTest::addColumn<QString>("codes");
         const QVariant none;
-        QTest::newRow("text") << QVariant("桌") << none << QDate() << QDate() << " and a.zcName like '%桌%'" << "00001";
-        QTest::newRow("blanks kept") << QVariant(" 桌") << none << QDate() << QDate() << " and a.zcName like '% 桌%'" << "";
-        QTest::newRow("quote doubled") << QVariant("O'Neil") << none << QDate() << QDate() << " and a.zcName like '%O''Neil%'" << "";
+        QTest::newRow("text") << QVariant("桌") << none << QDate() << QDate() << " and a.zcName like '%桌%' escape '\\'" << "00001";
+        QTest::newRow("blanks kept") << QVariant(" 桌") << none << QDate() << QDate() << " and a.zcName like '% 桌%' escape '\\'" << "";
+        QTest::newRow("wildcards are text") << QVariant("_") << none << QDate() << QDate() << " and a.zcName like '%\\_%' escape '\\'" << "";
+        QTest::newRow("percent is text") << QVariant("%") << none << QDate() << QDate() << " and a.zcName like '%\\%%' escape '\\'" << "";
+        QTest::newRow("quote doubled") << QVariant("O'Neil") << none << QDate() << QDate() << " and a.zcName like '%O''Neil%' escape '\\'" << "";
         QTest::newRow("combo choice") << none << QVariant(3) << QDate() << QDate() << " and a.zcUseDepID=3" << "00001,00003";
         QTest::newRow("empty choice and text give nothing, dates do")
             << QVariant("") << QVariant(-1) << QDate(2024, 3, 5) << QDate(2024, 3, 31)
@@ -159,7 +175,7 @@ private slots:
         QTest::newRow("one day") << none << none << QDate(2024, 3, 6) << QDate(2024, 3, 6)
                                  << " and a.zcInZDate >= '2024-03-06' and a.zcInZDate < '2024-03-07'" << "00002";
         QTest::newRow("all in row order") << QVariant("电") << QVariant(1) << QDate(2024, 3, 1) << QDate(2024, 3, 31)
-                                          << " and a.zcName like '%电%' and a.zcUseDepID=1 and a.zcInZDate >= '2024-03-01'"
+                                          << " and a.zcName like '%电%' escape '\\' and a.zcUseDepID=1 and a.zcInZDate >= '2024-03-01'"
                                              " and a.zcInZDate < '2024-04-01'"
                                           << "00002";
     }
@@ -192,7 +208,7 @@ private slots:
         auto form = Fixture::Form(QStringLiteral("50"), QStringLiteral("select a.zcCode from Asset a"));
         Fixture::RowOf<VerticalGridTextRow>(form.get(), "edt_a_zcName")->SetValue(QStringLiteral("电"));
         form->btnQuery->trigger();
-        QCOMPARE(form->QuerySQL, QStringLiteral("select a.zcCode from Asset a where 1=1 and a.zcName like '%电%'"));
+        QCOMPARE(form->QuerySQL, QStringLiteral("select a.zcCode from Asset a where 1=1 and a.zcName like '%电%' escape '\\'"));
         QCOMPARE(Fixture::Codes(form.get()), QStringLiteral("00002"));
     }
 
@@ -307,6 +323,117 @@ private slots:
         QCOMPARE(form->grdData->RowCount(), 3);
     }
 
+    // A table's autonumber gets no total, whatever its alias; other whole numbers keep theirs.
+    void noTotalUnderAnAutonumber()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("60"), QStringLiteral(
+            "select a.ID as 序号, d.ID as 部门, a.zcUseDepID as 部门号, a.ID + 0 as 计算 "
+            "from Asset a left join Dep d on d.ID = a.zcUseDepID order by a.ID"));
+        form->btnQuery->trigger();
+        DataGrid* grid = form->grdData;
+        QCOMPARE(grid->FooterText(QStringLiteral("序号")), QString());
+        QCOMPARE(grid->FooterText(QStringLiteral("部门")), QString());
+        QCOMPARE(grid->FooterText(QStringLiteral("部门号")), QStringLiteral("7"));
+        QCOMPARE(grid->FooterText(QStringLiteral("计算")), QStringLiteral("6"));
+    }
+
+    // The filter bar at the bottom offers the value filters (the headers have none) and clears
+    // them; a right click on the footer changes a column's summary.
+    void resultGridFiltersFromItsBarAndChangesTotals()
+    {
+        Fixture f;
+        auto form = Fixture::Form(QStringLiteral("60"));
+        form->resize(900, 600);
+        form->show();
+        form->btnQuery->trigger();
+        DataGrid* grid = form->grdData;
+        FilterPanel* bar = grid->GetFilterPanel();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->FilterButton()->isVisible());
+        auto* header = qobject_cast<GridHeader*>(grid->View()->horizontalHeader());
+        for (int c = 0; c < grid->ColumnCount(); ++c) QVERIFY(header->FilterButtonRect(c).isEmpty());
+
+        emit bar->ColumnMenu()->aboutToShow();
+        QStringList offered;
+        for (const QAction* action : bar->ColumnMenu()->actions()) offered << action->text();
+        QCOMPARE(offered, (QStringList{"编号", "名称", "原值", "入账日期", "部门号"}));
+        bar->ColumnMenu()->actions().at(1)->trigger();
+        auto* popup = grid->findChild<ValueFilterPopup*>();
+        QVERIFY(popup);
+        const QList<QListWidgetItem*> found = popup->List()->findItems(QStringLiteral("电脑"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {}, popup->List()->visualItemRect(found[0]).center());
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(bar->FilterText(), QStringLiteral("[名称] = 电脑"));
+        bar->ClearButton()->click();
+        QCOMPARE(grid->RowCount(), 3);
+
+        // The footer's menu, opened by a right click under 原值.
+        auto* footer = grid->findChild<GridFooter*>();
+        const int amount = grid->ColumnByName(QStringLiteral("原值"));
+        const QPoint under = grid->View()->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(amount) + 5, 0));
+        const QPoint at(footer->mapFromGlobal(under).x(), 5);
+        QStringList kinds;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                kinds << action->text();
+                if (action->text() == QStringLiteral("最大值")) action->trigger();
+            }
+            menu->close();
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, footer->mapToGlobal(at));
+        QApplication::sendEvent(footer, &rightClick);
+        QCOMPARE(kinds, (QStringList{"合计", "最小值", "最大值", "计数", "平均值", "无"}));
+        QCOMPARE(grid->FooterText(QStringLiteral("原值")), QStringLiteral("5,000.000"));
+
+        // A text column can only be counted.
+        QMenu menu;
+        grid->FillFooterMenu(menu, grid->ColumnByName(QStringLiteral("名称")));
+        kinds.clear();
+        for (const QAction* action : menu.actions()) kinds << action->text();
+        QCOMPARE(kinds, (QStringList{"计数", "无"}));
+        menu.actions().at(0)->trigger();
+        QCOMPARE(grid->FooterText(QStringLiteral("名称")), QStringLiteral("3"));
+    }
+
+    // Date rows start as an empty text, not Null: Enter on one runs the query, as on a text row.
+    void enterOnAnUntouchedDateRowRunsTheQuery()
+    {
+        Fixture f;
+        auto form = Fixture::Form();
+        form->show();
+        auto* begin = Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate");
+        QVERIFY(!begin->IsNull());
+        QCOMPARE(begin->Text(), QString());
+        form->vgWhere->SetFocusedRow(begin);
+        f.prompts.answers = {Prompts::Ok};
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        form->vgWhereKeyDown(&enter);
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有过滤条件被指定时，查询结果可能会非常多且比较耗时，确定继续？")});
+        QCOMPARE(Fixture::Codes(form.get()), QStringLiteral("00001,00002,00003"));
+    }
+
+    // The user's height of the filter panel stays across queries and showings.
+    void filterPanelKeepsItsHeight()
+    {
+        Fixture f;
+        auto form = Fixture::Form();
+        form->resize(900, 600);
+        form->show();
+        form->FormShow(nullptr);
+        auto* splitter = form->findChild<QSplitter*>(QStringLiteral("splWhere"));
+        splitter->setSizes({170, 400});
+        const QList<int> sizes = splitter->sizes();
+        form->btnQuery->trigger();
+        form->btnQuery->trigger();
+        form->FormShow(nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes(), sizes);
+    }
+
     void enterRunsTheQueryAndClearEmptiesTheRows()
     {
         Fixture f;
@@ -328,7 +455,7 @@ private slots:
         QTest::keyClick(text->LineEdit(), Qt::Key_Return);  // a Null row starts nothing
         QVERIFY(!form->qryUnit.Active());
         QCOMPARE(f.prompts.Texts(), QStringList());
-        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1 and a.zcName like '%桌%' ")));
+        QCOMPARE(form->QuerySQL, QString(Base).replace(QStringLiteral("where 1=1"), QStringLiteral("where 1=1 and 1=1 and a.zcName like '%桌%' escape '\\' ")));
     }
 
     void exportsTheGridToExcel()

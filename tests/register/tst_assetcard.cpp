@@ -11,7 +11,9 @@
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -125,6 +127,40 @@ private slots:
         QVERIFY(!card.ui->btnNext->isVisible());
         QVERIFY(!card.ui->edtYiZheJiu->isVisible() && !card.ui->lblYiZheJie->isVisible());
         QVERIFY(!card.ui->btnOK->autoDefault() && !card.ui->btnCancel->autoDefault());
+    }
+
+    // Shown for real: the name takes the focus in every mode (the code is proposed); a stored
+    // asset's code and bar code look read-only and are no Tab stops.
+    void opensOnTheNameWithReadOnlyCodesInModify_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new") << 0;
+        QTest::newRow("modify") << 1;
+        QTest::newRow("copy") << 2;
+    }
+    void opensOnTheNameWithReadOnlyCodesInModify()
+    {
+        QFETCH(int, mode);
+        folder->Exec(QStringLiteral("insert into Asset(ID,zcCode,zcBarCode,zcName) values(7,'00007','B7','桌子')"));
+        ScriptedPrompts prompts;
+        FakeMainWindow main;
+        QString focused;
+        bool readOnly = false, tabStop = true, greyed = false;
+        OnNextModal([&](QWidget* w) {
+            auto* card = static_cast<TAddasset*>(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QLineEdit* code = card->Form()->edtCode;
+            readOnly = code->isReadOnly() && card->Form()->edtBarCode->isReadOnly();
+            tabStop = code->focusPolicy() & Qt::TabFocus;
+            greyed = code->palette().color(QPalette::Base) != card->Form()->edtName->palette().color(QPalette::Base);
+            static_cast<QDialog*>(w)->reject();
+        });
+        TAddasset::ShowAssetCard(mode, 7);
+        QCOMPARE(focused, QStringLiteral("edtName"));
+        QCOMPARE(readOnly, mode == 1);
+        QCOMPARE(greyed, mode == 1);
+        QCOMPARE(tabStop, mode != 1);
     }
 
     void computations_data()

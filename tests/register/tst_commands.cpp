@@ -326,6 +326,22 @@ private slots:
         QVERIFY(f.form->FormCloseQuery());
     }
 
+    void backupFailureIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("from the copy") << "备份数据库失败：disk I/O error";
+        QTest::newRow("from the folder") << "无法创建文件夹“/x/BakDB”";
+    }
+    void backupFailureIsNamedOnce()
+    {
+        QFETCH(QString, reason);
+        const QString question = TMainForm::BackupFailedQuestion(reason);
+        QVERIFY2(question.startsWith(QStringLiteral("备份数据库失败：")), qPrintable(question));
+        QCOMPARE(question.count(QStringLiteral("备份数据库失败")), 1);
+        QVERIFY(question.contains(reason.mid(reason.indexOf(u'：') + 1)));
+        QVERIFY(question.endsWith(QStringLiteral("\n是否不备份直接退出系统？")));
+    }
+
     void lockAndUnlock()
     {
         MainWindowFixture f;

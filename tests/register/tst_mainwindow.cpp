@@ -58,6 +58,17 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QStringLiteral("沐衡固定资产管理软件"));
     }
 
+    // A twelve-digit total stands whole under 原值, its column widened to it.
+    void aTwelveDigitTotalShowsWhole()
+    {
+        MainWindowFixture f;
+        f.folder.Exec(QStringLiteral("update Asset set zcAmount=123456789662.34 where zcCode='00001'"));
+        GetMainFunction()->RefreshAssetList();
+        const QString total = f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount"));
+        QCOMPARE(total, QStringLiteral("合计：￥123,456,790,612.34"));
+        QCOMPARE(f.form->tvMain->ShownFooterText(QStringLiteral("tvMainzcAmount")), total);
+    }
+
     void nodeFilters_data()
     {
         QTest::addColumn<QString>("id");
@@ -106,6 +117,12 @@ private slots:
         QTest::newRow("code is not a prefix") << "0000" << "" << QStringList{};
         QTest::newRow("name substring") << "" << "电脑" << QStringList{"00002", "00003"};
         QTest::newRow("quote in the name") << "" << "O'Neil" << QStringList{"00005"};
+        QTest::newRow("underscore is text") << "" << "_" << QStringList{};
+        QTest::newRow("percent is text") << "" << "%" << QStringList{};
+        // Trimming cuts blanks and control characters only, in the form as in the SQL quoting:
+        // a full-width space is part of what was typed.
+        QTest::newRow("full-width space kept") << QStringLiteral("\u300000002") << "" << QStringList{};
+        QTest::newRow("tab and blanks cut") << "\t00002 " << "" << QStringList{"00002"};
         QTest::newRow("blanks count as empty") << "  " << "   " << QStringList{"00001", "00002", "00003", "00004", "00005"};
         QTest::newRow("disposed code") << "00006" << "" << QStringList{};
     }

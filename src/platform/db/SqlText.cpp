@@ -19,6 +19,17 @@ QString QuotedAsIs(const QString& text)
     return u'\'' + t + u'\'';
 }
 
+QString LikeContaining(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') escaped += u'\\';
+        escaped += c;
+    }
+    return QuotedAsIs(u'%' + escaped + u'%') + QStringLiteral(" escape '\\'");
+}
+
 QString Number(double value)
 {
     QString s = QString::number(value, 'f', 10);

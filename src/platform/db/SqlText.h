@@ -8,6 +8,9 @@ namespace SqlText {
 QString Quoted(const QString& text);
 // The text between single quotes exactly as it stands, inner quotes doubled.
 QString QuotedAsIs(const QString& text);
+// The pattern of a LIKE that finds the text, as it stands, anywhere in a value:
+// '%text%' escape '\' - "%", "_" and "\" in the text match themselves, inner quotes doubled.
+QString LikeContaining(const QString& text);
 // A number with "." as decimal separator, whatever the user's locale; no exponent.
 QString Number(double value);
 QString Integer(qint64 value);

@@ -56,6 +56,7 @@ void ExcelWriter::AddSheet(const QString& name)
     sheet_ = workbook_add_worksheet(book_, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet_) Fail(QStringLiteral("无法添加工作表“%1”").arg(name));
     row_ = 0;
+    columnFormats_.clear();
 }
 
 lxw_worksheet* ExcelWriter::Sheet()
@@ -67,6 +68,18 @@ lxw_worksheet* ExcelWriter::Sheet()
 void ExcelWriter::SetColumnWidth(int column, double characters)
 {
     Check(worksheet_set_column(Sheet(), lxw_col_t(column), lxw_col_t(column), characters, nullptr));
+}
+
+void ExcelWriter::SetColumnNumberFormat(int column, const QString& format)
+{
+    Sheet();
+    auto found = numberFormats_.find(format);
+    if (found == numberFormats_.end()) {
+        lxw_format* f = workbook_add_format(book_);
+        format_set_num_format(f, format.toUtf8().constData());
+        found = numberFormats_.emplace(format, f).first;
+    }
+    columnFormats_[column] = found->second;
 }
 
 void ExcelWriter::RequireRoom() const
@@ -138,7 +151,10 @@ bool ExcelWriter::WriteValue(int column, const QVariant& value, const CellBorder
     case QMetaType::Double: {
         const double number = value.toDouble();
         if (!std::isfinite(number)) return false;
-        Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number, plain));
+        // A column's number format ("#,##0.00") serves the grid exports, whose cells have no frames.
+        const auto format = columnFormats_.find(column);
+        const bool columnFormat = format != columnFormats_.end() && !borders.Any();
+        Check(worksheet_write_number(sheet_, row, lxw_col_t(column), number, columnFormat ? format->second : plain));
         return true;
     }
     case QMetaType::QDate:

@@ -38,6 +38,8 @@ public:
     QString Path() const { return path_; }
     void AddSheet(const QString& name = {});  // an empty name: Sheet1, Sheet2, ...
     void SetColumnWidth(int column, double characters);
+    // An Excel number format ("#,##0.00") for the numbers of a column of the current sheet.
+    void SetColumnNumberFormat(int column, const QString& format);
     void WriteHeader(const QStringList& captions);  // one row in bold
     void WriteRow(const QVariantList& values);
     // `borders` holds one entry per value (missing entries: no borders).
@@ -63,4 +65,6 @@ private:
     lxw_format* bold_ = nullptr;
     std::map<int, lxw_format*> formats_;  // by kind and border sides, made when first used
     int row_ = 0;
+    std::map<QString, lxw_format*> numberFormats_;  // by format text, shared by the sheets
+    std::map<int, lxw_format*> columnFormats_;       // of the current sheet
 };

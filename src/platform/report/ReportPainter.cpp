@@ -1,5 +1,7 @@
 #include "ReportPainter.h"
 #include "TextLayout.h"
+#include <QFontMetricsF>
+#include <algorithm>
 #include <QPaintDevice>
 
 namespace {
@@ -25,14 +27,29 @@ void PaintFrame(QPainter& painter, const PreparedItem& item, double k)
     if (f.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// A line of text wider than its box is set smaller until it fits: a figure is printed whole,
+// never cut at the box's edge.
+QFont FittingFont(const QPainter& painter, const ItemStyle& s, const QString& text, double width)
+{
+    QFont font = TextLayout::ToQFont(s.font);
+    if (s.wordWrap || text.contains(u'\n')) return font;
+    // Sizes do not scale the width exactly on a screen (hinting): measure again after each step.
+    for (int step = 0; step < 8; ++step) {
+        const double needed = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        if (needed <= width || needed <= 0) break;
+        font.setPointSizeF(font.pointSizeF() * std::min(0.95, width / needed));
+    }
+    return font;
+}
+
 void PaintText(QPainter& painter, const PreparedItem& item, double k)
 {
     const ItemStyle& s = *item.style;
     if (s.fill.isValid()) painter.fillRect(Scaled(item.rect, k), s.fill);
     if (!item.text.isEmpty()) {
-        painter.setFont(TextLayout::ToQFont(s.font));
-        painter.setPen(s.color);
         const QRectF box = Scaled(TextLayout::TextRect(item.rect), k);
+        painter.setFont(FittingFont(painter, s, item.text, box.width()));
+        painter.setPen(s.color);
         painter.save();
         painter.setClipRect(Scaled(item.rect, k), Qt::IntersectClip);
         painter.drawText(box, TextLayout::Flags(s), item.text);

@@ -3,13 +3,17 @@
 #include "FilterPanel.h"
 #include "GridEditDelegate.h"
 #include "GridFooter.h"
+#include "GridCell.h"
 #include "GridHeader.h"
 #include "QueryModel.h"
 #include "ValueFilterPopup.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QEvent>
 #include <QMenu>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +35,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->verticalHeader()->setDefaultSectionSize(25);
     view_->setAlternatingRowColors(true);
     model_->AttachSelectionModel(view_->selectionModel());
+    view_->viewport()->installEventFilter(this);
 
     footer_ = new GridFooter(view_, model_, this);
     filterPanel_ = new FilterPanel(this);
@@ -42,16 +47,29 @@ DataGrid::DataGrid(QWidget* parent)
     layout->addWidget(filterPanel_);
 
     header_->SetFilterButtons(
-        [this](int column) { return filtering_ && column < model_->ColumnCount() && model_->Column(column).filterable; },
+        [this](int column) {
+            return filtering_ && headerFilters_ && column < model_->ColumnCount() && model_->Column(column).filterable;
+        },
         [this](int column) { return model_->ValueFilters().count(column) > 0; });
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { Guarded([&] { HeaderClicked(column); }); });
     connect(header_, &GridHeader::FilterButtonClicked, this, [this](int column) { Guarded([&] { ShowFilterFor(column); }); });
     connect(header_, &QWidget::customContextMenuRequested, this, &DataGrid::HeaderMenu);
     connect(filterPanel_, &FilterPanel::ClearRequested, this, [this] { Guarded([&] { ClearFilters(); }); });
+    connect(filterPanel_, &FilterPanel::ColumnMenuAboutToShow, this, &DataGrid::FillColumnMenu);
+    connect(footer_, &GridFooter::MenuRequested, this, &DataGrid::ShowFooterMenu);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (fitting_ || !keptWidths_.count(column)) return;
+        keptWidths_[column] = size;  // the user widened a kept column: the others make room
+        FitToWidth();
+    });
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::FitFooters);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::FitFooters);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::FitFooters);
+    connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::FitFooters);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!rebuilding_ && !model_->UpdatingRows()) FollowFocus(false);
     });
@@ -103,9 +121,26 @@ void DataGrid::ApplyColumn(int column)
 {
     const GridColumn& c = model_->Column(column);
     view_->setColumnHidden(column, !c.visible);
-    if (c.visible) header_->resizeSection(column, c.width);
+    if (autoWidth_ && !keptWidths_.count(column)) header_->setSectionResizeMode(column, QHeaderView::Fixed);
+    if (c.visible && !autoWidth_) header_->resizeSection(column, c.width);
     header_->viewport()->update();
     footer_->Invalidate();
+    FitFooter(column);
+    FitToWidth();
+}
+
+// Widens a column that is too narrow for its footer text; the user's own widths stay when the
+// text fits. Columns that share the grid's width cannot widen: their footer is elided instead.
+void DataGrid::FitFooter(int column)
+{
+    if (header_->sectionResizeMode(column) != QHeaderView::Interactive || view_->isColumnHidden(column)) return;
+    const int needed = footer_->NeededWidth(column);
+    if (header_->sectionSize(column) < needed) header_->resizeSection(column, needed);
+}
+
+void DataGrid::FitFooters()
+{
+    for (int column = 0; column < model_->ColumnCount(); ++column) FitFooter(column);
 }
 
 int DataGrid::ColumnByName(const QString& name) const { return model_->ColumnByName(name); }
@@ -173,9 +208,11 @@ void DataGrid::SetSummary(const QString& name, SummaryKind kind, const QString& 
         c.summaryFormat = NumberFormat(format);
     });
     footer_->Invalidate();
+    FitFooter(Require(name));
 }
 
 QString DataGrid::FooterText(const QString& name) const { return footer_->Text(Require(name)); }
+QString DataGrid::ShownFooterText(const QString& name) const { return footer_->ShownText(Require(name)); }
 
 ColumnChooser* DataGrid::ShowColumnChooser()
 {
@@ -233,15 +270,152 @@ void DataGrid::SetColumnFiltering(bool enabled)
     header_->viewport()->update();
 }
 
+void DataGrid::SetHeaderFilterButtons(bool on)
+{
+    headerFilters_ = on;
+    filterPanel_->SetFilterButtonVisible(!on);
+    header_->viewport()->update();
+}
+
+// The filter panel's menu: one entry per shown column that can be filtered.
+void DataGrid::FillColumnMenu(QMenu* menu)
+{
+    menu->clear();
+    for (const int column : ExportColumns()) {
+        if (!model_->Column(column).filterable) continue;
+        const QString name = ColumnName(column);
+        menu->addAction(model_->Caption(column), this, [this, name] { Guarded([&] { ShowValueFilter(name); }); });
+    }
+}
+
+void DataGrid::ShowFooterMenu(int column, const QPoint& globalPos)
+{
+    if (!footerMenu_) return;
+    QMenu menu(this);
+    FillFooterMenu(menu, column);
+    menu.exec(globalPos);
+}
+
+// The summary kinds a column can take: counting for every column, the others for numbers.
+void DataGrid::FillFooterMenu(QMenu& menu, int column)
+{
+    const GridColumn& c = model_->Column(column);
+    const bool numeric = c.field >= 0 && GridCell::IsNumeric(model_->GetQuery()->Kind(c.field));
+    const QList<std::pair<SummaryKind, QString>> kinds = {
+        {SummaryKind::Sum, QStringLiteral("合计")},      {SummaryKind::Min, QStringLiteral("最小值")},
+        {SummaryKind::Max, QStringLiteral("最大值")},    {SummaryKind::Count, QStringLiteral("计数")},
+        {SummaryKind::Average, QStringLiteral("平均值")}, {SummaryKind::None, QStringLiteral("无")}};
+    const QString name = c.name;
+    for (const auto& [kind, caption] : kinds) {
+        if (!numeric && kind != SummaryKind::Count && kind != SummaryKind::None) continue;
+        QAction* action = menu.addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(c.summary == kind);
+        connect(action, &QAction::triggered, this, [this, name, column, kind = kind] {
+            Guarded([&] { SetSummary(name, kind, SummaryFormatFor(column, kind)); });
+        });
+    }
+}
+
+// A count as a plain number; the other kinds in the column's own number format, else whole
+// numbers (an average with two decimals).
+QString DataGrid::SummaryFormatFor(int column, SummaryKind kind) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (kind == SummaryKind::Count || kind == SummaryKind::None) return QStringLiteral("0");
+    if (!c.displayFormat.isEmpty()) return c.displayFormat;
+    return kind == SummaryKind::Average ? QStringLiteral("0.00") : QStringLiteral("0");
+}
+
 void DataGrid::SetAutoWidth(bool fit)
 {
-    header_->setSectionResizeMode(fit ? QHeaderView::Stretch : QHeaderView::Interactive);
+    autoWidth_ = fit;
+    for (int column = 0; column < model_->ColumnCount(); ++column)
+        header_->setSectionResizeMode(column, fit && !keptWidths_.count(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
+    FitToWidth();
+}
+
+void DataGrid::SetKeptWidth(const QString& name, int width)
+{
+    const int column = Require(name);
+    keptWidths_[column] = width;
+    header_->setSectionResizeMode(column, QHeaderView::Interactive);
+    header_->resizeSection(column, width);
+    FitToWidth();
+}
+
+void DataGrid::SetColumnMinWidth(const QString& name, int width)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.minWidth = width; });
+    FitToWidth();
+}
+
+// Shares the viewport's width among the shown columns in the ratio of their widths. A column
+// whose share would fall below its least width takes that width and leaves the rest to the
+// others; when the least widths alone are wider than the grid, it scrolls sideways.
+void DataGrid::FitToWidth()
+{
+    if (!autoWidth_ || fitting_) return;
+    fitting_ = true;
+    int room = view_->viewport()->width();
+    QList<int> shared;
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        if (view_->isColumnHidden(column)) continue;
+        const auto kept = keptWidths_.find(column);
+        if (kept == keptWidths_.end()) shared << column;
+        else room -= header_->sectionSize(column);
+    }
+    QSet<int> held;  // at their least width
+    double weight = 0;  // of the columns not held
+    int left = 0;       // the room the columns not held share
+    const auto measure = [&] {
+        weight = 0;
+        left = room;
+        for (const int column : shared) {
+            if (held.contains(column)) left -= model_->Column(column).minWidth;
+            else weight += std::max(1, model_->Column(column).width);
+        }
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        measure();
+        for (const int column : shared) {
+            const GridColumn& c = model_->Column(column);
+            if (held.contains(column) || weight <= 0) continue;
+            if (left * std::max(1, c.width) / weight < c.minWidth) {
+                held.insert(column);
+                changed = true;
+            }
+        }
+    }
+    measure();
+    int given = 0, last = -1;
+    for (const int column : shared) {
+        const GridColumn& c = model_->Column(column);
+        const int width = held.contains(column) ? c.minWidth : std::max(1, int(left * std::max(1, c.width) / weight));
+        header_->resizeSection(column, width);
+        if (!held.contains(column)) {
+            given += width;
+            last = column;
+        }
+    }
+    if (last >= 0 && left > given) header_->resizeSection(last, header_->sectionSize(last) + left - given);
+    fitting_ = false;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) FitToWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGrid::BestFit()
 {
     for (int column = 0; column < model_->ColumnCount(); ++column)
-        if (!view_->isColumnHidden(column)) view_->resizeColumnToContents(column);
+        if (!view_->isColumnHidden(column)) {
+            view_->resizeColumnToContents(column);
+            FitFooter(column);
+        }
 }
 
 // ---- sorting and filtering
@@ -342,6 +516,29 @@ QStringList DataGrid::ExportCaptions() const
 }
 
 int DataGrid::ExportWidth(int column) const { return header_->sectionSize(column); }
+
+void DataGrid::SetColumnExportAsNumber(const QString& name, bool asNumber)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.exportAsNumber = asNumber; });
+}
+
+void DataGrid::SetColumnNoDateEmpty(const QString& name)
+{
+    model_->UpdateColumn(Require(name), [&](GridColumn& c) { c.noDateEmpty = true; });
+}
+
+// From the first section of the Delphi format: its decimals and whether it groups thousands.
+QString DataGrid::ExportNumberFormat(int column) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (c.field < 0 || !GridCell::IsNumeric(model_->GetQuery()->Kind(c.field)) || c.displayFormat.isEmpty()) return {};
+    const QString section = c.displayFormat.section(u';', 0, 0);
+    const qsizetype point = section.indexOf(u'.');
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < section.size() && (section[i] == u'0' || section[i] == u'#'); ++i) ++decimals;
+    const QString whole = section.contains(u',') ? QStringLiteral("#,##0") : QStringLiteral("0");
+    return decimals == 0 ? whole : whole + u'.' + QString(decimals, u'0');
+}
 
 QVariant DataGrid::ExportValue(int row, int column) const { return model_->ExportValue(model_->RecordRow(row), column); }
 

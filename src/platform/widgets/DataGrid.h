@@ -4,11 +4,13 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <map>
 
 class ColumnChooser;
 class FilterPanel;
 class GridFooter;
 class GridHeader;
+class QMenu;
 class Query;
 class QueryModel;
 class QTableView;
@@ -49,6 +51,9 @@ public:
     void SetColumnMaxLength(const QString& name, int maxLength);  // the editor takes no more characters
     void SetColumnFilterable(const QString& name, bool filterable);
     void SetColumnWidth(const QString& name, int width);
+    // With the columns sharing the grid's width: the column never gets narrower than this, and the
+    // grid scrolls sideways when the least widths do not fit.
+    void SetColumnMinWidth(const QString& name, int width);
     // A Delphi number format (",0.00;-,0.00") for number columns, a Delphi date format
     // ("yyyy-mm-dd") for date columns.
     void SetColumnFormat(const QString& name, const QString& format);
@@ -56,6 +61,7 @@ public:
     void SetColumnMoney(const QString& name, double (*rounding)(double));
     void SetSummary(const QString& name, SummaryKind kind, const QString& format);
     QString FooterText(const QString& name) const;
+    QString ShownFooterText(const QString& name) const;  // as drawn: elided with "…" when too wide
     ColumnChooser* ShowColumnChooser();  // non-modal; closes itself
 
     // ---- look and behaviour
@@ -67,8 +73,17 @@ public:
     // Off: no filter buttons in the header and no filter panel (grids without column filtering).
     void SetColumnFiltering(bool enabled);
     bool ColumnFiltering() const { return filtering_; }
-    void SetAutoWidth(bool fit);  // the columns share the grid's width
-    void BestFit();               // each visible column as wide as its content
+    // Off: the headers have no filter buttons and the filter panel offers the value filters.
+    void SetHeaderFilterButtons(bool on);
+    FilterPanel* GetFilterPanel() const { return filterPanel_; }
+    // On: a right click on the footer offers the summary kinds of the column under it.
+    void SetFooterMenu(bool on) { footerMenu_ = on; }
+    void FillFooterMenu(QMenu& menu, int column);
+    // The shown columns share the grid's width in the ratio of their widths, none below its least
+    // width; a column may keep a width of its own outside the sharing (SetKeptWidth).
+    void SetAutoWidth(bool fit);
+    void SetKeptWidth(const QString& name, int width);  // a shared-width grid's column of fixed width
+    void BestFit();               // each visible column as wide as its content and its footer
 
     // ---- sorting and filtering
     void SortBy(const QString& name, Qt::SortOrder order = Qt::AscendingOrder);
@@ -94,6 +109,11 @@ public:
     QList<int> ExportColumns() const;
     QStringList ExportCaptions() const;
     int ExportWidth(int column) const;  // the column's width in pixels
+    // The Excel number format of a number column with a display format ("#,##0.00" for
+    // ",0.00;-,0.00"); empty for the others.
+    QString ExportNumberFormat(int column) const;
+    void SetColumnExportAsNumber(const QString& name, bool asNumber);
+    void SetColumnNoDateEmpty(const QString& name);  // 1900-01-01 stands for no date: shown empty
     QVariant ExportValue(int row, int column) const;
     void ForEachExportRow(const std::function<void(const QVariantList&)>& write) const;
 
@@ -111,6 +131,13 @@ private:
     void UpdateFilterPanel();
     void UpdateSortIndicator();
     void FollowFocus(bool renumbered);
+    void FitFooter(int column);
+    void FitToWidth();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillColumnMenu(QMenu* menu);
+    void ShowFooterMenu(int column, const QPoint& globalPos);
+    QString SummaryFormatFor(int column, SummaryKind kind) const;
+    void FitFooters();
 
     QueryModel* model_;
     QTableView* view_;
@@ -118,6 +145,11 @@ private:
     GridFooter* footer_;
     FilterPanel* filterPanel_;
     bool filtering_ = true;
+    bool headerFilters_ = true;
+    bool footerMenu_ = false;
+    bool autoWidth_ = false;
+    bool fitting_ = false;
+    std::map<int, int> keptWidths_;  // column -> width, outside the sharing
     int lastFocused_ = -1;
     bool rebuilding_ = false;
 };

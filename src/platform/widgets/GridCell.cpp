@@ -40,10 +40,13 @@ bool NumberOf(const QVariant& raw, double& number)
     return ok;
 }
 
+const QDate NoDate(1900, 1, 1);
+
 QString DateText(const QVariant& raw, const GridColumn& column)
 {
     const QDateTime dt = DbValue::ToDateTime(raw);
     if (!dt.isValid()) return raw.toString();
+    if (column.noDateEmpty && dt.date() == NoDate) return {};
     if (!column.displayFormat.isEmpty()) return Formats::DateTime(dt, column.displayFormat);
     return DbValue::Text(raw, FieldKind::DateTime);
 }
@@ -97,11 +100,12 @@ QVariant ExportValue(const Query& query, const GridColumn& column, int record)
     if (raw.isNull()) return {};
     const FieldKind kind = query.Kind(column.field);
     double number = 0;
-    if (IsNumeric(kind) && NumberOf(raw, number)) return number;
+    if ((IsNumeric(kind) || column.exportAsNumber) && NumberOf(raw, number)) return number;
     if (kind == FieldKind::DateTime) {
         QDate date;
         QTime time;
         if (!DateParts(raw, date, time)) return raw.toString();
+        if (column.noDateEmpty && date == NoDate) return {};
         return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
     }
     if (kind == FieldKind::Boolean) return DbValue::Typed(raw, kind);

@@ -3,9 +3,11 @@
 #include "QueryModel.h"
 #include "platform/db/Query.h"
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 GridFooter::GridFooter(QTableView* view, QueryModel* model, QWidget* parent)
@@ -55,17 +57,56 @@ double GridFooter::Sum(int column) const
     return sum + compensation;
 }
 
+// Over the values that are not Null; an average of no value is 0.
+QString GridFooter::Aggregate(int column) const
+{
+    const GridColumn& c = model_->Column(column);
+    if (c.field < 0) return c.summaryFormat.Format(0);
+    const Query& query = *model_->GetQuery();
+    double result = 0;
+    int count = 0;
+    for (const int record : model_->Rows()) {
+        const QVariant& raw = query.RawValue(record, c.field);
+        if (raw.isNull()) continue;
+        const double v = raw.toDouble();
+        if (c.summary == SummaryKind::Min) result = count == 0 ? v : std::min(result, v);
+        else if (c.summary == SummaryKind::Max) result = count == 0 ? v : std::max(result, v);
+        ++count;
+    }
+    if (c.summary == SummaryKind::Average) result = count == 0 ? 0 : Sum(column) / count;
+    return c.summaryFormat.Format(result);
+}
+
 void GridFooter::Compute() const
 {
     texts_.assign(size_t(model_->ColumnCount()), QString());
     for (int column = 0; column < model_->ColumnCount(); ++column) {
         const GridColumn& c = model_->Column(column);
-        if (c.summary == SummaryKind::Count)
-            texts_[size_t(column)] = c.summaryFormat.FormatCount(model_->rowCount());
-        else if (c.summary == SummaryKind::Sum)
-            texts_[size_t(column)] = c.summaryFormat.Format(Sum(column));
+        switch (c.summary) {
+        case SummaryKind::None: break;
+        case SummaryKind::Count: texts_[size_t(column)] = c.summaryFormat.FormatCount(model_->rowCount()); break;
+        case SummaryKind::Sum: texts_[size_t(column)] = c.summaryFormat.Format(Sum(column)); break;
+        case SummaryKind::Min:
+        case SummaryKind::Max:
+        case SummaryKind::Average: texts_[size_t(column)] = Aggregate(column); break;
+        }
     }
     dirty_ = false;
+}
+
+// The cell is inset by 4 pixels on the left and 5 on the right, as painted.
+constexpr int CellPadding = 9;
+
+int GridFooter::NeededWidth(int column) const
+{
+    const QString text = Text(column);
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + CellPadding + 1;
+}
+
+QString GridFooter::ShownText(int column) const
+{
+    const int room = view_->horizontalHeader()->sectionSize(column) - CellPadding;
+    return fontMetrics().elidedText(Text(column), Qt::ElideRight, std::max(room, 0));
 }
 
 QSize GridFooter::sizeHint() const
@@ -73,17 +114,30 @@ QSize GridFooter::sizeHint() const
     return QSize(QWidget::sizeHint().width(), view_->verticalHeader()->defaultSectionSize());
 }
 
+// Where the view's viewport starts, in the footer's coordinates.
+int GridFooter::ViewportLeft() const
+{
+    return view_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+}
+
+int GridFooter::ColumnAt(int x) const { return view_->horizontalHeader()->logicalIndexAt(x - ViewportLeft()); }
+
+void GridFooter::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int column = ColumnAt(event->pos().x());
+    if (column >= 0) emit MenuRequested(column, event->globalPos());
+}
+
 void GridFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().button());
     const QWidget* viewport = view_->viewport();
-    const int left = viewport->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    const int left = ViewportLeft();
     painter.setClipRect(left, 0, viewport->width(), height());
     const QHeaderView* header = view_->horizontalHeader();
     for (int column = 0; column < model_->ColumnCount(); ++column) {
-        const QString text = Text(column);
-        if (text.isEmpty() || header->isSectionHidden(column)) continue;
+        if (Text(column).isEmpty() || header->isSectionHidden(column)) continue;
         const QRect cell(left + header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(cell.adjusted(1, 0, -2, -1));
@@ -91,6 +145,6 @@ void GridFooter::paintEvent(QPaintEvent*)
         const int field = model_->Column(column).field;
         const bool numeric = field >= 0 && GridCell::IsNumeric(model_->GetQuery()->Kind(field));
         painter.drawText(cell.adjusted(4, 0, -5, 0), (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                         text);
+                         ShownText(column));
     }
 }

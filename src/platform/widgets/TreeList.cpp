@@ -1,6 +1,25 @@
 #include "TreeList.h"
 #include "platform/ui/ImageLists.h"
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws the cell, then its right and bottom edges.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+}  // namespace
 
 namespace {
 constexpr int ImageIndexRole = Qt::UserRole + 100;
@@ -96,4 +115,23 @@ void TreeList::BestFit()
 {
     for (int c = 0; c < columnCount(); ++c)
         if (!isColumnHidden(c)) resizeColumnToContents(c);
+}
+
+void TreeList::SetGridLines(bool on)
+{
+    if (on == gridLines_) return;
+    gridLines_ = on;
+    auto* old = itemDelegate();
+    setItemDelegate(on ? static_cast<QAbstractItemDelegate*>(new GridLineDelegate(this)) : new QStyledItemDelegate(this));
+    if (old && old->parent() == this) old->deleteLater();
+}
+
+void TreeList::focusInEvent(QFocusEvent* event)
+{
+    if (currentItem()) {
+        QTreeWidget::focusInEvent(event);
+        return;
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
 }

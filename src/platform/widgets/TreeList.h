@@ -23,14 +23,24 @@ public:
     void ApplyNodeImage(QTreeWidgetItem* node);
     static int NodeImage(const QTreeWidgetItem* node);  // the index given to the node, -1 for none
 
+    // Lines between the cells, in the colour of the button face's dark shade.
+    void SetGridLines(bool on);
+    bool GridLines() const { return gridLines_; }
+
     void BeginUpdate();
     void EndUpdate();
     void ClearNodes();
     void BestFit();
     int NodeCount() const { return topLevelItemCount(); }
 
+protected:
+    // Taking the keyboard focus focuses no node: a node is focused by the user or the program,
+    // so a list that follows the focused node stays empty until then.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QStringList names_;
     std::function<int(QTreeWidgetItem*)> imageProvider_;
     int updating_ = 0;
+    bool gridLines_ = false;
 };

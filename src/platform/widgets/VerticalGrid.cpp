@@ -259,6 +259,8 @@ int VerticalGrid::CurrentHeaderWidth() const
 QPoint VerticalGrid::Offset() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
 
 // Lays the shown rows out: one band, or in the bands view as many rows a band as fit the height.
+// A category row starts a new band rather than leave its rows for the next one, unless the
+// group is longer than a band anyway.
 void VerticalGrid::Relayout()
 {
     QList<VerticalGridRow*> shown;
@@ -267,15 +269,39 @@ void VerticalGrid::Relayout()
     const int perBand = bandsView_ ? RowsPerBand(int(shown.size())) : std::max(1, int(shown.size()));
     const int width = CurrentBandWidth();
     cells_.clear();
+    int band = 0, slot = 0, deepest = 0;
     for (int i = 0; i < shown.size(); ++i) {
-        const int band = i / perBand;
-        cells_.push_back({shown[i], QRect(band * (width + BandGap), (i % perBand) * pitch, width, rowHeight_), band});
+        if (slot == perBand) {
+            ++band;
+            slot = 0;
+        }
+        if (slot > 0 && shown[i]->IsCategory()) {
+            const int group = GroupLength(shown, i);
+            if (slot + group > perBand && group <= perBand) {
+                ++band;
+                slot = 0;
+            }
+        }
+        cells_.push_back({shown[i], QRect(band * (width + BandGap), slot * pitch, width, rowHeight_), band});
+        deepest = std::max(deepest, ++slot);
     }
-    const int rowsInBand = std::min(perBand, int(shown.size()));
-    contentSize_ = QSize(bandsView_ ? BandCount() * (width + BandGap) : width, rowsInBand * pitch);
+    contentSize_ = QSize(bandsView_ ? BandCount() * (width + BandGap) : width, deepest * pitch);
     UpdateScrollBars();
     PlaceEditors();
     viewport()->update();
+}
+
+// The category row at the index with the shown rows below it.
+int VerticalGrid::GroupLength(const QList<VerticalGridRow*>& shown, int index)
+{
+    int length = 1;
+    for (int i = index + 1; i < shown.size(); ++i) {
+        bool inside = false;
+        for (const VerticalGridRow* up = shown[i]->ParentRow(); up && !inside; up = up->ParentRow()) inside = up == shown[index];
+        if (!inside) break;
+        ++length;
+    }
+    return length;
 }
 
 // As many rows as the height shows. The horizontal scroll bar takes its share of the height

@@ -116,6 +116,7 @@ private:
 
     void Relayout();
     int RowsPerBand(int rowCount) const;
+    static int GroupLength(const QList<VerticalGridRow*>& shown, int index);
     void PlaceEditors();
     void UpdateScrollBars();
     void UpdateTabOrder();

@@ -18,9 +18,12 @@ QWidget* VerticalGridDateRow::CreateEditor(QWidget* parent)
     return edit;
 }
 
+// A date, or an empty text (a row that was given no date yet, which is not Null); anything else
+// that is no date is Null.
 QVariant VerticalGridDateRow::Normalized(const QVariant& value) const
 {
     if (!value.isValid()) return {};
+    if (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty()) return QStringLiteral("");
     if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime) {
         const QDate date = value.toDate();
         return date.isValid() ? QVariant(date) : QVariant();
