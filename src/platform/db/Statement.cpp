@@ -1,5 +1,7 @@
 #include "Statement.h"
 #include "DbError.h"
+#include <QDateTime>
+#include <QVariant>
 #include <sqlite3.h>
 
 namespace {
@@ -55,4 +57,38 @@ void Statement::Reset()
 {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+}
+
+QByteArray Statement::StoredText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        return dt.toString(f).toUtf8();
+    }
+    default: return value.toString().toUtf8();
+    }
+}
+
+void Statement::Bind(int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt_, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt_, index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+    default: {
+        const QByteArray t = StoredText(value);
+        sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
 }

@@ -63,7 +63,7 @@ bool DateParts(const QVariant& raw, QDate& date, QTime& time)
 QString Text(const Query& query, const GridColumn& column, int record)
 {
     if (column.field < 0) return {};
-    const QVariant& raw = query.RawValue(record, column.field);
+    const QVariant raw = query.RawValue(record, column.field);
     if (raw.isNull()) return {};
     const FieldKind kind = query.Kind(column.field);
     switch (kind) {
@@ -83,7 +83,7 @@ QString Text(const Query& query, const GridColumn& column, int record)
 QString FilterText(const Query& query, const GridColumn& column, int record)
 {
     if (column.field >= 0 && query.Kind(column.field) == FieldKind::Boolean) {
-        const QVariant& raw = query.RawValue(record, column.field);
+        const QVariant raw = query.RawValue(record, column.field);
         if (raw.isNull()) return {};
         return DbValue::Typed(raw, FieldKind::Boolean).toBool() ? QStringLiteral("是") : QStringLiteral("否");
     }
@@ -93,7 +93,7 @@ QString FilterText(const Query& query, const GridColumn& column, int record)
 QVariant ExportValue(const Query& query, const GridColumn& column, int record)
 {
     if (column.field < 0) return {};
-    const QVariant& raw = query.RawValue(record, column.field);
+    const QVariant raw = query.RawValue(record, column.field);
     if (raw.isNull()) return {};
     const FieldKind kind = query.Kind(column.field);
     double number = 0;
