@@ -66,30 +66,47 @@ int Digits(const QString& s, int from, int count)
 
 namespace DbValue {
 
-QDateTime ToDateTime(const QVariant& raw)
+bool DateParts(const QVariant& raw, QDate& date, QTime& time)
 {
-    if (raw.isNull()) return {};
-    if (raw.typeId() == QMetaType::QDateTime) return raw.toDateTime();
-    if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
-    if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::LongLong) {
+    date = QDate();
+    time = QTime(0, 0);
+    if (raw.isNull()) return false;
+    switch (raw.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = raw.toDateTime();
+        date = dt.date();
+        time = dt.time();
+        return dt.isValid();
+    }
+    case QMetaType::QDate: date = raw.toDate(); return date.isValid();
+    case QMetaType::Double:
+    case QMetaType::LongLong: {
         // A day number counted from 1899-12-30 with the time as fraction.
         const double days = raw.toDouble();
-        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
-        const int ms = int(std::llround((days - std::floor(days)) * 86400000.0));
-        return QDateTime(date, QTime(0, 0).addMSecs(ms));
+        date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+        time = QTime(0, 0).addMSecs(int(std::llround((days - std::floor(days)) * 86400000.0)));
+        return date.isValid();
+    }
+    default: break;
     }
     const QString s = raw.toString().trimmed();
-    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return {};
-    const QDate date(Digits(s, 0, 4), Digits(s, 5, 2), Digits(s, 8, 2));
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return false;
+    date = QDate(Digits(s, 0, 4), Digits(s, 5, 2), Digits(s, 8, 2));
+    if (!date.isValid()) return false;
     if (s.size() >= 16 && (s[10] == u' ' || s[10] == u'T')) {
         const int h = Digits(s, 11, 2), m = Digits(s, 14, 2);
         const int sec = s.size() >= 19 ? Digits(s, 17, 2) : 0;
         time = QTime(h, m, sec < 0 ? 0 : sec);
         if (!time.isValid()) time = QTime(0, 0);
     }
-    return QDateTime(date, time);
+    return true;
+}
+
+QDateTime ToDateTime(const QVariant& raw)
+{
+    QDate date;
+    QTime time;
+    return DateParts(raw, date, time) ? QDateTime(date, time) : QDateTime();
 }
 
 QVariant Typed(const QVariant& raw, FieldKind kind)
@@ -115,10 +132,11 @@ QString Text(const QVariant& raw, FieldKind kind)
     case FieldKind::Float: return QString::number(raw.toDouble(), 'g', 15);
     case FieldKind::Boolean: return Typed(raw, kind).toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::DateTime: {
-        const QDateTime dt = ToDateTime(raw);
-        if (!dt.isValid()) return raw.toString();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QDate date;
+        QTime time;
+        if (!DateParts(raw, date, time)) return raw.toString();
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return time == QTime(0, 0) ? day : day + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
     }
     default:
         if (raw.typeId() == QMetaType::Double) return QString::number(raw.toDouble(), 'g', 15);
@@ -135,16 +153,50 @@ FieldKind Field::Kind() const { return query_->Kind(index_); }
 QString Field::DisplayLabel() const { return query_->DisplayLabel(index_); }
 void Field::SetDisplayLabel(const QString& label) { query_->SetDisplayLabel(index_, label); }
 QVariant Field::Raw() const { return query_->CurrentRaw(index_); }
-bool Field::IsNull() const { return Raw().isNull(); }
 QVariant Field::Value() const { return DbValue::Typed(Raw(), Kind()); }
-QString Field::AsString() const { return DbValue::Text(Raw(), Kind()); }
-double Field::AsFloat() const { return Raw().toDouble(); }
 bool Field::AsBoolean() const { return DbValue::Typed(Raw(), FieldKind::Boolean).toBool(); }
 QDateTime Field::AsDateTime() const { return DbValue::ToDateTime(Raw()); }
 void Field::SetValue(const QVariant& value) { query_->SetCurrentRaw(index_, value); }
 
+// The readers below take the stored cell directly where its type allows, else the raw value.
+
+bool Field::IsNull() const
+{
+    const int row = query_->StoredRow();
+    return row >= 0 ? query_->rows_.IsNull(row, index_) : Raw().isNull();
+}
+
+QString Field::AsString() const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0 && Kind() == FieldKind::Text && query_->rows_.TypeOf(row, index_) == RowStore::Type::Text)
+        return query_->rows_.Text(row, index_);
+    return DbValue::Text(Raw(), Kind());
+}
+
+double Field::AsFloat() const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        switch (query_->rows_.TypeOf(row, index_)) {
+        case RowStore::Type::Integer: return double(query_->rows_.Integer(row, index_));
+        case RowStore::Type::Float: return query_->rows_.Float(row, index_);
+        default: break;
+        }
+    }
+    return Raw().toDouble();
+}
+
 qint64 Field::AsInteger() const
 {
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        switch (query_->rows_.TypeOf(row, index_)) {
+        case RowStore::Type::Integer: return query_->rows_.Integer(row, index_);
+        case RowStore::Type::Float: return qint64(std::llround(query_->rows_.Float(row, index_)));
+        default: break;
+        }
+    }
     const QVariant raw = Raw();
     if (raw.isNull()) return 0;
     if (raw.typeId() == QMetaType::QString) {
@@ -155,6 +207,19 @@ qint64 Field::AsInteger() const
     }
     if (raw.typeId() == QMetaType::Double) return qint64(std::llround(raw.toDouble()));
     return raw.toLongLong();
+}
+
+bool Field::AsDateParts(QDate& date, QTime& time) const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        const RowStore::Type type = query_->rows_.TypeOf(row, index_);
+        if (type == RowStore::Type::Date || type == RowStore::Type::DateTime) {
+            query_->rows_.DateParts(row, index_, date, time);
+            return true;
+        }
+    }
+    return DbValue::DateParts(Raw(), date, time);
 }
 
 // ---- Query
@@ -216,7 +281,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 {
     Close();
     const auto st = Prepare();
-    rows_.Reset(DateColumns(st->Handle()));
+    rows_.Reset(DateColumns(st->Handle()), false);
     try {
         while (st->Step()) {
             rows_.ClearRows();
@@ -319,6 +384,8 @@ void Query::RequireRow() const
     if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开。"));
     if (IsEmpty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
 }
+
+int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() ? cursor_ : -1; }
 
 QVariant Query::CurrentRaw(int column) const
 {

@@ -32,6 +32,9 @@ public:
     double AsFloat() const;
     bool AsBoolean() const;
     QDateTime AsDateTime() const;  // invalid for Null or text that is no date
+    // The date and time without a time-zone look-up (a QDateTime in local time costs one per
+    // value); false for Null or text that is no date.
+    bool AsDateParts(QDate& date, QTime& time) const;
 
     void SetValue(const QVariant& value);  // only while editing or appending
     void Clear() { SetValue(QVariant()); }
@@ -115,6 +118,7 @@ private:
         QString label;
     };
     QVariant CurrentRaw(int column) const;
+    int StoredRow() const;  // the cursor's row while browsing, else -1
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
     void SetCurrentRaw(int column, const QVariant& value);
@@ -144,4 +148,5 @@ namespace DbValue {
 QVariant Typed(const QVariant& raw, FieldKind kind);
 QString Text(const QVariant& raw, FieldKind kind);
 QDateTime ToDateTime(const QVariant& raw);
+bool DateParts(const QVariant& raw, QDate& date, QTime& time);
 }

@@ -42,27 +42,32 @@ bool CanonicalDate(std::string_view s, std::int64_t& seconds, bool& withTime)
     return true;
 }
 
+void SplitSeconds(std::int64_t seconds, QDate& date, QTime& time)
+{
+    date = QDate::fromJulianDay(seconds / SecondsPerDay);
+    time = QTime(0, 0).addSecs(int(seconds % SecondsPerDay));
+}
+
 QString DateText(std::int64_t seconds, bool withTime)
 {
-    const QDate date = QDate::fromJulianDay(seconds / SecondsPerDay);
-    const int s = int(seconds % SecondsPerDay);
-    char text[20];
-    if (withTime)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), s / 3600,
-                      s / 60 % 60, s % 60);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(text);
+    QDate date;
+    QTime time;
+    SplitSeconds(seconds, date, time);
+    return QString::fromLatin1(Statement::IsoText(date, time, withTime));
 }
 
 }  // namespace
 
-void RowStore::Reset(const std::vector<bool>& dateColumns)
+void RowStore::Reset(const std::vector<bool>& dateColumns, bool intern)
 {
     columns_.clear();
     columns_.resize(dateColumns.size());
-    for (size_t c = 0; c < dateColumns.size(); ++c) columns_[c].dates = dateColumns[c];
+    for (size_t c = 0; c < dateColumns.size(); ++c) {
+        columns_[c].dates = dateColumns[c];
+        columns_[c].interning = intern;
+    }
     rows_ = 0;
+    intern_ = intern;
 }
 
 void RowStore::ClearRows()
@@ -71,8 +76,8 @@ void RowStore::ClearRows()
         c.types.clear();
         c.values.clear();
         c.texts.clear();
-        c.seen.clear();
-        c.interning = true;
+        if (!c.seen.empty()) c.seen.clear();
+        c.interning = intern_;
     }
     rows_ = 0;
 }
@@ -189,11 +194,8 @@ QVariant RowStore::Value(int row, int column) const
     switch (c.types[size_t(row)]) {
     case Type::Null: return {};
     case Type::Integer: return QVariant(qint64(v));
-    case Type::Float: return QVariant(std::bit_cast<double>(v));
-    case Type::Text: {
-        const std::string_view text = TextAt(c, v);
-        return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    }
+    case Type::Float: return QVariant(Float(row, column));
+    case Type::Text: return QVariant(Text(row, column));
     case Type::Date: return QVariant(DateText(std::int64_t(v), false));
     case Type::DateTime: return QVariant(DateText(std::int64_t(v), true));
     }
@@ -206,4 +208,18 @@ std::vector<QVariant> RowStore::Row(int row) const
     values.reserve(columns_.size());
     for (int c = 0; c < ColumnCount(); ++c) values.push_back(Value(row, c));
     return values;
+}
+
+double RowStore::Float(int row, int column) const { return std::bit_cast<double>(columns_[size_t(column)].values[size_t(row)]); }
+
+QString RowStore::Text(int row, int column) const
+{
+    const Column& c = columns_[size_t(column)];
+    const std::string_view text = TextAt(c, c.values[size_t(row)]);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void RowStore::DateParts(int row, int column, QDate& date, QTime& time) const
+{
+    SplitSeconds(std::int64_t(columns_[size_t(column)].values[size_t(row)]), date, time);
 }

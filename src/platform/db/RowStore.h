@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QTime>
 #include <QVariant>
 #include <cstdint>
 #include <string>
@@ -17,8 +19,9 @@ class RowStore {
 public:
     enum class Type : std::uint8_t { Null, Integer, Float, Text, Date, DateTime };
 
-    // Empties the store for a result of `columns` columns; `dateColumns` marks the date columns.
-    void Reset(const std::vector<bool>& dateColumns);
+    // Empties the store for a result of as many columns as `dateColumns` marks as dates or not.
+    // Without `intern`, repeated texts are not looked for (a store that holds one row at a time).
+    void Reset(const std::vector<bool>& dateColumns, bool intern = true);
     // Drops the rows, keeping the columns and the memory (for reading one row at a time).
     void ClearRows();
 
@@ -37,6 +40,11 @@ public:
     // The stored value as a variant: null, qint64, double, or QString (dates as their ISO text).
     QVariant Value(int row, int column) const;
     std::vector<QVariant> Row(int row) const;
+    // Typed reads without a QVariant, each for the cells of its own type.
+    qint64 Integer(int row, int column) const { return qint64(columns_[size_t(column)].values[size_t(row)]); }
+    double Float(int row, int column) const;
+    QString Text(int row, int column) const;
+    void DateParts(int row, int column, QDate& date, QTime& time) const;
 
 private:
     struct TextHash {
@@ -61,4 +69,5 @@ private:
 
     std::vector<Column> columns_;
     int rows_ = 0;
+    bool intern_ = true;
 };

@@ -1,6 +1,7 @@
 #include "Statement.h"
 #include "DbError.h"
 #include <QDateTime>
+#include <cstdio>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -59,14 +60,32 @@ void Statement::Reset()
     sqlite3_clear_bindings(stmt_);
 }
 
+QByteArray Statement::IsoText(const QDate& date, const QTime& time, bool withTime)
+{
+    if (date.year() < 1 || date.year() > 9999) {
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return (withTime ? day + u' ' + time.toString(QStringLiteral("hh:mm:ss")) : day).toUtf8();
+    }
+    char text[20];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
+                      time.minute(), time.second());
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QByteArray(text);
+}
+
 QByteArray Statement::StoredText(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? IsoText(date, QTime(0, 0), false) : QByteArray();
+    }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        return dt.toString(f).toUtf8();
+        if (!dt.isValid()) return {};
+        return IsoText(dt.date(), dt.time(), dt.time() != QTime(0, 0));
     }
     default: return value.toString().toUtf8();
     }

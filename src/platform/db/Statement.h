@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QDate;
+class QTime;
 class QVariant;
 
 struct sqlite3;
@@ -24,6 +26,8 @@ public:
     // The text a value that is no number is stored as: a date "yyyy-MM-dd", a date and time
     // "yyyy-MM-dd hh:mm:ss" (a time of midnight is left out), anything else its text.
     static QByteArray StoredText(const QVariant& value);
+    // "yyyy-MM-dd", with " hh:mm:ss" when `withTime`.
+    static QByteArray IsoText(const QDate& date, const QTime& time, bool withTime);
     sqlite3_stmt* Handle() const { return stmt_; }
     sqlite3* Database() const { return db_; }
 
