@@ -25,6 +25,11 @@ void TableInsert::SetValue(int column, const QVariant& value) { statement_->Bind
 
 void TableInsert::Execute()
 {
-    statement_->Step();
+    try {
+        statement_->Step();
+    } catch (...) {
+        statement_->Reset();  // a refused row's values must not pass to the next
+        throw;
+    }
     statement_->Reset();
 }
