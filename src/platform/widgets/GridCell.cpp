@@ -42,9 +42,11 @@ bool NumberOf(const QVariant& raw, double& number)
 
 QString DateText(const QVariant& raw, const GridColumn& column)
 {
-    const QDateTime dt = DbValue::ToDateTime(raw);
-    if (!dt.isValid()) return raw.toString();
-    if (!column.displayFormat.isEmpty()) return Formats::DateTime(dt, column.displayFormat);
+    QDate date;
+    QTime time;
+    if (!DbValue::DateParts(raw, date, time)) return raw.toString();
+    // Only the parts are formatted: in UTC the value costs no time-zone look-up per cell.
+    if (!column.displayFormat.isEmpty()) return Formats::DateTime(QDateTime(date, time, Qt::UTC), column.displayFormat);
     return DbValue::Text(raw, FieldKind::DateTime);
 }
 
