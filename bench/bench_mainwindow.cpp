@@ -38,6 +38,12 @@ int main(int argc, char** argv)
     form.resize(1280, 800);
     TimeIt("open the list on the root (show)", [&] { form.show(); });
     std::printf("  rows: %d\n", form.qryAsset.RecordCount());
+    {
+        // The share of the data layer in opening the list: its rows loaded without the window.
+        Query rows(&DM->AdoConn);
+        rows.SetSQL(form.qryAsset.SQL());
+        TimeIt("load the list's rows alone", [&] { rows.Open(); });
+    }
     QTreeWidgetItem* category = FindNode(form.cxTreeList1, QString::number(fixture.CategoryWithDescendants()), QStringLiteral("01"));
     TimeIt("focus a category with descendants", [&] { form.cxTreeList1->setCurrentItem(category); });
     std::printf("  rows: %d  filter: %s\n", form.qryAsset.RecordCount(), qPrintable(form.FilterIDs()));
