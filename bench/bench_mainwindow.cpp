@@ -38,12 +38,6 @@ int main(int argc, char** argv)
     form.resize(1280, 800);
     TimeIt("open the list on the root (show)", [&] { form.show(); });
     std::printf("  rows: %d\n", form.qryAsset.RecordCount());
-    {
-        // The share of the data layer in opening the list: its rows loaded without the window.
-        Query rows(&DM->AdoConn);
-        rows.SetSQL(form.qryAsset.SQL());
-        TimeIt("load the list's rows alone", [&] { rows.Open(); });
-    }
     QTreeWidgetItem* category = FindNode(form.cxTreeList1, QString::number(fixture.CategoryWithDescendants()), QStringLiteral("01"));
     TimeIt("focus a category with descendants", [&] { form.cxTreeList1->setCurrentItem(category); });
     std::printf("  rows: %d  filter: %s\n", form.qryAsset.RecordCount(), qPrintable(form.FilterIDs()));
@@ -73,5 +67,12 @@ int main(int argc, char** argv)
     const QString file = fixture.Folder() + QStringLiteral("list.xlsx");
     TimeIt("export the list to Excel", [&] { ExportGridToExcel(*form.tvMain, file); });
     std::printf("%-40s %10.1f MB\n", "peak memory after the export", PeakMemoryMB());
+    {
+        // The share of the data layer in opening the list: its rows loaded without the window
+        // (last, as it holds a second copy of the rows).
+        Query rows(&DM->AdoConn);
+        rows.SetSQL(form.qryAsset.SQL());
+        TimeIt("load the list's rows alone", [&] { rows.Open(); });
+    }
     return ids.size() == assets ? 0 : 1;
 }
