@@ -382,6 +382,7 @@ void TzcGetOld::actSearchExecute()
 {
     HourGlass hourGlass;
     Connection& conn = DM->AdoConn;
+    const LargePageCache cache(conn, 64 * 1024);
     conn.BeginTrans();
     if (!DeleteLastRun(hourGlass)) return;
     runMonth_ = ui->dxbbDate->date();

@@ -343,6 +343,22 @@ private slots:
         QCOMPARE(q.Text(2, 0), QStringLiteral("-|-|y"));
     }
 
+
+    void largePageCacheIsGivenBack()
+    {
+        const auto cacheSize = [&] {
+            Query q(&conn);
+            q.SetSQL(QStringLiteral("PRAGMA cache_size"));
+            q.Open();
+            return q.Fields(0).AsInteger();
+        };
+        const qint64 before = cacheSize();
+        {
+            const LargePageCache cache(conn, 4096);
+            QCOMPARE(cacheSize(), -4096);
+        }
+        QCOMPARE(cacheSize(), before);
+    }
 };
 
 QTEST_MAIN(TestQueryStorage)

@@ -71,3 +71,19 @@ int Connection::Execute(const QString& sql)
 }
 
 qint64 Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
+
+LargePageCache::LargePageCache(Connection& connection, int kib) : connection_(connection)
+{
+    Statement size(connection.Handle(), QStringLiteral("PRAGMA cache_size"));
+    if (size.Step()) former_ = sqlite3_column_int(size.Handle(), 0);
+    connection.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(-kib));
+}
+
+LargePageCache::~LargePageCache()
+{
+    try {
+        if (connection_.Connected()) connection_.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(former_));
+    } catch (const DbError&) {
+        // The cache keeps its size; nothing is lost.
+    }
+}
