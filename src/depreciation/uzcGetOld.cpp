@@ -435,6 +435,7 @@ void TzcGetOld::KeepOnlyTheDelete()
         try {
             conn.RollbackTrans();
         } catch (const std::exception&) {
+            // SQLite has ended the transaction itself: nothing of the run is left to undo.
         }
     }
 }
