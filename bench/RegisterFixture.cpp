@@ -39,7 +39,8 @@ void Fill(const QString& path, int assets)
                        -1, &st, nullptr);
     for (int i = 1; i <= assets; ++i) {
         const QByteArray code = QString::number(i).rightJustified(6, u'0').toUtf8();
-        const QByteArray name = QStringLiteral("资产%1号").arg(i % 5000).toUtf8();
+        // Names as the floor's register has them, so that both search the same kind of text.
+        const QByteArray name = QStringLiteral("资产名称%1").arg(i).toUtf8();
         const QByteArray date = QStringLiteral("20%1-%2-15").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QChar(u'0')).toUtf8();
         const double price = 100.0 + (i % 997);
         sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);

@@ -28,8 +28,13 @@ bool ExecSQLList(const QStringList& List)
         // The statements are undone either way: SQLite ends a transaction it had to abort itself.
     }
     hourGlass.Restore();
-    CurrentPrompts().Message(SqlFailureCaption(), SqlFailureText(reason), Prompts::Information, Prompts::Ok);
+    ShowSqlFailure(reason);
     return false;
+}
+
+void ShowSqlFailure(const QString& reason)
+{
+    CurrentPrompts().Message(SqlFailureCaption(), SqlFailureText(reason), Prompts::Information, Prompts::Ok);
 }
 
 bool RecordExists(const QString& SQL)

@@ -19,3 +19,5 @@ int FillTreeList(TreeList* Tree, Query* DataSet, const QString& Prefix, bool Bes
 // The caption and the text of the failure box of ExecSQL.
 inline QString SqlFailureCaption() { return QStringLiteral("提示信息"); }
 inline QString SqlFailureText(const QString& reason) { return QStringLiteral("SQL 提交错误！( ") + reason + QStringLiteral(" )"); }
+// Shows the failure box of ExecSQL for a failed write.
+void ShowSqlFailure(const QString& reason);

@@ -6,7 +6,9 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TableInsert.h"
 #include "platform/os/PathHelper.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Formats.h"
@@ -25,6 +27,7 @@
 #include <QWidgetAction>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -117,6 +120,15 @@ const CopiedColumn CopiedColumns[] = {
 
 QString Name(const char* latin) { return QString::fromLatin1(latin); }
 
+// The columns of GetJTOld a run writes.
+QStringList WrittenColumns()
+{
+    QStringList columns = {QStringLiteral("ID"), QStringLiteral("zcID")};
+    for (const CopiedColumn& c : CopiedColumns) columns << Name(c.target);
+    for (const char* computed : {"CurrMonth", "CurrYear", "ThisMonthMoney", "LeiJiMoney", "JingValue"}) columns << Name(computed);
+    return columns;
+}
+
 // A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30).
 QVariant CopiedValue(const Field& field, CopyKind kind)
 {
@@ -126,8 +138,10 @@ QVariant CopiedValue(const Field& field, CopyKind kind)
     case CopyKind::Float: return field.AsFloat();
     case CopyKind::Money: return RoundMoney(field.AsFloat());
     case CopyKind::Date: {
-        const QDateTime value = field.AsDateTime();
-        return value.isValid() ? QVariant(value) : QVariant(QDate(1899, 12, 30));
+        QDate date;
+        QTime time;
+        if (!field.AsDateParts(date, time)) return QDate(1899, 12, 30);
+        return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
     }
     }
     return {};
@@ -148,7 +162,6 @@ TzcGetOld::TzcGetOld(QWidget* parent)
       actExport(new QAction(QStringLiteral("导出"), this)),
       ADOQuery1(&DM->AdoConn),
       qryOriginal(&DM->AdoConn),
-      qryOld(&DM->AdoConn),
       ui(std::make_unique<Ui::TzcGetOld>())
 {
     ui->setupUi(this);
@@ -381,19 +394,23 @@ bool TzcGetOld::SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QStr
 
 // ---- the run
 
+// The run is one transaction from the delete of the last run's rows to the last new row, so that
+// a run of another copy of the program cannot mix its rows in. The assets are read one at a time
+// and each row goes straight to the table; the grid then shows the rows from the table.
 void TzcGetOld::actSearchExecute()
 {
-    // Appending to rows that could not be deleted would mix two runs in one list.
-    if (!ExecSQL(QStringLiteral("Delete From GetJTOld"))) return;
     HourGlass hourGlass;
+    Connection& conn = DM->AdoConn;
+    const LargePageCache cache(conn, 64 * 1024);
+    conn.BeginTrans();
+    if (!DeleteLastRun(hourGlass)) return;
     runMonth_ = ui->dxbbDate->date();
     try {
-        OpenQuery(qryOriginal, QStringLiteral(" select * From Asset where not IsClear ") + AssetFilter());
-        OpenQuery(qryOld, QStringLiteral("select * from GetJTOld where 1=2"));
+        conn.Execute(QStringLiteral("savepoint NewRows"));
         AppendRows();
+        conn.CommitTrans();
     } catch (...) {
-        qryOriginal.Close();
-        qryOld.Close();
+        KeepOnlyTheDelete();
         // The last run's rows are gone from the table: the grid must not go on showing them.
         try {
             OpenRows();
@@ -402,9 +419,44 @@ void TzcGetOld::actSearchExecute()
         }
         throw;
     }
-    qryOriginal.Close();
-    qryOld.Close();
     OpenRows();
+}
+
+// Appending to rows that could not be deleted would mix two runs in one list: a failed delete
+// ends the run with the last rows kept, and shows the execute routine's failure box.
+bool TzcGetOld::DeleteLastRun(HourGlass& hourGlass)
+{
+    Connection& conn = DM->AdoConn;
+    try {
+        conn.Execute(QStringLiteral("Delete From GetJTOld"));
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            conn.RollbackTrans();
+        } catch (const std::exception&) {
+            // Nothing was written either way.
+        }
+        hourGlass.Restore();
+        ShowSqlFailure(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// A failed run writes none of its rows; the table stays emptied as at the start of every run.
+// When SQLite has already ended the transaction on its own, nothing of the run is left either.
+void TzcGetOld::KeepOnlyTheDelete()
+{
+    Connection& conn = DM->AdoConn;
+    try {
+        conn.Execute(QStringLiteral("rollback to NewRows"));
+        conn.CommitTrans();
+    } catch (const std::exception&) {
+        try {
+            conn.RollbackTrans();
+        } catch (const std::exception&) {
+            // SQLite has ended the transaction itself: nothing of the run is left to undo.
+        }
+    }
 }
 
 QString TzcGetOld::AssetFilter() const
@@ -418,71 +470,68 @@ QString TzcGetOld::AssetFilter() const
            codeCondition;
 }
 
-// The fields a run reads and writes, found by name once per run rather than once per asset.
-// Each reads or writes the current record of its query.
+// The fields a run reads and the columns it writes, found by name once per run rather than once
+// per asset. The fields read the asset the run stands on; the columns are those of the row insert.
 struct TzcGetOld::TRunFields {
-    TRunFields(Query& asset, Query& row)
-        : AssetID(asset.FieldByName(QStringLiteral("ID"))),
+    TRunFields(Query& asset, TableInsert& row)
+        : Row(row),
+          AssetID(asset.FieldByName(QStringLiteral("ID"))),
           UseYear(asset.FieldByName(QStringLiteral("zcUseYear"))),
           InZDate(asset.FieldByName(QStringLiteral("zcInZDate"))),
           Amount(asset.FieldByName(QStringLiteral("zcAmount"))),
           Netsalvage(asset.FieldByName(QStringLiteral("zcNetsalvage"))),
           YiZheJiu(asset.FieldByName(QStringLiteral("zcYiZheJiu"))),
           OldTypeID(asset.FieldByName(QStringLiteral("zcOldTypeID"))),
-          ID(row.FieldByName(QStringLiteral("ID"))),
-          zcID(row.FieldByName(QStringLiteral("zcID"))),
-          CurrMonth(row.FieldByName(QStringLiteral("CurrMonth"))),
-          CurrYear(row.FieldByName(QStringLiteral("CurrYear"))),
-          ThisMonthMoney(row.FieldByName(QStringLiteral("ThisMonthMoney"))),
-          LeiJiMoney(row.FieldByName(QStringLiteral("LeiJiMoney"))),
-          JingValue(row.FieldByName(QStringLiteral("JingValue")))
+          ID(row.Column(QStringLiteral("ID"))),
+          zcID(row.Column(QStringLiteral("zcID"))),
+          CurrMonth(row.Column(QStringLiteral("CurrMonth"))),
+          CurrYear(row.Column(QStringLiteral("CurrYear"))),
+          ThisMonthMoney(row.Column(QStringLiteral("ThisMonthMoney"))),
+          LeiJiMoney(row.Column(QStringLiteral("LeiJiMoney"))),
+          JingValue(row.Column(QStringLiteral("JingValue")))
     {
         for (const CopiedColumn& c : CopiedColumns)
-            Copied.push_back({row.FieldByName(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
+            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
     }
 
     struct Copy {
-        Field target;
+        int target;
         Field source;
         CopyKind kind;
     };
+    TableInsert& Row;
     Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
-    Field ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
+    int ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
     std::vector<Copy> Copied;
 };
 
 void TzcGetOld::AppendRows()
 {
     if (!GetOldOptions) CreateGetOldOptions();
-    TRunFields fields(qryOriginal, qryOld);
-    // One transaction for the whole run: a commit per row would take minutes on a large register,
-    // and a failure leaves no half-written run behind.
-    Connection& conn = DM->AdoConn;
-    conn.BeginTrans();
-    try {
-        for (qryOriginal.First(); !qryOriginal.Eof(); qryOriginal.Next()) AppendRow(fields);
-        conn.CommitTrans();
-    } catch (...) {
-        conn.RollbackTrans();
-        throw;
-    }
+    TableInsert qryOld(DM->AdoConn, QStringLiteral("GetJTOld"), WrittenColumns());
+    qryOriginal.SetConnection(&DM->AdoConn);
+    qryOriginal.SetSQL(QStringLiteral(" select * From Asset where not IsClear ") + AssetFilter());
+    std::optional<TRunFields> fields;
+    qryOriginal.ForEachRow([&] {
+        if (!fields) fields.emplace(qryOriginal, qryOld);
+        AppendRow(*fields);
+    });
 }
 
 void TzcGetOld::AppendRow(TRunFields& fields)
 {
     QString guid;
     NewGuidString(guid);
-    qryOld.Append();
-    fields.ID.SetValue(guid);
-    fields.zcID.SetValue(fields.AssetID.AsInteger());
+    fields.Row.SetValue(fields.ID, guid);
+    fields.Row.SetValue(fields.zcID, fields.AssetID.AsInteger());
     CopyAssetColumns(fields);
     Calculate(fields);
-    qryOld.Post();
+    fields.Row.Execute();
 }
 
 void TzcGetOld::CopyAssetColumns(TRunFields& fields)
 {
-    for (TRunFields::Copy& c : fields.Copied) c.target.SetValue(CopiedValue(c.source, c.kind));
+    for (const TRunFields::Copy& c : fields.Copied) fields.Row.SetValue(c.target, CopiedValue(c.source, c.kind));
 }
 
 void TzcGetOld::Calculate(TRunFields& fields)
@@ -490,7 +539,10 @@ void TzcGetOld::Calculate(TRunFields& fields)
     TGetOldOptions& calc = *GetOldOptions;
     const int useYears = ClampToInt(fields.UseYear.AsInteger());
     calc.UseYears = useYears;
-    calc.SetStartDate(DateToTDateTime(fields.InZDate.AsDateTime().date()));
+    QDate startDate;
+    QTime startTime;
+    fields.InZDate.AsDateParts(startDate, startTime);
+    calc.SetStartDate(DateToTDateTime(startDate));
     calc.AccrualDate = DateToTDateTime(runMonth_);
     calc.OriginalValue = RoundMoney(fields.Amount.AsFloat());
     calc.SetResidualRate(fields.Netsalvage.AsFloat());
@@ -498,11 +550,11 @@ void TzcGetOld::Calculate(TRunFields& fields)
     calc.SetMethod(MethodOf(fields.OldTypeID.AsInteger(), useYears));
     calc.Calculate();
 
-    fields.CurrMonth.SetValue(QString::number(calc.Months));
-    fields.CurrYear.SetValue(QString::number(calc.Years));
-    fields.ThisMonthMoney.SetValue(RoundMoney(calc.ThisMonth));
-    fields.LeiJiMoney.SetValue(RoundMoney(calc.Accumulated));
-    fields.JingValue.SetValue(RoundMoney(calc.OriginalValue - calc.Accumulated));
+    fields.Row.SetValue(fields.CurrMonth, QString::number(calc.Months));
+    fields.Row.SetValue(fields.CurrYear, QString::number(calc.Years));
+    fields.Row.SetValue(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
+    fields.Row.SetValue(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
+    fields.Row.SetValue(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));
 }
 
 void TzcGetOld::OpenRows()

@@ -13,6 +13,8 @@ class TzcGetOld;
 }
 
 class DataGrid;
+class HourGlass;
+class TableInsert;
 class QMenu;
 class QToolButton;
 class QTreeWidgetItem;
@@ -69,8 +71,7 @@ public:
     TreeList* dxbbDepTree;
     DataGrid* tvMain;
     Query ADOQuery1;    // the rows of the last run, shown and printed
-    Query qryOriginal;  // the assets of a run
-    Query qryOld;       // appends the rows to GetJTOld
+    Query qryOriginal;  // the assets of a run, read one at a time
     Report RMReport1;
     QStringList TypeFilterIDs;
     QStringList DepFilterIDs;
@@ -96,6 +97,8 @@ private:
     // The run, step by step.
     QString AssetFilter() const;
     struct TRunFields;
+    bool DeleteLastRun(HourGlass& hourGlass);
+    void KeepOnlyTheDelete();
     void AppendRows();
     void AppendRow(TRunFields& fields);
     void CopyAssetColumns(TRunFields& fields);

@@ -552,6 +552,26 @@ private slots:
         QCOMPARE(f.StoredRows(), 6);
         QCOMPARE(f.form->tvMain->RowCount(), 6);
     }
+
+    void runCommitsTheDeleteAndTheRowsTogether()
+    {
+        // Another copy of the program sees the last run or the new one, never a mix: SQLite counts
+        // each committed write in the file's header.
+        RunFixture f;
+        f.Run();
+        const auto commits = [&] {
+            QFile file(f.folder.File("tarvik.mdb"));
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(24)) return -1LL;
+            const QByteArray counter = file.read(4);
+            return (qint64(quint8(counter[0])) << 24) | (quint8(counter[1]) << 16) | (quint8(counter[2]) << 8) | quint8(counter[3]);
+        };
+        const qint64 before = commits();
+        QVERIFY(before > 0);
+        f.Run(QDate(2022, 1, 1));
+        QCOMPARE(commits() - before, 1);
+        QCOMPARE(f.StoredRows(), 6);
+        QCOMPARE(f.folder.Scalar("select count(*) from GetJTOld where CurrMonth='24'"), QStringLiteral("6"));
+    }
 };
 
 QTEST_MAIN(TestZcGetOld)

@@ -35,7 +35,8 @@ void Connection::OpenHandle(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
+    // The program uses its connection from one thread only: SQLite need not lock it per call.
+    const int rc = sqlite3_open_v2(utf8.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -102,3 +103,19 @@ int Connection::Execute(const QString& sql)
 }
 
 qint64 Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
+
+LargePageCache::LargePageCache(Connection& connection, int kib) : connection_(connection)
+{
+    Statement size(connection.Handle(), QStringLiteral("PRAGMA cache_size"));
+    if (size.Step()) former_ = sqlite3_column_int(size.Handle(), 0);
+    connection.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(-kib));
+}
+
+LargePageCache::~LargePageCache()
+{
+    try {
+        if (connection_.Connected()) connection_.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(former_));
+    } catch (const DbError&) {
+        // The cache keeps its size; nothing is lost.
+    }
+}

@@ -40,3 +40,18 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
 };
+
+// A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's
+// default of 2 MB makes a write of many rows put pages out and read them back before the commit.
+// The former size comes back after it, and with it the memory.
+class LargePageCache {
+public:
+    LargePageCache(Connection& connection, int kib);
+    ~LargePageCache();
+    LargePageCache(const LargePageCache&) = delete;
+    LargePageCache& operator=(const LargePageCache&) = delete;
+
+private:
+    Connection& connection_;
+    int former_ = 0;
+};

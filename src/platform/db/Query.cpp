@@ -26,50 +26,29 @@ FieldKind KindOfDeclaredType(const char* declared, int storageClass)
     }
 }
 
-QVariant ReadColumn(sqlite3_stmt* st, int column)
+// The columns declared as dates: their canonical ISO texts are stored as dates.
+std::vector<bool> DateColumns(sqlite3_stmt* st)
 {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, column));
-    case SQLITE_NULL: return QVariant();
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, column)));
+    std::vector<bool> dates;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const char* declared = sqlite3_column_decltype(st, c);
+        dates.push_back(declared && KindOfDeclaredType(declared, SQLITE_NULL) == FieldKind::DateTime);
     }
-    }
+    return dates;
 }
 
-void Bind(sqlite3_stmt* st, int index, const QVariant& value)
+// The storage class of a column's first value that is not Null, for columns without a declared type.
+int FirstStorageClass(const RowStore& rows, int column)
 {
-    if (value.isNull()) {
-        sqlite3_bind_null(st, index);
-        return;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        switch (rows.TypeOf(row, column)) {
+        case RowStore::Type::Null: continue;
+        case RowStore::Type::Integer: return SQLITE_INTEGER;
+        case RowStore::Type::Float: return SQLITE_FLOAT;
+        default: return SQLITE_TEXT;
+        }
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, index, value.toBool() ? 1 : 0); break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: sqlite3_bind_int64(st, index, value.toLongLong()); break;
-    case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, index, value.toDouble()); break;
-    case QMetaType::QDate: {
-        const QByteArray t = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        const QByteArray t = dt.toString(f).toUtf8();
-        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        const QByteArray t = value.toString().toUtf8();
-        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    }
+    return SQLITE_NULL;
 }
 
 int Digits(const QString& s, int from, int count)
@@ -87,30 +66,47 @@ int Digits(const QString& s, int from, int count)
 
 namespace DbValue {
 
-QDateTime ToDateTime(const QVariant& raw)
+bool DateParts(const QVariant& raw, QDate& date, QTime& time)
 {
-    if (raw.isNull()) return {};
-    if (raw.typeId() == QMetaType::QDateTime) return raw.toDateTime();
-    if (raw.typeId() == QMetaType::QDate) return QDateTime(raw.toDate(), QTime(0, 0));
-    if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::LongLong) {
+    date = QDate();
+    time = QTime(0, 0);
+    if (raw.isNull()) return false;
+    switch (raw.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = raw.toDateTime();
+        date = dt.date();
+        time = dt.time();
+        return dt.isValid();
+    }
+    case QMetaType::QDate: date = raw.toDate(); return date.isValid();
+    case QMetaType::Double:
+    case QMetaType::LongLong: {
         // A day number counted from 1899-12-30 with the time as fraction.
         const double days = raw.toDouble();
-        const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
-        const int ms = int(std::llround((days - std::floor(days)) * 86400000.0));
-        return QDateTime(date, QTime(0, 0).addMSecs(ms));
+        date = QDate(1899, 12, 30).addDays(qint64(std::floor(days)));
+        time = QTime(0, 0).addMSecs(int(std::llround((days - std::floor(days)) * 86400000.0)));
+        return date.isValid();
+    }
+    default: break;
     }
     const QString s = raw.toString().trimmed();
-    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return {};
-    const QDate date(Digits(s, 0, 4), Digits(s, 5, 2), Digits(s, 8, 2));
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return false;
+    date = QDate(Digits(s, 0, 4), Digits(s, 5, 2), Digits(s, 8, 2));
+    if (!date.isValid()) return false;
     if (s.size() >= 16 && (s[10] == u' ' || s[10] == u'T')) {
         const int h = Digits(s, 11, 2), m = Digits(s, 14, 2);
         const int sec = s.size() >= 19 ? Digits(s, 17, 2) : 0;
         time = QTime(h, m, sec < 0 ? 0 : sec);
         if (!time.isValid()) time = QTime(0, 0);
     }
-    return QDateTime(date, time);
+    return true;
+}
+
+QDateTime ToDateTime(const QVariant& raw)
+{
+    QDate date;
+    QTime time;
+    return DateParts(raw, date, time) ? QDateTime(date, time) : QDateTime();
 }
 
 QVariant Typed(const QVariant& raw, FieldKind kind)
@@ -136,10 +132,11 @@ QString Text(const QVariant& raw, FieldKind kind)
     case FieldKind::Float: return QString::number(raw.toDouble(), 'g', 15);
     case FieldKind::Boolean: return Typed(raw, kind).toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::DateTime: {
-        const QDateTime dt = ToDateTime(raw);
-        if (!dt.isValid()) return raw.toString();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QDate date;
+        QTime time;
+        if (!DateParts(raw, date, time)) return raw.toString();
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return time == QTime(0, 0) ? day : day + u' ' + time.toString(QStringLiteral("hh:mm:ss"));
     }
     default:
         if (raw.typeId() == QMetaType::Double) return QString::number(raw.toDouble(), 'g', 15);
@@ -155,18 +152,52 @@ QString Field::FieldName() const { return query_->FieldName(index_); }
 FieldKind Field::Kind() const { return query_->Kind(index_); }
 QString Field::DisplayLabel() const { return query_->DisplayLabel(index_); }
 void Field::SetDisplayLabel(const QString& label) { query_->SetDisplayLabel(index_, label); }
-const QVariant& Field::Raw() const { return query_->CurrentRaw(index_); }
-bool Field::IsNull() const { return Raw().isNull(); }
+QVariant Field::Raw() const { return query_->CurrentRaw(index_); }
 QVariant Field::Value() const { return DbValue::Typed(Raw(), Kind()); }
-QString Field::AsString() const { return DbValue::Text(Raw(), Kind()); }
-double Field::AsFloat() const { return Raw().toDouble(); }
 bool Field::AsBoolean() const { return DbValue::Typed(Raw(), FieldKind::Boolean).toBool(); }
 QDateTime Field::AsDateTime() const { return DbValue::ToDateTime(Raw()); }
 void Field::SetValue(const QVariant& value) { query_->SetCurrentRaw(index_, value); }
 
+// The readers below take the stored cell directly where its type allows, else the raw value.
+
+bool Field::IsNull() const
+{
+    const int row = query_->StoredRow();
+    return row >= 0 ? query_->rows_.IsNull(row, index_) : Raw().isNull();
+}
+
+QString Field::AsString() const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0 && Kind() == FieldKind::Text && query_->rows_.TypeOf(row, index_) == RowStore::Type::Text)
+        return query_->rows_.Text(row, index_);
+    return DbValue::Text(Raw(), Kind());
+}
+
+double Field::AsFloat() const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        switch (query_->rows_.TypeOf(row, index_)) {
+        case RowStore::Type::Integer: return double(query_->rows_.Integer(row, index_));
+        case RowStore::Type::Float: return query_->rows_.Float(row, index_);
+        default: break;
+        }
+    }
+    return Raw().toDouble();
+}
+
 qint64 Field::AsInteger() const
 {
-    const QVariant& raw = Raw();
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        switch (query_->rows_.TypeOf(row, index_)) {
+        case RowStore::Type::Integer: return query_->rows_.Integer(row, index_);
+        case RowStore::Type::Float: return qint64(std::llround(query_->rows_.Float(row, index_)));
+        default: break;
+        }
+    }
+    const QVariant raw = Raw();
     if (raw.isNull()) return 0;
     if (raw.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -178,36 +209,41 @@ qint64 Field::AsInteger() const
     return raw.toLongLong();
 }
 
+bool Field::AsDateParts(QDate& date, QTime& time) const
+{
+    const int row = query_->StoredRow();
+    if (row >= 0) {
+        const RowStore::Type type = query_->rows_.TypeOf(row, index_);
+        if (type == RowStore::Type::Date || type == RowStore::Type::DateTime) {
+            query_->rows_.DateParts(row, index_, date, time);
+            return true;
+        }
+    }
+    return DbValue::DateParts(Raw(), date, time);
+}
+
 // ---- Query
 
 Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
 Query::~Query() = default;
 
-void Query::Open()
+std::unique_ptr<Statement> Query::Prepare() const
 {
-    Close();
     if (!connection_) throw DbError(QStringLiteral("查询没有连接到数据库。"));
-    Statement st(connection_->Handle(), sql_);
-    sqlite3_stmt* h = st.Handle();
-    const int columns = sqlite3_column_count(h);
-    if (columns == 0) throw DbError(QStringLiteral("该 SQL 语句不返回记录：%1").arg(sql_));
-    std::vector<std::vector<QVariant>> rows;
-    while (st.Step()) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(ReadColumn(h, c));
-        rows.push_back(std::move(row));
-    }
+    auto st = std::make_unique<Statement>(connection_->Handle(), sql_);
+    if (sqlite3_column_count(st->Handle()) == 0) throw DbError(QStringLiteral("该 SQL 语句不返回记录：%1").arg(sql_));
+    return st;
+}
+
+// The fields of the statement's columns, with kinds from the declared types or else from the
+// loaded values.
+void Query::SetFields(sqlite3_stmt* h)
+{
     std::vector<FieldDef> fields;
-    for (int c = 0; c < columns; ++c) {
-        int storage = SQLITE_NULL;
-        for (const auto& row : rows) {
-            if (row[size_t(c)].isNull()) continue;
-            const int t = row[size_t(c)].typeId();
-            storage = t == QMetaType::LongLong ? SQLITE_INTEGER : t == QMetaType::Double ? SQLITE_FLOAT : SQLITE_TEXT;
-            break;
-        }
-        fields.push_back({QString::fromUtf8(sqlite3_column_name(h, c)), KindOfDeclaredType(sqlite3_column_decltype(h, c), storage), {}});
+    for (int c = 0; c < sqlite3_column_count(h); ++c) {
+        const char* declared = sqlite3_column_decltype(h, c);
+        const int storage = declared ? SQLITE_NULL : FirstStorageClass(rows_, c);
+        fields.push_back({QString::fromUtf8(sqlite3_column_name(h, c)), KindOfDeclaredType(declared, storage), {}});
     }
     // A repeated column name ("a.zcCode, b.zcCode") becomes "zcCode_1" and so on: every field can
     // be reached by its name, and the first keeps the name as it stands.
@@ -223,12 +259,44 @@ void Query::Open()
         fields[c].name += u'_' + QString::number(n);
     }
     fields_ = std::move(fields);
+}
+
+void Query::Open()
+{
+    Close();
+    const auto st = Prepare();
+    RowStore rows;
+    rows.Reset(DateColumns(st->Handle()));
+    while (st->Step()) rows.ReadRow(st->Handle());
     rows_ = std::move(rows);
+    SetFields(st->Handle());
     state_ = State::Browse;
     cursor_ = 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = IsEmpty();
     emit Reopened();
+}
+
+void Query::ForEachRow(const std::function<void()>& visit)
+{
+    Close();
+    const auto st = Prepare();
+    rows_.Reset(DateColumns(st->Handle()), false);
+    try {
+        while (st->Step()) {
+            rows_.ClearRows();
+            rows_.ReadRow(st->Handle());
+            if (fields_.empty()) SetFields(st->Handle());
+            state_ = State::Browse;
+            cursor_ = 0;
+            bof_ = eof_ = false;
+            visit();
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
 }
 
 void Query::Close()
@@ -236,7 +304,7 @@ void Query::Close()
     insertStatement_.reset();
     if (state_ == State::Inactive) return;
     state_ = State::Inactive;
-    rows_.clear();
+    rows_.Reset({});
     fields_.clear();
     editBuffer_.clear();
     cursor_ = 0;
@@ -247,22 +315,22 @@ void Query::Close()
 void Query::MoveTo(int row)
 {
     if (state_ == State::Edit || state_ == State::Insert) Post();
-    const int last = int(rows_.size()) - 1;
+    const int last = RecordCount() - 1;
     const int target = row < 0 ? 0 : (row > last ? std::max(last, 0) : row);
-    bof_ = rows_.empty() || (row <= 0);
-    eof_ = rows_.empty() || (row > last);
+    bof_ = IsEmpty() || (row <= 0);
+    eof_ = IsEmpty() || (row > last);
     if (target != cursor_) {
         cursor_ = target;
         emit CursorMoved(cursor_);
     }
 }
 
-void Query::First() { MoveTo(0); bof_ = true; eof_ = rows_.empty(); }
-void Query::Last() { MoveTo(int(rows_.size()) - 1); eof_ = true; bof_ = rows_.empty(); }
+void Query::First() { MoveTo(0); bof_ = true; eof_ = IsEmpty(); }
+void Query::Last() { MoveTo(RecordCount() - 1); eof_ = true; bof_ = IsEmpty(); }
 
 void Query::Next()
 {
-    if (cursor_ + 1 >= int(rows_.size())) {
+    if (cursor_ + 1 >= RecordCount()) {
         if (state_ == State::Edit || state_ == State::Insert) Post();
         eof_ = true;
         return;
@@ -314,15 +382,16 @@ QString Query::Text(int row, int column) const { return DbValue::Text(RawValue(r
 void Query::RequireRow() const
 {
     if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开。"));
-    if (rows_.empty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
+    if (IsEmpty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
 }
 
-const QVariant& Query::CurrentRaw(int column) const
+int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() ? cursor_ : -1; }
+
+QVariant Query::CurrentRaw(int column) const
 {
-    static const QVariant null;
     if (state_ == State::Edit || state_ == State::Insert) return editBuffer_[size_t(column)];
-    if (rows_.empty() || state_ == State::Inactive) return null;
-    return rows_[size_t(cursor_)][size_t(column)];
+    if (IsEmpty() || state_ == State::Inactive) return {};
+    return rows_.Value(cursor_, column);
 }
 
 void Query::SetCurrentRaw(int column, const QVariant& value)
@@ -339,8 +408,8 @@ void Query::Append()
     if (state_ == State::Edit || state_ == State::Insert) Post();
     editBuffer_.assign(fields_.size(), QVariant());
     modified_.assign(fields_.size(), false);
-    rows_.push_back(editBuffer_);
-    cursor_ = int(rows_.size()) - 1;
+    rows_.AppendRow(editBuffer_);
+    cursor_ = RecordCount() - 1;
     state_ = State::Insert;
     eof_ = bof_ = false;
     emit RowInserted(cursor_);
@@ -351,7 +420,7 @@ void Query::Edit()
 {
     if (state_ == State::Edit || state_ == State::Insert) return;
     RequireRow();
-    editBuffer_ = rows_[size_t(cursor_)];
+    editBuffer_ = rows_.Row(cursor_);
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
 }
@@ -360,10 +429,10 @@ void Query::Cancel()
 {
     if (state_ == State::Insert) {
         const int row = cursor_;
-        rows_.erase(rows_.begin() + row);
+        rows_.RemoveRow(row);
         state_ = State::Browse;
-        cursor_ = std::max(0, std::min(cursor_, int(rows_.size()) - 1));
-        eof_ = bof_ = rows_.empty();
+        cursor_ = std::max(0, std::min(cursor_, RecordCount() - 1));
+        eof_ = bof_ = IsEmpty();
         emit RowRemoved(row);
     } else if (state_ == State::Edit) {
         state_ = State::Browse;
@@ -408,7 +477,7 @@ void Query::PostInsert(const QString& table)
     }
     Statement& st = *insertStatement_;
     st.Reset();
-    for (size_t i = 0; i < values.size(); ++i) Bind(st.Handle(), int(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i) st.Bind(int(i) + 1, values[i]);
     st.Step();
     st.Reset();
     const int key = FindField(QStringLiteral("ID"));
@@ -429,8 +498,8 @@ void Query::PostEdit(const QString& table)
     if (sets.isEmpty()) return;
     Statement st(connection_->Handle(), QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')));
     int index = 1;
-    for (const auto& v : values) Bind(st.Handle(), index++, v);
-    Bind(st.Handle(), index, rows_[size_t(cursor_)][size_t(key)]);
+    for (const auto& v : values) st.Bind(index++, v);
+    st.Bind(index, rows_.Value(cursor_, key));
     st.Step();
 }
 
@@ -442,7 +511,7 @@ void Query::Post()
         PostInsert(table);
     else
         PostEdit(table);
-    rows_[size_t(cursor_)] = editBuffer_;
+    rows_.SetRow(cursor_, editBuffer_);
     state_ = State::Browse;
     emit RowChanged(cursor_);
 }
@@ -457,12 +526,12 @@ void Query::Delete()
     state_ = State::Browse;
     const int key = KeyColumn();
     Statement st(connection_->Handle(), QStringLiteral("delete from %1 where ID=?").arg(UpdateTable()));
-    Bind(st.Handle(), 1, rows_[size_t(cursor_)][size_t(key)]);
+    st.Bind(1, rows_.Value(cursor_, key));
     st.Step();
     const int row = cursor_;
-    rows_.erase(rows_.begin() + row);
-    if (cursor_ >= int(rows_.size())) cursor_ = std::max(0, int(rows_.size()) - 1);
-    eof_ = rows_.empty();
-    bof_ = rows_.empty();
+    rows_.RemoveRow(row);
+    if (cursor_ >= RecordCount()) cursor_ = std::max(0, RecordCount() - 1);
+    eof_ = IsEmpty();
+    bof_ = IsEmpty();
     emit RowRemoved(row);
 }

@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include "RowStore.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Connection;
 class Query;
 class Statement;
+struct sqlite3_stmt;
 
 enum class FieldKind { Integer, Float, DateTime, Boolean, Text };
 
@@ -29,17 +32,21 @@ public:
     double AsFloat() const;
     bool AsBoolean() const;
     QDateTime AsDateTime() const;  // invalid for Null or text that is no date
+    // The date and time without a time-zone look-up (a QDateTime in local time costs one per
+    // value); false for Null or text that is no date.
+    bool AsDateParts(QDate& date, QTime& time) const;
 
     void SetValue(const QVariant& value);  // only while editing or appending
     void Clear() { SetValue(QVariant()); }
 
 private:
-    const QVariant& Raw() const;
+    QVariant Raw() const;
     Query* query_;
     int index_;
 };
 
-// A data set loaded completely into memory (a static cursor) from one SELECT on the connection.
+// A data set loaded completely into memory (a static cursor) from one SELECT on the connection,
+// its cells kept compactly (RowStore): a value becomes a QVariant only when it is asked for.
 // A few forms edit rows in place (Append/Edit/Post/Delete); those writes go to the table named
 // after FROM, keyed by its column ID.
 class Query : public QObject {
@@ -56,13 +63,16 @@ public:
     QString SQL() const { return sql_; }
 
     void Open();  // throws DbError; the cursor stands on the first row
+    // Runs the SQL and visits its rows in turn without loading them: during a visit the cursor
+    // stands on the row, the only one held. The query is closed afterwards. Throws DbError.
+    void ForEachRow(const std::function<void()>& visit);
     void Close();
     bool Active() const { return state_ != State::Inactive; }
     State GetState() const { return state_; }
 
-    int RecordCount() const { return int(rows_.size()); }
-    bool IsEmpty() const { return rows_.empty(); }
-    int RecNo() const { return rows_.empty() ? 0 : cursor_ + 1; }  // 1-based; 0 when empty
+    int RecordCount() const { return rows_.RowCount(); }
+    bool IsEmpty() const { return rows_.RowCount() == 0; }
+    int RecNo() const { return IsEmpty() ? 0 : cursor_ + 1; }  // 1-based; 0 when empty
     int Cursor() const { return cursor_; }                       // 0-based row index
     void First();
     void Last();
@@ -82,7 +92,8 @@ public:
     void SetDisplayLabel(int index, const QString& label) { fields_[size_t(index)].label = label; }
 
     // Values of any row without moving the cursor (for grids and exports).
-    const QVariant& RawValue(int row, int column) const { return rows_[size_t(row)][size_t(column)]; }
+    QVariant RawValue(int row, int column) const { return rows_.Value(row, column); }
+    bool IsNull(int row, int column) const { return rows_.IsNull(row, column); }
     QVariant Value(int row, int column) const;
     QString Text(int row, int column) const;
 
@@ -106,7 +117,10 @@ private:
         FieldKind kind;
         QString label;
     };
-    const QVariant& CurrentRaw(int column) const;
+    QVariant CurrentRaw(int column) const;
+    int StoredRow() const;  // the cursor's row while browsing, else -1
+    std::unique_ptr<Statement> Prepare() const;
+    void SetFields(sqlite3_stmt* statement);
     void SetCurrentRaw(int column, const QVariant& value);
     QString UpdateTable() const;
     void PostInsert(const QString& table);
@@ -121,7 +135,7 @@ private:
     QString insertSql_;
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
-    std::vector<std::vector<QVariant>> rows_;
+    RowStore rows_;
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;
@@ -134,4 +148,5 @@ namespace DbValue {
 QVariant Typed(const QVariant& raw, FieldKind kind);
 QString Text(const QVariant& raw, FieldKind kind);
 QDateTime ToDateTime(const QVariant& raw);
+bool DateParts(const QVariant& raw, QDate& date, QTime& time);
 }

@@ -1,6 +1,9 @@
 #include "Statement.h"
 #include "DbError.h"
 #include "SqliteReason.h"
+#include <QDateTime>
+#include <cstdio>
+#include <QVariant>
 #include <sqlite3.h>
 
 namespace {
@@ -56,4 +59,56 @@ void Statement::Reset()
 {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+}
+
+QByteArray Statement::IsoText(const QDate& date, const QTime& time, bool withTime)
+{
+    if (date.year() < 1 || date.year() > 9999) {
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return (withTime ? day + u' ' + time.toString(QStringLiteral("hh:mm:ss")) : day).toUtf8();
+    }
+    char text[20];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
+                      time.minute(), time.second());
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QByteArray(text);
+}
+
+QByteArray Statement::StoredText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? IsoText(date, QTime(0, 0), false) : QByteArray();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid()) return {};
+        return IsoText(dt.date(), dt.time(), dt.time() != QTime(0, 0));
+    }
+    default: return value.toString().toUtf8();
+    }
+}
+
+void Statement::Bind(int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt_, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt_, index, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+    default: {
+        const QByteArray t = StoredText(value);
+        sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
 }

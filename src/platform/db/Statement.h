@@ -1,5 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+
+class QDate;
+class QTime;
+class QVariant;
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,6 +20,14 @@ public:
 
     bool Step();  // true while a row is available; throws DbError on failure
     void Reset();  // ready to run again with new bindings
+    // Binds a value to the 1-based parameter: Null, Booleans as 1/0, integers, doubles, anything
+    // else as its stored text.
+    void Bind(int index, const QVariant& value);
+    // The text a value that is no number is stored as: a date "yyyy-MM-dd", a date and time
+    // "yyyy-MM-dd hh:mm:ss" (a time of midnight is left out), anything else its text.
+    static QByteArray StoredText(const QVariant& value);
+    // "yyyy-MM-dd", with " hh:mm:ss" when `withTime`.
+    static QByteArray IsoText(const QDate& date, const QTime& time, bool withTime);
     sqlite3_stmt* Handle() const { return stmt_; }
     sqlite3* Database() const { return db_; }
 

@@ -17,13 +17,13 @@ bool Less(const Query& data, int column, const QVariant& a, const QVariant& b)
 
 QVariant Extreme(const Query& data, int column, int first, int last, bool wantMax)
 {
-    const QVariant* best = nullptr;
+    QVariant best;
     for (int row = first; row < last; ++row) {
-        const QVariant& v = data.RawValue(row, column);
+        QVariant v = data.RawValue(row, column);
         if (v.isNull()) continue;
-        if (!best || (wantMax ? Less(data, column, *best, v) : Less(data, column, v, *best))) best = &v;
+        if (best.isNull() || (wantMax ? Less(data, column, best, v) : Less(data, column, v, best))) best = std::move(v);
     }
-    return best ? DbValue::Typed(*best, data.Kind(column)) : QVariant();
+    return DbValue::Typed(best, data.Kind(column));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ QVariant Compute(AggregateKind kind, const Query& data, int column, int first, i
     double sum = 0;
     qint64 count = 0;
     for (int row = first; row < last; ++row) {
-        const QVariant& v = data.RawValue(row, column);
+        const QVariant v = data.RawValue(row, column);
         if (v.isNull()) continue;
         sum += v.toDouble();
         ++count;

@@ -44,10 +44,12 @@ const QDate NoDate(1900, 1, 1);
 
 QString DateText(const QVariant& raw, const GridColumn& column)
 {
-    const QDateTime dt = DbValue::ToDateTime(raw);
-    if (!dt.isValid()) return raw.toString();
-    if (column.noDateEmpty && dt.date() == NoDate) return {};
-    if (!column.displayFormat.isEmpty()) return Formats::DateTime(dt, column.displayFormat);
+    QDate date;
+    QTime time;
+    if (!DbValue::DateParts(raw, date, time)) return raw.toString();
+    if (column.noDateEmpty && date == NoDate) return {};
+    // Only the parts are formatted: in UTC the value costs no time-zone look-up per cell.
+    if (!column.displayFormat.isEmpty()) return Formats::DateTime(QDateTime(date, time, Qt::UTC), column.displayFormat);
     return DbValue::Text(raw, FieldKind::DateTime);
 }
 
@@ -66,7 +68,7 @@ bool DateParts(const QVariant& raw, QDate& date, QTime& time)
 QString Text(const Query& query, const GridColumn& column, int record)
 {
     if (column.field < 0) return {};
-    const QVariant& raw = query.RawValue(record, column.field);
+    const QVariant raw = query.RawValue(record, column.field);
     if (raw.isNull()) return {};
     const FieldKind kind = query.Kind(column.field);
     switch (kind) {
@@ -86,7 +88,7 @@ QString Text(const Query& query, const GridColumn& column, int record)
 QString FilterText(const Query& query, const GridColumn& column, int record)
 {
     if (column.field >= 0 && query.Kind(column.field) == FieldKind::Boolean) {
-        const QVariant& raw = query.RawValue(record, column.field);
+        const QVariant raw = query.RawValue(record, column.field);
         if (raw.isNull()) return {};
         return DbValue::Typed(raw, FieldKind::Boolean).toBool() ? QStringLiteral("是") : QStringLiteral("否");
     }
@@ -96,7 +98,7 @@ QString FilterText(const Query& query, const GridColumn& column, int record)
 QVariant ExportValue(const Query& query, const GridColumn& column, int record)
 {
     if (column.field < 0) return {};
-    const QVariant& raw = query.RawValue(record, column.field);
+    const QVariant raw = query.RawValue(record, column.field);
     if (raw.isNull()) return {};
     const FieldKind kind = query.Kind(column.field);
     double number = 0;

@@ -353,11 +353,11 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return CellText(record, index.column());
     case Qt::EditRole: {
         if (c.field < 0) return {};
-        const QVariant& raw = query_->RawValue(record, c.field);
+        const QVariant raw = query_->RawValue(record, c.field);
         return raw.isNull() ? QString() : DbValue::Text(raw, kind);
     }
     case Qt::CheckStateRole:
-        if (kind != FieldKind::Boolean || c.field < 0 || query_->RawValue(record, c.field).isNull()) return {};
+        if (kind != FieldKind::Boolean || c.field < 0 || query_->IsNull(record, c.field)) return {};
         return query_->Value(record, c.field).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return int(GridCell::IsNumeric(kind) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);

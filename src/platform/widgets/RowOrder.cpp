@@ -64,7 +64,7 @@ void SortText(std::vector<int>& rows, const Query& query, const GridColumn& colu
     std::vector<std::optional<QCollatorSortKey>> keys;
     keys.reserve(rows.size());
     for (const int row : rows) {
-        if (query.RawValue(row, column.field).isNull())
+        if (query.IsNull(row, column.field))
             keys.emplace_back(std::nullopt);
         else
             keys.emplace_back(collator.sortKey(GridCell::Text(query, column, row)));

@@ -1,0 +1,35 @@
+#include "TableInsert.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+#include <QVariant>
+
+TableInsert::TableInsert(Connection& connection, const QString& table, const QStringList& columns) : columns_(columns)
+{
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    statement_ = std::make_unique<Statement>(
+        connection.Handle(),
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')));
+}
+
+TableInsert::~TableInsert() = default;
+
+int TableInsert::Column(const QString& name) const
+{
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+void TableInsert::SetValue(int column, const QVariant& value) { statement_->Bind(column + 1, value); }
+
+void TableInsert::Execute()
+{
+    try {
+        statement_->Step();
+    } catch (...) {
+        statement_->Reset();  // a refused row's values must not pass to the next
+        throw;
+    }
+    statement_->Reset();
+}
