@@ -108,6 +108,10 @@ private slots:
         if (column == u"I") QCOMPARE(q.Fields(0).AsInteger(), raw.toLongLong());
         if (column == u"R") QCOMPARE(q.Fields(0).AsFloat(), raw.toDouble());
         if (column == u"D") QCOMPARE(q.Fields(0).AsDateTime(), DbValue::ToDateTime(raw));
+        // The stored bytes of a text, without a conversion; nothing for a value stored otherwise.
+        const auto utf8 = q.Fields(0).AsUtf8();
+        QCOMPARE(utf8.has_value(), column == u"S" && !raw.isNull());
+        if (utf8) QCOMPARE(QString::fromUtf8(utf8->data(), qsizetype(utf8->size())), text);
     }
 
     void textsRepeatedAndDistinctReadBack()
@@ -297,7 +301,9 @@ private slots:
             QDate date;
             QTime time;
             QVERIFY(q.Fields(2).AsDateParts(date, time));
-            seen << QStringLiteral("%1|%2|%3|%4").arg(q.Fields(0).AsInteger()).arg(q.Fields(1).AsFloat()).arg(date.toString(Qt::ISODate), q.FieldByName(QStringLiteral("s")).AsString());
+            const auto utf8 = q.Fields(3).AsUtf8();
+            QVERIFY(utf8 && !q.Fields(0).AsUtf8());
+            seen << QStringLiteral("%1|%2|%3|%4").arg(q.Fields(0).AsInteger()).arg(q.Fields(1).AsFloat()).arg(date.toString(Qt::ISODate), QString::fromUtf8(utf8->data(), qsizetype(utf8->size())));
         });
         QCOMPARE(seen, (QStringList{"1|1.5|2024-01-01|r1", "2|2.5|2024-01-02|r2", "3|3.5|2024-01-03|r3"}));
         QVERIFY(!q.Active());
@@ -343,6 +349,43 @@ private slots:
         QCOMPARE(q.Text(2, 0), QStringLiteral("-|-|y"));
     }
 
+    // Values already in their stored form go in as they are: the type and the bytes SQLite keeps.
+    void tableInsertWritesStoredFormsAsTheyAre()
+    {
+        TableInsert insert(conn, QStringLiteral("T"), {QStringLiteral("I"), QStringLiteral("R"), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("X")});
+        const auto lastRow = [&] {
+            Query q(&conn);
+            q.SetSQL(QStringLiteral("select typeof(I)||':'||quote(I)||'|'||typeof(R)||':'||quote(R)||'|'||quote(D)||'|'||"
+                                    "typeof(S)||':'||hex(S)||'|'||quote(X) from T order by ID desc limit 1"));
+            q.Open();
+            return q.Text(0, 0);
+        };
+        insert.SetInteger(0, 9007199254740993LL);
+        insert.SetFloat(1, 0.1 + 0.2);
+        insert.SetDateTime(2, QDate(2024, 2, 29), QTime(0, 0));
+        insert.SetText(3, "第一");
+        insert.SetText(4, "x");
+        insert.Execute();
+        QCOMPARE(lastRow(), QStringLiteral("integer:9007199254740993|real:3.00000000000000044408e-01|'2024-02-29'|text:E7ACACE4B880|'x'"));
+        // Each text keeps its own bytes; a shorter text after a longer one leaves nothing of it behind;
+        // an empty text is no Null; a NUL inside a text is kept.
+        insert.SetText(3, std::string_view("a\0b", 3));
+        insert.SetText(4, {});
+        insert.SetDateTime(2, QDate(1, 1, 1), QTime(23, 59, 59));
+        insert.Execute();
+        QCOMPARE(lastRow(), QStringLiteral("null:NULL|null:NULL|'0001-01-01 23:59:59'|text:610062|''"));
+        insert.SetText(3, "ab");
+        insert.Execute();
+        QCOMPARE(lastRow(), QStringLiteral("null:NULL|null:NULL|NULL|text:6162|NULL"));
+
+        // The width of a text column still counts characters, so a Chinese name of the full width goes in.
+        conn.Execute(QStringLiteral("create table W(S TEXT CHECK(length(S) <= 3))"));
+        TableInsert narrow(conn, QStringLiteral("W"), {QStringLiteral("S")});
+        narrow.SetText(0, "资产名");
+        narrow.Execute();
+        narrow.SetText(0, "资产名称");
+        QVERIFY_THROWS_EXCEPTION(DbError, narrow.Execute());
+    }
 
     void largePageCacheIsGivenBack()
     {

@@ -168,10 +168,16 @@ bool Field::IsNull() const
 
 QString Field::AsString() const
 {
+    if (const auto utf8 = AsUtf8()) return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
+    return DbValue::Text(Raw(), Kind());
+}
+
+std::optional<std::string_view> Field::AsUtf8() const
+{
     const int row = query_->StoredRow();
     if (row >= 0 && Kind() == FieldKind::Text && query_->rows_.TypeOf(row, index_) == RowStore::Type::Text)
-        return query_->rows_.Text(row, index_);
-    return DbValue::Text(Raw(), Kind());
+        return query_->rows_.Utf8(row, index_);
+    return std::nullopt;
 }
 
 double Field::AsFloat() const

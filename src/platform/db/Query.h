@@ -6,6 +6,8 @@
 #include "RowStore.h"
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class Connection;
@@ -28,6 +30,9 @@ public:
     bool IsNull() const;
     QVariant Value() const;  // typed after the field's kind; null variant for Null
     QString AsString() const;
+    // The text AsString gives, as the stored UTF-8 bytes without a conversion, for a text field
+    // holding a text; nothing for any other value. Valid until the cursor moves or the row changes.
+    std::optional<std::string_view> AsUtf8() const;
     qint64 AsInteger() const;
     double AsFloat() const;
     bool AsBoolean() const;

@@ -214,9 +214,14 @@ double RowStore::Float(int row, int column) const { return std::bit_cast<double>
 
 QString RowStore::Text(int row, int column) const
 {
-    const Column& c = columns_[size_t(column)];
-    const std::string_view text = TextAt(c, c.values[size_t(row)]);
+    const std::string_view text = Utf8(row, column);
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string_view RowStore::Utf8(int row, int column) const
+{
+    const Column& c = columns_[size_t(column)];
+    return TextAt(c, c.values[size_t(row)]);
 }
 
 void RowStore::DateParts(int row, int column, QDate& date, QTime& time) const

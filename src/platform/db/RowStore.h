@@ -44,6 +44,8 @@ public:
     qint64 Integer(int row, int column) const { return qint64(columns_[size_t(column)].values[size_t(row)]); }
     double Float(int row, int column) const;
     QString Text(int row, int column) const;
+    // The UTF-8 bytes of a text cell, valid until the store changes.
+    std::string_view Utf8(int row, int column) const;
     void DateParts(int row, int column, QDate& date, QTime& time) const;
 
 private:

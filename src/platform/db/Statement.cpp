@@ -2,8 +2,9 @@
 #include "DbError.h"
 #include "SqliteReason.h"
 #include <QDateTime>
-#include <cstdio>
 #include <QVariant>
+#include <cstring>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
@@ -43,6 +44,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
     }
     if (!stmt_)
         throw DbError(QStringLiteral("SQL 语句为空。"));
+    texts_.resize(size_t(sqlite3_bind_parameter_count(stmt_)));
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -67,13 +69,24 @@ QByteArray Statement::IsoText(const QDate& date, const QTime& time, bool withTim
         const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
         return (withTime ? day + u' ' + time.toString(QStringLiteral("hh:mm:ss")) : day).toUtf8();
     }
-    char text[20];
-    if (withTime)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
-                      time.minute(), time.second());
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QByteArray(text);
+    // Written digit by digit: every date a run writes passes here.
+    char text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10) text[i] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    if (!withTime) return QByteArray(text, 10);
+    text[10] = ' ';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    return QByteArray(text, 19);
 }
 
 QByteArray Statement::StoredText(const QVariant& value)
@@ -95,20 +108,46 @@ QByteArray Statement::StoredText(const QVariant& value)
 void Statement::Bind(int index, const QVariant& value)
 {
     if (value.isNull()) {
-        sqlite3_bind_null(stmt_, index);
+        BindNull(index);
         return;
     }
     switch (value.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Bool: BindInteger(index, value.toBool() ? 1 : 0); break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: sqlite3_bind_int64(stmt_, index, value.toLongLong()); break;
+    case QMetaType::ULongLong: BindInteger(index, value.toLongLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+    case QMetaType::Float: BindFloat(index, value.toDouble()); break;
     default: {
         const QByteArray t = StoredText(value);
-        sqlite3_bind_text(stmt_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        BindText(index, std::string_view(t.constData(), size_t(t.size())));
     }
     }
+}
+
+void Statement::BindNull(int index) { sqlite3_bind_null(stmt_, index); }
+void Statement::BindInteger(int index, qint64 value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::BindFloat(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
+
+// A text goes in NUL-terminated with its length left to SQLite: only then does SQLite know it ends in
+// a NUL, and it copies it once more for every CHECK on its length otherwise. The bytes stay with the
+// statement, one buffer per parameter reused from row to row, so that a bind allocates nothing.
+// A text with a NUL inside keeps its length and is copied by SQLite.
+void Statement::BindText(int index, std::string_view utf8)
+{
+    const bool inner = !utf8.empty() && std::memchr(utf8.data(), 0, utf8.size());
+    if (inner || index < 1 || index > int(texts_.size())) {
+        sqlite3_bind_text(stmt_, index, utf8.empty() ? "" : utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    std::string& kept = texts_[size_t(index - 1)];
+    kept.assign(utf8);
+    sqlite3_bind_text(stmt_, index, kept.c_str(), -1, SQLITE_STATIC);
+}
+
+void Statement::BindDateTime(int index, const QDate& date, const QTime& time)
+{
+    const QByteArray t = IsoText(date, time, time != QTime(0, 0));
+    BindText(index, std::string_view(t.constData(), size_t(t.size())));
 }

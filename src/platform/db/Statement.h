@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QDate;
 class QTime;
@@ -23,6 +26,13 @@ public:
     // Binds a value to the 1-based parameter: Null, Booleans as 1/0, integers, doubles, anything
     // else as its stored text.
     void Bind(int index, const QVariant& value);
+    // Typed binds of a value already in its stored form; the text is copied.
+    void BindNull(int index);
+    void BindInteger(int index, qint64 value);
+    void BindFloat(int index, double value);
+    void BindText(int index, std::string_view utf8);
+    // As StoredText stores them: the date alone at midnight, else the date and the time.
+    void BindDateTime(int index, const QDate& date, const QTime& time);
     // The text a value that is no number is stored as: a date "yyyy-MM-dd", a date and time
     // "yyyy-MM-dd hh:mm:ss" (a time of midnight is left out), anything else its text.
     static QByteArray StoredText(const QVariant& value);
@@ -34,4 +44,5 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::vector<std::string> texts_;  // the bytes of the bound texts, by parameter
 };

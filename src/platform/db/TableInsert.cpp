@@ -22,6 +22,10 @@ int TableInsert::Column(const QString& name) const
 }
 
 void TableInsert::SetValue(int column, const QVariant& value) { statement_->Bind(column + 1, value); }
+void TableInsert::SetInteger(int column, qint64 value) { statement_->BindInteger(column + 1, value); }
+void TableInsert::SetFloat(int column, double value) { statement_->BindFloat(column + 1, value); }
+void TableInsert::SetText(int column, std::string_view utf8) { statement_->BindText(column + 1, utf8); }
+void TableInsert::SetDateTime(int column, const QDate& date, const QTime& time) { statement_->BindDateTime(column + 1, date, time); }
 
 void TableInsert::Execute()
 {

@@ -1,8 +1,11 @@
 #pragma once
 #include <QStringList>
 #include <memory>
+#include <string_view>
 
 class Connection;
+class QDate;
+class QTime;
 class QVariant;
 class Statement;
 
@@ -18,6 +21,11 @@ public:
 
     int Column(const QString& name) const;  // case-insensitive; throws DbError for a name not listed
     void SetValue(int column, const QVariant& value);
+    // A value already in its stored form, bound as it is: no variant, no conversion.
+    void SetInteger(int column, qint64 value);
+    void SetFloat(int column, double value);
+    void SetText(int column, std::string_view utf8);
+    void SetDateTime(int column, const QDate& date, const QTime& time);
     void Execute();  // throws DbError
 
 private:
