@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -129,22 +130,43 @@ QStringList WrittenColumns()
     return columns;
 }
 
-// A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30).
-QVariant CopiedValue(const Field& field, CopyKind kind)
+// The asset columns a run reads: those its calculation needs and those it copies. The run reads
+// every asset of the register, so it reads no column it does not use.
+QString ReadColumns()
+{
+    QStringList columns = {QStringLiteral("ID"),         QStringLiteral("zcUseYear"),  QStringLiteral("zcInZDate"),
+                           QStringLiteral("zcAmount"),   QStringLiteral("zcNetsalvage"), QStringLiteral("zcYiZheJiu"),
+                           QStringLiteral("zcOldTypeID")};
+    for (const CopiedColumn& c : CopiedColumns)
+        if (!columns.contains(Name(c.source), Qt::CaseInsensitive)) columns << Name(c.source);
+    return columns.join(u',');
+}
+
+// A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30). Each value
+// goes to the row in its stored form: a stored text as its UTF-8 bytes, without a round trip
+// through QString.
+void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind)
 {
     switch (kind) {
-    case CopyKind::Text: return field.IsNull() ? QStringLiteral("") : field.AsString();
-    case CopyKind::Integer: return field.AsInteger();
-    case CopyKind::Float: return field.AsFloat();
-    case CopyKind::Money: return RoundMoney(field.AsFloat());
+    case CopyKind::Text:
+        if (const auto utf8 = field.AsUtf8())
+            row.SetText(target, *utf8);
+        else if (field.IsNull())
+            row.SetText(target, {});
+        else
+            row.SetValue(target, field.AsString());
+        return;
+    case CopyKind::Integer: row.SetInteger(target, field.AsInteger()); return;
+    case CopyKind::Float: row.SetFloat(target, field.AsFloat()); return;
+    case CopyKind::Money: row.SetFloat(target, RoundMoney(field.AsFloat())); return;
     case CopyKind::Date: {
         QDate date;
         QTime time;
-        if (!field.AsDateParts(date, time)) return QDate(1899, 12, 30);
-        return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
+        if (!field.AsDateParts(date, time)) date = QDate(1899, 12, 30), time = QTime(0, 0);
+        row.SetDateTime(target, date, time);
+        return;
     }
     }
-    return {};
 }
 
 int ClampToInt(qint64 value)
@@ -510,7 +532,7 @@ void TzcGetOld::AppendRows()
     if (!GetOldOptions) CreateGetOldOptions();
     TableInsert qryOld(DM->AdoConn, QStringLiteral("GetJTOld"), WrittenColumns());
     qryOriginal.SetConnection(&DM->AdoConn);
-    qryOriginal.SetSQL(QStringLiteral(" select * From Asset where not IsClear ") + AssetFilter());
+    qryOriginal.SetSQL(QStringLiteral(" select ") + ReadColumns() + QStringLiteral(" From Asset where not IsClear ") + AssetFilter());
     std::optional<TRunFields> fields;
     qryOriginal.ForEachRow([&] {
         if (!fields) fields.emplace(qryOriginal, qryOld);
@@ -523,7 +545,7 @@ void TzcGetOld::AppendRow(TRunFields& fields)
     QString guid;
     NewGuidString(guid);
     fields.Row.SetValue(fields.ID, guid);
-    fields.Row.SetValue(fields.zcID, fields.AssetID.AsInteger());
+    fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
     CopyAssetColumns(fields);
     Calculate(fields);
     fields.Row.Execute();
@@ -531,7 +553,7 @@ void TzcGetOld::AppendRow(TRunFields& fields)
 
 void TzcGetOld::CopyAssetColumns(TRunFields& fields)
 {
-    for (const TRunFields::Copy& c : fields.Copied) fields.Row.SetValue(c.target, CopiedValue(c.source, c.kind));
+    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
 }
 
 void TzcGetOld::Calculate(TRunFields& fields)
@@ -550,11 +572,11 @@ void TzcGetOld::Calculate(TRunFields& fields)
     calc.SetMethod(MethodOf(fields.OldTypeID.AsInteger(), useYears));
     calc.Calculate();
 
-    fields.Row.SetValue(fields.CurrMonth, QString::number(calc.Months));
-    fields.Row.SetValue(fields.CurrYear, QString::number(calc.Years));
-    fields.Row.SetValue(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
-    fields.Row.SetValue(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
-    fields.Row.SetValue(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));
+    fields.Row.SetText(fields.CurrMonth, std::to_string(calc.Months));
+    fields.Row.SetText(fields.CurrYear, std::to_string(calc.Years));
+    fields.Row.SetFloat(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
+    fields.Row.SetFloat(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
+    fields.Row.SetFloat(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));
 }
 
 void TzcGetOld::OpenRows()
