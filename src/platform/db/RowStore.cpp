@@ -109,19 +109,21 @@ RowStore::Cell RowStore::TextCell(Column& column, std::string_view utf8)
     return {Type::Text, offset};
 }
 
+// Each cell is fetched once and read through its value: the column readers would each look the
+// cell up again. The connection is used from one thread only, as the value's readers require.
 void RowStore::ReadRow(sqlite3_stmt* statement)
 {
     for (size_t c = 0; c < columns_.size(); ++c) {
         Column& column = columns_[c];
-        const int index = int(c);
+        sqlite3_value* value = sqlite3_column_value(statement, int(c));
         Cell cell{Type::Null, 0};
-        switch (sqlite3_column_type(statement, index)) {
-        case SQLITE_INTEGER: cell = {Type::Integer, std::uint64_t(sqlite3_column_int64(statement, index))}; break;
-        case SQLITE_FLOAT: cell = {Type::Float, std::bit_cast<std::uint64_t>(sqlite3_column_double(statement, index))}; break;
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: cell = {Type::Integer, std::uint64_t(sqlite3_value_int64(value))}; break;
+        case SQLITE_FLOAT: cell = {Type::Float, std::bit_cast<std::uint64_t>(sqlite3_value_double(value))}; break;
         case SQLITE_NULL: break;
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-            const std::string_view utf8(text ? text : "", size_t(sqlite3_column_bytes(statement, index)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const std::string_view utf8(text ? text : "", size_t(sqlite3_value_bytes(value)));
             std::int64_t seconds = 0;
             bool withTime = false;
             if (column.dates && CanonicalDate(utf8, seconds, withTime))
