@@ -11,17 +11,17 @@ QString NewGuidText()
     high = (high & ~quint64(0xF000)) | 0x4000;                                // version 4
     low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60);               // RFC 4122 variant
     static const char digits[] = "0123456789ABCDEF";
-    QString text(38, u'-');
-    text[0] = u'{';
-    text[37] = u'}';
+    char text[38];
+    text[0] = '{';
+    text[37] = '}';
     int pos = 1;
     const auto put = [&](quint64 value, int nibbles) {
         for (int i = nibbles - 1; i >= 0; --i) {
-            if (pos == 9 || pos == 14 || pos == 19 || pos == 24) ++pos;  // the hyphens stay
-            text[pos++] = QLatin1Char(digits[(value >> (4 * i)) & 0xF]);
+            if (pos == 9 || pos == 14 || pos == 19 || pos == 24) text[pos++] = '-';
+            text[pos++] = digits[(value >> (4 * i)) & 0xF];
         }
     };
     put(high, 16);
     put(low, 16);
-    return text;
+    return QString::fromLatin1(text, sizeof text);
 }
