@@ -5,7 +5,7 @@
 #include "core/u_PubUtils.h"
 #include "core/uSchemaCheck.h"
 #include "core/uSchemaUpgrade.h"
-#include "uSafetyCopy.h"
+#include "core/uSafetyCopy.h"
 #include "platform/os/TempFiles.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"

@@ -4,7 +4,7 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
-#include "uSafetyCopy.h"
+#include "core/uSafetyCopy.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include <QDir>

@@ -1,12 +1,10 @@
 #include "uSchemaUpgrade.h"
 #include "uOperatorCodes.h"
+#include "uSafetyCopy.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include <QDateTime>
 #include <sqlite3.h>
-#include <QDir>
 
 namespace SchemaUpgrade {
 
@@ -66,12 +64,7 @@ namespace {
 
 QString MakeSafetyCopy(Connection& connection, const QString& backupFolder, int fromVersion)
 {
-    if (!QDir().mkpath(backupFolder))
-        throw DbError(QStringLiteral("无法建立备份文件夹“%1”。").arg(backupFolder));
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString path = QDir(backupFolder).filePath(QStringLiteral("mhdb%1-v%2.bak").arg(stamp).arg(fromVersion));
-    DatabaseFile::Backup(connection, path);
-    return path;
+    return SafetyCopy::MakeIn(connection, backupFolder, QStringLiteral("mhdb%1-v%2").arg(SafetyCopy::Stamp()).arg(fromVersion));
 }
 
 void RunStep(Connection& connection, const SchemaStep& step, QStringList& notices)

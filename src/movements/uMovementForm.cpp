@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/ReadOnlyLook.h"
 #include <QLineEdit>
 
 namespace {
@@ -29,12 +30,7 @@ void TMovementForm::SetUpMovementForm()
     // The facts are read-only, grey and no Tab stop; a click still selects their text for copying.
     for (const Fact& fact : Facts) {
         auto* edit = findChild<QLineEdit*>(QString::fromLatin1(fact.control));
-        if (!edit) continue;
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
-        QPalette grey = edit->palette();
-        grey.setColor(QPalette::Base, grey.color(QPalette::Button));
-        edit->setPalette(grey);
+        if (edit) ReadOnlyLook::Apply(edit);
     }
     SetUpVoucherForm();
     const std::pair<const char*, const char*> common[] = {
