@@ -115,7 +115,7 @@ struct RunFixture {
     int StoredRows() { return folder.Scalar(QStringLiteral("select count(*) from GetJTOld")).toInt(); }
     void InstallTemplate()
     {
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/AssetGetOld.rmf");
+        const QString source = TestAppFolder::ShippedTemplate(QStringLiteral("AssetGetOld.rmf"));
         QVERIFY(QFile::copy(source, folder.File(QStringLiteral("Report/AssetGetOld.rmf"))));
     }
 };

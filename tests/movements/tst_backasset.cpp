@@ -79,7 +79,7 @@ struct Fixture {
     QString OpenLoans() { return folder.Scalar(QStringLiteral("select group_concat(ID) from (select ID from LendAsset where not IsBack order by ID)")); }
     void InstallTemplate()
     {
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/acBackReport.rmf");
+        const QString source = TestAppFolder::ShippedTemplate(QStringLiteral("acBackReport.rmf"));
         QVERIFY(QFile::copy(source, folder.File(QStringLiteral("Report/acBackReport.rmf"))));
     }
 };

@@ -71,7 +71,7 @@ struct Fixture : MainWindowFixture {
     }
     void InstallTemplate(const QString& name)
     {
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/") + name;
+        const QString source = TestAppFolder::ShippedTemplate(name);
         QVERIFY(QFile::copy(source, folder.File(QStringLiteral("Report/") + name)));
     }
 };

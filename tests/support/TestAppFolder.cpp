@@ -56,3 +56,8 @@ QString TestAppFolder::Scalar(const QString& sql)
     q.Open();
     return q.IsEmpty() ? QString() : q.Fields(0).AsString();
 }
+
+QString TestAppFolder::ShippedTemplate(const QString& name)
+{
+    return QStringLiteral(REPORTS_DIR "/") + name;
+}

@@ -16,6 +16,8 @@ public:
     QString Path() const;  // with a trailing "/"
     QString File(const QString& relative) const { return Path() + relative; }
     static void CreateDatabase(const QString& path);
+    // The path of a report template as it ships in the source tree's reports/ folder.
+    static QString ShippedTemplate(const QString& name);
     // Runs statements directly (test set-up), failing the test on an error.
     void Exec(const QStringList& statements);
     void Exec(const QString& statement) { Exec(QStringList{statement}); }
