@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "PagedRows.h"
 #include "Statement.h"
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -271,17 +272,65 @@ void Query::Open()
 {
     Close();
     const auto st = Prepare();
-    RowStore rows;
-    rows.Reset(DateColumns(st->Handle()));
-    while (st->Step()) rows.ReadRow(st->Handle());
-    rows_ = std::move(rows);
+    const bool whole = LoadHead(*st);
     SetFields(st->Handle());
+    if (!whole) OpenPaged(*st);
     state_ = State::Browse;
     cursor_ = 0;
     bof_ = true;
     eof_ = IsEmpty();
     emit Reopened();
 }
+
+void Query::SetGridMode(int threshold, const QString& keyField, const QStringList& wholeColumns)
+{
+    gridThreshold_ = threshold;
+    gridKey_ = keyField;
+    gridWholeColumns_ = wholeColumns;
+}
+
+// Loads the result, in grid mode only up to the threshold: true when the result ended there.
+bool Query::LoadHead(Statement& statement)
+{
+    RowStore rows;
+    rows.Reset(DateColumns(statement.Handle()));
+    bool whole = true;
+    while (statement.Step()) {
+        if (gridThreshold_ >= 0 && rows.RowCount() >= gridThreshold_) {
+            whole = false;
+            break;
+        }
+        rows.ReadRow(statement.Handle());
+    }
+    rows_ = std::move(rows);
+    return whole;
+}
+
+// Drops the loaded first rows and reads the result as it is needed. On failure the query stays
+// closed.
+void Query::OpenPaged(Statement& statement)
+{
+    const std::vector<bool> dates = DateColumns(statement.Handle());
+    statement.Reset();
+    rows_.Reset(dates);
+    std::vector<QString> names;
+    for (const FieldDef& f : fields_) names.push_back(f.name);
+    try {
+        const int key = gridKey_.isEmpty() ? -1 : FindField(gridKey_);
+        if (!gridKey_.isEmpty() && key < 0) throw DbError(QStringLiteral("Field '%1' not found").arg(gridKey_));
+        std::vector<int> whole;
+        for (const QString& name : gridWholeColumns_)
+            if (const int column = FindField(name); column >= 0 && key >= 0) whole.push_back(column);
+        paged_ = std::make_unique<PagedRows>(*connection_, sql_, gridKey_, key, dates, names, whole);
+    } catch (...) {
+        fields_.clear();
+        throw;
+    }
+}
+
+int Query::PagedCount() const { return paged_->RowCount(); }
+QVariant Query::PagedValue(int row, int column) const { return paged_->Value(row, column); }
+bool Query::PagedIsNull(int row, int column) const { return paged_->IsNull(row, column); }
 
 void Query::ForEachRow(const std::function<void()>& visit)
 {
@@ -311,6 +360,7 @@ void Query::Close()
     if (state_ == State::Inactive) return;
     state_ = State::Inactive;
     rows_.Reset({});
+    paged_.reset();
     fields_.clear();
     editBuffer_.clear();
     cursor_ = 0;
@@ -391,13 +441,13 @@ void Query::RequireRow() const
     if (IsEmpty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
 }
 
-int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() ? cursor_ : -1; }
+int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() && !paged_ ? cursor_ : -1; }
 
 QVariant Query::CurrentRaw(int column) const
 {
     if (state_ == State::Edit || state_ == State::Insert) return editBuffer_[size_t(column)];
     if (IsEmpty() || state_ == State::Inactive) return {};
-    return rows_.Value(cursor_, column);
+    return RawValue(cursor_, column);
 }
 
 void Query::SetCurrentRaw(int column, const QVariant& value)
@@ -411,6 +461,7 @@ void Query::SetCurrentRaw(int column, const QVariant& value)
 void Query::Append()
 {
     if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开。"));
+    if (paged_) throw DbError(QStringLiteral("数据集在网格模式下不能追加行。"));
     if (state_ == State::Edit || state_ == State::Insert) Post();
     editBuffer_.assign(fields_.size(), QVariant());
     modified_.assign(fields_.size(), false);
@@ -426,7 +477,7 @@ void Query::Edit()
 {
     if (state_ == State::Edit || state_ == State::Insert) return;
     RequireRow();
-    editBuffer_ = rows_.Row(cursor_);
+    editBuffer_ = paged_ ? paged_->Row(cursor_) : rows_.Row(cursor_);
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
 }
@@ -505,7 +556,7 @@ void Query::PostEdit(const QString& table)
     Statement st(connection_->Handle(), QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')));
     int index = 1;
     for (const auto& v : values) st.Bind(index++, v);
-    st.Bind(index, rows_.Value(cursor_, key));
+    st.Bind(index, RawValue(cursor_, key));
     st.Step();
 }
 
@@ -517,7 +568,10 @@ void Query::Post()
         PostInsert(table);
     else
         PostEdit(table);
-    rows_.SetRow(cursor_, editBuffer_);
+    if (paged_)
+        paged_->Forget();  // read again from the database
+    else
+        rows_.SetRow(cursor_, editBuffer_);
     state_ = State::Browse;
     emit RowChanged(cursor_);
 }
@@ -532,10 +586,13 @@ void Query::Delete()
     state_ = State::Browse;
     const int key = KeyColumn();
     Statement st(connection_->Handle(), QStringLiteral("delete from %1 where ID=?").arg(UpdateTable()));
-    st.Bind(1, rows_.Value(cursor_, key));
+    st.Bind(1, RawValue(cursor_, key));
     st.Step();
     const int row = cursor_;
-    rows_.RemoveRow(row);
+    if (paged_)
+        paged_->RemoveRow(row);
+    else
+        rows_.RemoveRow(row);
     if (cursor_ >= RecordCount()) cursor_ = std::max(0, RecordCount() - 1);
     eof_ = IsEmpty();
     bof_ = IsEmpty();

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include "RowStore.h"
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class Connection;
+class PagedRows;
 class Query;
 class Statement;
 struct sqlite3_stmt;
@@ -68,6 +70,13 @@ public:
     QString SQL() const { return sql_; }
 
     void Open();  // throws DbError; the cursor stands on the first row
+    // Grid mode: a result of more than `threshold` rows is not loaded but read as it is needed
+    // (PagedRows), by the values of the column `keyField` read at the open, or without a key
+    // through a temporary copy of the result. Negative: every result is loaded (the default).
+    // `wholeColumns` (keyed only) are read whole with the keys: the columns a grid totals.
+    void SetGridMode(int threshold, const QString& keyField = {}, const QStringList& wholeColumns = {});
+    bool GridMode() const { return paged_ != nullptr; }
+    const PagedRows* Paged() const { return paged_.get(); }
     // Runs the SQL and visits its rows in turn without loading them: during a visit the cursor
     // stands on the row, the only one held. The query is closed afterwards. Throws DbError.
     void ForEachRow(const std::function<void()>& visit);
@@ -75,8 +84,8 @@ public:
     bool Active() const { return state_ != State::Inactive; }
     State GetState() const { return state_; }
 
-    int RecordCount() const { return rows_.RowCount(); }
-    bool IsEmpty() const { return rows_.RowCount() == 0; }
+    int RecordCount() const { return paged_ ? PagedCount() : rows_.RowCount(); }
+    bool IsEmpty() const { return RecordCount() == 0; }
     int RecNo() const { return IsEmpty() ? 0 : cursor_ + 1; }  // 1-based; 0 when empty
     int Cursor() const { return cursor_; }                       // 0-based row index
     void First();
@@ -97,8 +106,8 @@ public:
     void SetDisplayLabel(int index, const QString& label) { fields_[size_t(index)].label = label; }
 
     // Values of any row without moving the cursor (for grids and exports).
-    QVariant RawValue(int row, int column) const { return rows_.Value(row, column); }
-    bool IsNull(int row, int column) const { return rows_.IsNull(row, column); }
+    QVariant RawValue(int row, int column) const { return paged_ ? PagedValue(row, column) : rows_.Value(row, column); }
+    bool IsNull(int row, int column) const { return paged_ ? PagedIsNull(row, column) : rows_.IsNull(row, column); }
     QVariant Value(int row, int column) const;
     QString Text(int row, int column) const;
 
@@ -123,6 +132,11 @@ private:
         QString label;
     };
     QVariant CurrentRaw(int column) const;
+    int PagedCount() const;
+    QVariant PagedValue(int row, int column) const;
+    bool PagedIsNull(int row, int column) const;
+    bool LoadHead(Statement& statement);
+    void OpenPaged(Statement& statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
@@ -141,6 +155,10 @@ private:
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
     RowStore rows_;
+    std::unique_ptr<PagedRows> paged_;  // in grid mode, in place of rows_
+    int gridThreshold_ = -1;
+    QString gridKey_;
+    QStringList gridWholeColumns_;
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;

@@ -111,11 +111,11 @@ RowStore::Cell RowStore::TextCell(Column& column, std::string_view utf8)
 
 // Each cell is fetched once and read through its value: the column readers would each look the
 // cell up again. The connection is used from one thread only, as the value's readers require.
-void RowStore::ReadRow(sqlite3_stmt* statement)
+void RowStore::ReadRow(sqlite3_stmt* statement, int first)
 {
     for (size_t c = 0; c < columns_.size(); ++c) {
         Column& column = columns_[c];
-        sqlite3_value* value = sqlite3_column_value(statement, int(c));
+        sqlite3_value* value = sqlite3_column_value(statement, first + int(c));
         Cell cell{Type::Null, 0};
         switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER: cell = {Type::Integer, std::uint64_t(sqlite3_value_int64(value))}; break;

@@ -28,8 +28,8 @@ public:
     int RowCount() const { return rows_; }
     int ColumnCount() const { return int(columns_.size()); }
 
-    // Appends the statement's current row.
-    void ReadRow(sqlite3_stmt* statement);
+    // Appends the statement's current row, its columns from `first` on.
+    void ReadRow(sqlite3_stmt* statement, int first = 0);
     // Appends a row or writes over one; values as Query's raw values (null, qint64, double, text).
     void AppendRow(const std::vector<QVariant>& values);
     void SetRow(int row, const std::vector<QVariant>& values);

@@ -1,0 +1,250 @@
+#include "PagedRows.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+#include <QAtomicInt>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+// Rows read around a record that is asked for, and the windows kept.
+constexpr int WindowRows = 256;
+constexpr size_t KeptWindows = 32;
+// The most rows one read takes (bound parameters of one statement).
+constexpr int MostRowsPerRead = 1024;
+
+QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QString Marks(size_t count)
+{
+    QString marks;
+    marks.reserve(qsizetype(count) * 2);
+    for (size_t i = 0; i < count; ++i) marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return marks;
+}
+
+}  // namespace
+
+PagedRows::PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
+                     const std::vector<bool>& dates, const std::vector<QString>& fieldNames,
+                     const std::vector<int>& columns)
+    : connection_(connection), sql_(sql), keyField_(keyField), keyColumn_(keyField.isEmpty() ? -1 : keyColumn),
+      dates_(dates), fieldNames_(fieldNames)
+{
+    if (Keyed())
+        ReadKeys(columns);
+    else
+        Materialise();
+}
+
+PagedRows::~PagedRows()
+{
+    if (table_.isEmpty() || !connection_.Connected()) return;
+    try {
+        connection_.Execute(QStringLiteral("drop table if exists temp.") + Quoted(table_));
+    } catch (...) {
+        // A temporary table goes with the connection at the latest.
+    }
+}
+
+// The keys in the result's own order: SQLite leaves out the look-up joins that add no column.
+void PagedRows::ReadKeys(const std::vector<int>& columns)
+{
+    QStringList names{Quoted(keyField_)};
+    for (const int c : columns) names << Quoted(fieldNames_[size_t(c)]);
+    Statement st(connection_.Handle(), QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_));
+    std::vector<RowStore> values(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) values[i].Reset({dates_[size_t(columns[i])]});
+    while (st.Step()) {
+        keys_.push_back(sqlite3_column_int64(st.Handle(), 0));
+        for (size_t i = 0; i < columns.size(); ++i) values[i].ReadRow(st.Handle(), int(i) + 1);
+    }
+    rowCount_ = int(keys_.size());
+    for (size_t i = 0; i < columns.size(); ++i) columns_.emplace(columns[i], std::move(values[i]));
+}
+
+// The result in a temporary table of untyped columns, so that every value keeps its stored form;
+// its rowids follow the result's order.
+void PagedRows::Materialise()
+{
+    static QAtomicInt tables;
+    table_ = QStringLiteral("gridrows_%1").arg(tables.fetchAndAddRelaxed(1) + 1);
+    QStringList columns;
+    for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
+    connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table_), columns.join(u',')));
+    rowCount_ = connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table_), sql_));
+}
+
+QString PagedRows::ColumnSource(int column) const
+{
+    if (Keyed())
+        return QStringLiteral("select %1, %2 from (%3)").arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
+    return QStringLiteral("select c%1 from temp.%2 order by rowid").arg(column).arg(Quoted(table_));
+}
+
+void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) const
+{
+    window.rows.Reset(dates_);
+    const QString marks = Marks(records.size());
+    if (Keyed()) {
+        Statement st(connection_.Handle(),
+                     QStringLiteral("select * from (%1) where %2 in (%3)").arg(sql_, Quoted(keyField_), marks));
+        std::unordered_map<qint64, int> recordOf;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const qint64 key = keys_[size_t(records[i])];
+            recordOf.emplace(key, records[i]);
+            sqlite3_bind_int64(st.Handle(), int(i) + 1, key);
+        }
+        while (st.Step()) {
+            const auto record = recordOf.find(sqlite3_column_int64(st.Handle(), keyColumn_));
+            if (record == recordOf.end()) continue;
+            window.local[record->second] = window.rows.RowCount();
+            window.rows.ReadRow(st.Handle());
+        }
+        return;
+    }
+    // Ascending records come back in rowid order, one row each.
+    Statement st(connection_.Handle(),
+                 QStringLiteral("select * from temp.%1 where rowid in (%2) order by rowid").arg(Quoted(table_), marks));
+    for (size_t i = 0; i < records.size(); ++i) sqlite3_bind_int64(st.Handle(), int(i) + 1, records[i] + 1);
+    for (size_t i = 0; i < records.size() && st.Step(); ++i) {
+        window.local[records[i]] = window.rows.RowCount();
+        window.rows.ReadRow(st.Handle());
+    }
+}
+
+void PagedRows::Fetch(std::vector<int> records) const
+{
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [this](int r) { return r < 0 || r >= rowCount_ || Holds(r); }),
+                  records.end());
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    for (size_t from = 0; from < records.size(); from += MostRowsPerRead) {
+        const std::vector<int> part(records.begin() + qsizetype(from),
+                                    records.begin() + qsizetype(std::min(records.size(), from + MostRowsPerRead)));
+        Window window;
+        ReadWindow(window, part);
+        if (windows_.size() >= KeptWindows) {
+            for (auto at = where_.begin(); at != where_.end();)
+                at = at->second == &windows_.back() ? where_.erase(at) : std::next(at);
+            windows_.pop_back();
+        }
+        windows_.push_front(std::move(window));
+        // A record whose row has left the database since the open reads as Null.
+        for (const int record : part) where_[record] = &windows_.front();
+    }
+}
+
+const PagedRows::Window& PagedRows::WindowOf(int record) const
+{
+    auto at = where_.find(record);
+    if (at == where_.end()) {
+        const int first = record / WindowRows * WindowRows;
+        std::vector<int> records;
+        for (int r = first; r < std::min(first + WindowRows, rowCount_); ++r) records.push_back(r);
+        Fetch(records);
+        at = where_.find(record);
+    }
+    if (at == where_.end()) throw DbError(QStringLiteral("第 %1 行不在结果中。").arg(record + 1));
+    return *at->second;
+}
+
+QVariant PagedRows::Value(int record, int column) const
+{
+    if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.Value(record, 0);
+    if (column == keyColumn_) return QVariant(keys_[size_t(record)]);
+    const Window& window = WindowOf(record);
+    const auto local = window.local.find(record);
+    return local == window.local.end() ? QVariant() : window.rows.Value(local->second, column);
+}
+
+bool PagedRows::IsNull(int record, int column) const
+{
+    if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.IsNull(record, 0);
+    if (column == keyColumn_) return false;
+    const Window& window = WindowOf(record);
+    const auto local = window.local.find(record);
+    return local == window.local.end() || window.rows.IsNull(local->second, column);
+}
+
+std::vector<QVariant> PagedRows::Row(int record) const
+{
+    std::vector<QVariant> values;
+    for (size_t c = 0; c < fieldNames_.size(); ++c) values.push_back(Value(record, int(c)));
+    return values;
+}
+
+// A keyed column comes in the keys' order as a rule; when the plan gives another order, each value
+// is put at its key's record.
+void PagedRows::LoadColumn(int column) const
+{
+    if (columns_.count(column) || column == keyColumn_) return;
+    // A keyed column's statement also gives the key, as its second column.
+    const std::vector<bool> dates = Keyed() ? std::vector<bool>{dates_[size_t(column)], false}
+                                            : std::vector<bool>{dates_[size_t(column)]};
+    RowStore values;
+    values.Reset(dates);
+    Statement st(connection_.Handle(), ColumnSource(column));
+    bool inOrder = true;
+    while (st.Step()) {
+        if (Keyed() && (values.RowCount() >= rowCount_ ||
+                        sqlite3_column_int64(st.Handle(), 1) != keys_[size_t(values.RowCount())])) {
+            inOrder = false;
+            break;
+        }
+        values.ReadRow(st.Handle());
+    }
+    if (inOrder && values.RowCount() == rowCount_) {
+        columns_.emplace(column, std::move(values));
+        return;
+    }
+    std::unordered_map<qint64, int> recordOf;
+    for (size_t r = 0; r < keys_.size(); ++r) recordOf.emplace(keys_[r], int(r));
+    std::vector<QVariant> byRecord(static_cast<size_t>(rowCount_));
+    Statement again(connection_.Handle(), ColumnSource(column));
+    RowStore one;
+    one.Reset(dates, false);
+    while (again.Step()) {
+        const auto record = recordOf.find(sqlite3_column_int64(again.Handle(), 1));
+        if (record == recordOf.end()) continue;
+        one.ClearRows();
+        one.ReadRow(again.Handle());
+        byRecord[size_t(record->second)] = one.Value(0, 0);
+    }
+    values.Reset(dates);
+    for (const QVariant& v : byRecord) values.AppendRow({v, QVariant()});
+    columns_.emplace(column, std::move(values));
+}
+
+std::vector<QVariant> PagedRows::DistinctValues(int column) const
+{
+    const QString source = Keyed() ? QStringLiteral("select distinct %1 collate binary from (%2)").arg(Quoted(fieldNames_[size_t(column)]), sql_)
+                                   : QStringLiteral("select distinct c%1 collate binary from temp.%2").arg(column).arg(Quoted(table_));
+    Statement st(connection_.Handle(), source);
+    RowStore one;
+    one.Reset({dates_[size_t(column)]}, false);
+    std::vector<QVariant> values;
+    while (st.Step()) {
+        one.ClearRows();
+        one.ReadRow(st.Handle());
+        values.push_back(one.Value(0, 0));
+    }
+    return values;
+}
+
+void PagedRows::RemoveRow(int record)
+{
+    if (!Keyed()) throw DbError(QStringLiteral("该结果不能删除行。"));
+    keys_.erase(keys_.begin() + record);
+    rowCount_ = int(keys_.size());
+    Forget();
+}
+
+void PagedRows::Forget() const
+{
+    windows_.clear();
+    where_.clear();
+    columns_.clear();
+}

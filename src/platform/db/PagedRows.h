@@ -1,0 +1,77 @@
+#pragma once
+#include "RowStore.h"
+#include <QString>
+#include <QVariant>
+#include <list>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Connection;
+
+// The rows of a large result reached by record number without holding them all (a query's grid
+// mode). Two ways to reach a row:
+// - keyed: the values of one key column, read once at the open in the result's order, are the
+//   snapshot of which rows there are and in which order; a row's values are read again by its key;
+// - unkeyed (a result without a key): the result is written once into a temporary table whose
+//   rowid is the record number plus one.
+// Values are read in windows of rows as they are asked for and only a few windows are kept. A whole
+// column can be read at once (sorting, filtering, totals over every row): it then stays until the
+// rows are dropped.
+class PagedRows {
+public:
+    // Reads the keys of `sql`'s rows (`keyField` the key's column name), with them the whole
+    // `columns` (read in the same pass), or with an empty key copies the result into a temporary
+    // table. `dates` marks the result's date columns.
+    PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
+              const std::vector<bool>& dates, const std::vector<QString>& fieldNames, const std::vector<int>& columns = {});
+    ~PagedRows();
+    PagedRows(const PagedRows&) = delete;
+    PagedRows& operator=(const PagedRows&) = delete;
+
+    int RowCount() const { return rowCount_; }
+    bool Keyed() const { return keyColumn_ >= 0; }
+
+    QVariant Value(int record, int column) const;
+    bool IsNull(int record, int column) const;
+    std::vector<QVariant> Row(int record) const;
+
+    // Reads these records (any order) in one go, so that the next reads of them are served from
+    // memory: a screen of sorted rows, a stretch of an export.
+    void Fetch(std::vector<int> records) const;
+    bool Holds(int record) const { return where_.count(record) > 0; }
+    // Reads every value of the column once.
+    void LoadColumn(int column) const;
+    // The column's different values (compared exactly, letter case counting), in no given order.
+    std::vector<QVariant> DistinctValues(int column) const;
+
+    // The row is gone from the snapshot (a keyed result only).
+    void RemoveRow(int record);
+    // The stored values may have changed: everything is read again when asked for.
+    void Forget() const;
+
+private:
+    struct Window {
+        RowStore rows;
+        std::unordered_map<int, int> local;  // record -> row in `rows`
+    };
+    QString ColumnSource(int column) const;  // the SQL of one column over every row, in record order
+    const Window& WindowOf(int record) const;
+    void ReadKeys(const std::vector<int>& columns);
+    void Materialise();
+    void ReadWindow(Window& window, const std::vector<int>& records) const;
+
+    Connection& connection_;
+    QString sql_;
+    QString keyField_;
+    int keyColumn_;
+    std::vector<bool> dates_;
+    std::vector<QString> fieldNames_;
+    QString table_;  // the temporary table of an unkeyed result
+    int rowCount_ = 0;
+    std::vector<qint64> keys_;  // keyed: the key of each record
+    mutable std::list<Window> windows_;  // the most recently read first
+    mutable std::unordered_map<int, const Window*> where_;  // record -> its window
+    mutable std::map<int, RowStore> columns_;  // whole columns read at once, by column
+};
