@@ -546,7 +546,9 @@ void DataGrid::ForEachExportRow(const std::function<void(const QVariantList&)>& 
 {
     const QList<int> columns = ExportColumns();
     QVariantList values(columns.size());
+    constexpr int RowsPerRead = 1024;  // grid mode: rows read in stretches of the display order
     for (int row = 0; row < RowCount(); ++row) {
+        if (row % RowsPerRead == 0) model_->FetchRows(row, RowsPerRead);
         const int record = model_->RecordRow(row);
         for (qsizetype i = 0; i < columns.size(); ++i) values[i] = model_->ExportValue(record, columns[i]);
         write(values);

@@ -68,9 +68,12 @@ bool DateParts(const QVariant& raw, QDate& date, QTime& time)
 QString Text(const Query& query, const GridColumn& column, int record)
 {
     if (column.field < 0) return {};
-    const QVariant raw = query.RawValue(record, column.field);
+    return TextOf(query.RawValue(record, column.field), query.Kind(column.field), column);
+}
+
+QString TextOf(const QVariant& raw, FieldKind kind, const GridColumn& column)
+{
     if (raw.isNull()) return {};
-    const FieldKind kind = query.Kind(column.field);
     switch (kind) {
     case FieldKind::Boolean: return {};
     case FieldKind::DateTime: return DateText(raw, column);
@@ -87,12 +90,17 @@ QString Text(const Query& query, const GridColumn& column, int record)
 
 QString FilterText(const Query& query, const GridColumn& column, int record)
 {
-    if (column.field >= 0 && query.Kind(column.field) == FieldKind::Boolean) {
-        const QVariant raw = query.RawValue(record, column.field);
+    if (column.field < 0) return {};
+    return FilterTextOf(query.RawValue(record, column.field), query.Kind(column.field), column);
+}
+
+QString FilterTextOf(const QVariant& raw, FieldKind kind, const GridColumn& column)
+{
+    if (kind == FieldKind::Boolean) {
         if (raw.isNull()) return {};
         return DbValue::Typed(raw, FieldKind::Boolean).toBool() ? QStringLiteral("是") : QStringLiteral("否");
     }
-    return Text(query, column, record);
+    return TextOf(raw, kind, column);
 }
 
 QVariant ExportValue(const Query& query, const GridColumn& column, int record)

@@ -15,8 +15,10 @@ bool DateParts(const QVariant& raw, QDate& date, QTime& time);
 // one), numbers in its Delphi number format (without one up to 15 significant digits), text as
 // stored; empty for Null and for Booleans, which show a check mark instead.
 QString Text(const Query& query, const GridColumn& column, int record);
+QString TextOf(const QVariant& raw, FieldKind kind, const GridColumn& column);
 // The text a value filter compares and lists: the cell text, "是"/"否" for Booleans.
 QString FilterText(const Query& query, const GridColumn& column, int record);
+QString FilterTextOf(const QVariant& raw, FieldKind kind, const GridColumn& column);
 // Typed for exports: numbers as double, dates as QDate (QDateTime when there is a time), Booleans
 // as bool, text as QString, Null as a null QVariant.
 QVariant ExportValue(const Query& query, const GridColumn& column, int record);

@@ -1,6 +1,7 @@
 #include "GridFooter.h"
 #include "GridCell.h"
 #include "QueryModel.h"
+#include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include <QHeaderView>
 #include <QContextMenuEvent>
@@ -45,6 +46,7 @@ double GridFooter::Sum(int column) const
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return 0;
     const Query& query = *model_->GetQuery();
+    if (query.GridMode()) query.Paged()->LoadColumn(c.field);
     double sum = 0, compensation = 0;
     for (const int record : model_->Rows()) {
         const QVariant& raw = query.RawValue(record, c.field);
@@ -63,6 +65,7 @@ QString GridFooter::Aggregate(int column) const
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return c.summaryFormat.Format(0);
     const Query& query = *model_->GetQuery();
+    if (query.GridMode()) query.Paged()->LoadColumn(c.field);
     double result = 0;
     int count = 0;
     for (const int record : model_->Rows()) {

@@ -6,7 +6,7 @@ class QTableView;
 class QueryModel;
 
 // The footer row under a grid: under each column with a summary, its count or sum over the rows
-// that pass the filter, formatted with the column's Delphi summary format. The cells follow the
+// that pass the filter (in grid mode over the column read whole from the database), formatted with the column's Delphi summary format. The cells follow the
 // header's section positions, widths and scrolling. A text wider than its cell is elided with
 // "…", never cut, so that no figure can be misread.
 class GridFooter : public QWidget {

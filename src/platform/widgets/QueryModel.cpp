@@ -1,6 +1,7 @@
 #include "QueryModel.h"
 #include "GridCell.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include <QItemSelectionModel>
@@ -162,6 +163,7 @@ QStringList QueryModel::DistinctValues(int column) const
 {
     if (!query_ || !query_->Active()) return {};
     const GridColumn& c = Column(column);
+    if (query_->GridMode()) return PagedDistinctValues(c);
     QSet<QString> seen;
     std::vector<int> firsts;
     for (int record = 0; record < query_->RecordCount(); ++record) {
@@ -173,6 +175,27 @@ QStringList QueryModel::DistinctValues(int column) const
     RowOrder::Sort(firsts, *query_, c, Qt::AscendingOrder);
     QStringList values;
     for (const int record : firsts) values << GridCell::FilterText(*query_, c, record);
+    return values;
+}
+
+// In grid mode the database gives the column's different values; their texts are listed once each,
+// in the column's sort order as in memory.
+QStringList QueryModel::PagedDistinctValues(const GridColumn& c) const
+{
+    if (c.field < 0) return {QString()};
+    const std::vector<QVariant> raws = query_->Paged()->DistinctValues(c.field);
+    const FieldKind kind = query_->Kind(c.field);
+    QSet<QString> seen;
+    std::vector<int> firsts;
+    for (size_t i = 0; i < raws.size(); ++i) {
+        const QString text = GridCell::FilterTextOf(raws[i], kind, c);
+        if (seen.contains(text)) continue;
+        seen.insert(text);
+        firsts.push_back(int(i));
+    }
+    RowOrder::SortByValues(firsts, [&](int i) { return raws[size_t(i)]; }, kind, c, Qt::AscendingOrder);
+    QStringList values;
+    for (const int i : firsts) values << GridCell::FilterTextOf(raws[size_t(i)], kind, c);
     return values;
 }
 
@@ -342,9 +365,41 @@ QVariant QueryModel::ExportValue(int record, int column) const
 int QueryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
 int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount(); }
 
+// Grid mode reads the rows around a row shown that is not in memory in one go, in display order:
+// a screen of sorted rows comes from one read.
+void QueryModel::FetchAround(int row) const
+{
+    constexpr int Before = 64, After = 192;
+    if (query_->Paged()->Holds(RecordRow(row))) return;
+    std::vector<int> records;
+    for (int r = std::max(0, row - Before); r < std::min(rowCount(), row + After); ++r) records.push_back(RecordRow(r));
+    query_->Paged()->Fetch(std::move(records));
+}
+
+void QueryModel::FetchRows(int first, int count) const
+{
+    if (!query_ || !query_->GridMode()) return;
+    std::vector<int> records;
+    for (int r = std::max(0, first); r < std::min(rowCount(), first + count); ++r) records.push_back(RecordRow(r));
+    query_->Paged()->Fetch(std::move(records));
+}
+
+// In grid mode a cell is read from the database as it is painted: a failing read paints an empty
+// cell rather than leaving the paint event with an exception.
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
+    if (!query_->GridMode()) return CellData(index, role);
+    try {
+        if (Column(index.column()).field >= 0) FetchAround(index.row());
+        return CellData(index, role);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QVariant QueryModel::CellData(const QModelIndex& index, int role) const
+{
     const GridColumn& c = Column(index.column());
     const int record = RecordRow(index.row());
     const FieldKind kind = c.field >= 0 ? query_->Kind(c.field) : FieldKind::Text;

@@ -14,7 +14,7 @@ class QItemSelectionModel;
 // only when asked (nothing is copied at load). With a selection model attached, the query's cursor
 // and the view's focused row move together: moving the cursor focuses its row, focusing a row
 // moves the cursor. Sorting and filtering keep the selected and the focused records where they
-// stay visible.
+// stay visible. In the query's grid mode the same holds over rows read as they are shown.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -61,6 +61,8 @@ public:
     int FocusedRecordRow() const;  // -1 when no row is focused
     void FocusRecordRow(int record);
 
+    // Grid mode: reads the values of `count` rows shown from `first` on in one go.
+    void FetchRows(int first, int count) const;
     QString CellText(int record, int column) const;
     QVariant ExportValue(int record, int column) const;
 
@@ -93,6 +95,9 @@ private:
     void OnRowInserted(int record);
     void OnRowRemoved(int record);
     void WriteCell(int record, const GridColumn& column, const QVariant& value);
+    QStringList PagedDistinctValues(const GridColumn& column) const;
+    void FetchAround(int row) const;
+    QVariant CellData(const QModelIndex& index, int role) const;
 
     Query* query_ = nullptr;
     QPointer<QItemSelectionModel> selection_;

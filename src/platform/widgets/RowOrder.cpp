@@ -1,8 +1,10 @@
 #include "RowOrder.h"
 #include "GridCell.h"
+#include "platform/db/PagedRows.h"
 #include <QCollator>
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace RowOrder {
 
@@ -46,29 +48,38 @@ void StableSortByKey(std::vector<int>& rows, const std::vector<std::optional<Key
     rows.swap(sorted);
 }
 
-void SortNumeric(std::vector<int>& rows, const Query& query, int field, Qt::SortOrder order)
+void SortNumeric(std::vector<int>& rows, const RawValue& raw, FieldKind kind, Qt::SortOrder order)
 {
-    const FieldKind kind = query.Kind(field);
     std::vector<std::optional<double>> keys;
     keys.reserve(rows.size());
-    for (const int row : rows) keys.push_back(NumericKey(query.RawValue(row, field), kind));
+    for (const int row : rows) keys.push_back(NumericKey(raw(row), kind));
     StableSortByKey(rows, keys, order, std::less<double>());
 }
 
-void SortText(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order)
+// Sort keys cost most of a sort of many texts: they are made on a few threads, each with a collator
+// of its own. `raw` must be safe to call from several threads (loaded values only).
+void SortText(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order)
 {
-    // Chinese collation whatever the environment's locale: Han characters by pinyin, Latin letters
-    // without regard to case, as the register's users expect.
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::optional<QCollatorSortKey>> keys;
-    keys.reserve(rows.size());
-    for (const int row : rows) {
-        if (query.IsNull(row, column.field))
-            keys.emplace_back(std::nullopt);
-        else
-            keys.emplace_back(collator.sortKey(GridCell::Text(query, column, row)));
-    }
+    std::vector<std::optional<QCollatorSortKey>> keys(rows.size());
+    const auto makeKeys = [&](size_t from, size_t to) {
+        // Chinese collation whatever the environment's locale: Han characters by pinyin, Latin
+        // letters without regard to case, as the register's users expect.
+        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (size_t i = from; i < to; ++i) {
+            const QVariant value = raw(rows[i]);
+            if (!value.isNull()) keys[i].emplace(collator.sortKey(GridCell::TextOf(value, kind, column)));
+        }
+    };
+    constexpr size_t RowsPerThread = 50000;
+    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                             rows.size() / RowsPerThread + 1});
+    std::vector<std::thread> workers;
+    const size_t share = (rows.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(makeKeys, std::min(rows.size(), t * share), std::min(rows.size(), (t + 1) * share));
+    makeKeys(0, std::min(rows.size(), share));
+    for (std::thread& worker : workers) worker.join();
     StableSortByKey(rows, keys, order, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
 }
 
@@ -76,6 +87,9 @@ void SortText(std::vector<int>& rows, const Query& query, const GridColumn& colu
 
 std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& columns, const Filters& filters)
 {
+    if (query.GridMode())
+        for (const auto& [column, text] : filters)
+            if (columns[size_t(column)].field >= 0) query.Paged()->LoadColumn(columns[size_t(column)].field);
     std::vector<int> rows;
     rows.reserve(size_t(query.RecordCount()));
     for (int row = 0; row < query.RecordCount(); ++row) {
@@ -94,10 +108,16 @@ std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& col
 void Sort(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order)
 {
     if (column.field < 0) return;
-    if (query.Kind(column.field) == FieldKind::Text)
-        SortText(rows, query, column, order);
+    if (query.GridMode()) query.Paged()->LoadColumn(column.field);
+    SortByValues(rows, [&](int row) { return query.RawValue(row, column.field); }, query.Kind(column.field), column, order);
+}
+
+void SortByValues(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order)
+{
+    if (kind == FieldKind::Text)
+        SortText(rows, raw, kind, column, order);
     else
-        SortNumeric(rows, query, column.field, order);
+        SortNumeric(rows, raw, kind, order);
 }
 
 }  // namespace RowOrder

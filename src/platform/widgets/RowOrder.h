@@ -1,11 +1,13 @@
 #pragma once
 #include "GridColumn.h"
 #include "platform/db/Query.h"
+#include <functional>
 #include <map>
 #include <vector>
 
 // The rows a grid shows, as query rows in display order: the rows that pass every value filter,
-// sorted by one column. Everything works in memory over the loaded rows.
+// sorted by one column. Everything works in memory over the loaded rows; in grid mode the columns
+// filtered and sorted on are read whole first.
 namespace RowOrder {
 // Value filters: column index -> the filter text (GridCell::FilterText) a row must have.
 using Filters = std::map<int, QString>;
@@ -16,4 +18,7 @@ std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& col
 // numbers, dates as dates, Booleans false before true, text by the locale's collation; Null comes
 // first in ascending order and last in descending order.
 void Sort(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order);
+// The same order over values given by row; `raw` is called from several threads at once.
+using RawValue = std::function<QVariant(int row)>;
+void SortByValues(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order);
 }

@@ -1,0 +1,191 @@
+#include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Query.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/QueryModel.h"
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+// A grid in grid mode (rows read as they are shown) must show, sort, filter, total, select and
+// export exactly as the same grid over the loaded rows.
+namespace {
+
+// Names that test the collation: pinyin order of Han characters, letter case ignored, Null first,
+// ties in the list's order; amounts that drift when summed naively; dates with and without time.
+void AddAssets(TestAppFolder& folder)
+{
+    folder.Exec({
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('10','桌子',5,1200.5,'2024-03-05',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('9','椅子',10,0.1,'2023-12-31',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('100',NULL,5,NULL,NULL,0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('B2','apple',100,0.2,'2024-01-15 08:30:00',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('a1','桌子',NULL,0.25,'2022-06-01',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('c3','Apple',3,-7,'2022-06-01',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('d4','电脑',3,1e15,'2021-01-01',0)"),
+        QStringLiteral("insert into Asset(zcCode,zcName,zcUseYear,zcAmount,zcInZDate,IsClear) values('e5','APPLE',3,0.3,'2021-01-01',1)"),
+    });
+}
+
+// The list read newest first, with a look-up join, as the main list joins its names.
+const QString ListSql = QStringLiteral(
+    "select a.ID, a.zcCode, a.zcName, a.zcUseYear, a.zcAmount, a.zcInZDate, a.IsClear, t.Caption as TypeName "
+    "from Asset a left join AssetType t on a.zcTypeID = t.ID where a.ID > 0 order by a.ID desc");
+
+struct ListGrid {
+    Query query{&DM->AdoConn};
+    DataGrid grid;
+
+    // threshold < 0: loaded; else grid mode over `key` (empty: without a key).
+    ListGrid(int threshold, const QString& key)
+    {
+        query.SetGridMode(threshold, key);
+        query.SetSQL(ListSql);
+        query.Open();
+        grid.SetQuery(&query);
+        const char* fields[] = {"ID", "zcCode", "zcName", "zcUseYear", "zcAmount", "zcInZDate", "IsClear", "TypeName"};
+        for (const char* field : fields) grid.AddColumn(QLatin1String(field), QLatin1String(field));
+        grid.SetColumnFormat(QStringLiteral("zcAmount"), QStringLiteral(",0.00;-,0.00"));
+        grid.SetColumnFormat(QStringLiteral("zcInZDate"), QStringLiteral("yyyy-mm-dd"));
+        grid.SetSummary(QStringLiteral("zcCode"), SummaryKind::Count, QStringLiteral("共计0条记录"));
+        grid.SetSummary(QStringLiteral("zcAmount"), SummaryKind::Sum, QStringLiteral(",0.00;-,0.00"));
+        grid.SetSummary(QStringLiteral("zcUseYear"), SummaryKind::Average, QStringLiteral("0.00"));
+        grid.resize(900, 300);
+    }
+
+    // What a user sees: every shown row's cell texts, and the footer.
+    QStringList Shown() const
+    {
+        QStringList lines;
+        const QAbstractItemModel* model = grid.View()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
+            lines << cells.join(u'|');
+        }
+        for (const char* column : {"zcCode", "zcAmount", "zcUseYear"}) lines << grid.FooterText(QLatin1String(column));
+        return lines;
+    }
+    QStringList SelectedIDs() const
+    {
+        QStringList ids;
+        for (const int record : grid.SelectedRecordRows()) ids << query.Text(record, 0);
+        return ids;
+    }
+    QList<QVariantList> Exported() const
+    {
+        QList<QVariantList> rows;
+        grid.ForEachExportRow([&](const QVariantList& values) { rows << values; });
+        return rows;
+    }
+};
+
+}  // namespace
+
+class TestGridMode : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAppFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TestAppFolder>();
+        AddAssets(*folder);
+    }
+    void cleanup() { folder.reset(); }
+
+    void theThresholdDecides_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("gridMode");
+        QTest::newRow("keyed, one row less than the result") << 7 << QStringLiteral("ID") << true;
+        QTest::newRow("keyed, as many rows as the result") << 8 << QStringLiteral("ID") << false;
+        QTest::newRow("unkeyed, one row less") << 7 << QString() << true;
+        QTest::newRow("unkeyed, as many rows") << 8 << QString() << false;
+        QTest::newRow("never") << -1 << QString() << false;
+    }
+    void theThresholdDecides()
+    {
+        QFETCH(int, threshold);
+        QFETCH(QString, key);
+        QFETCH(bool, gridMode);
+        ListGrid loaded(-1, {});
+        ListGrid tried(threshold, key);
+        QCOMPARE(tried.query.GridMode(), gridMode);
+        QCOMPARE(tried.query.RecordCount(), 8);
+        QCOMPARE(tried.Shown(), loaded.Shown());
+        // The cursor's fields read the same row in both modes.
+        tried.query.MoveTo(3);
+        loaded.query.MoveTo(3);
+        QCOMPARE(tried.query.FieldByName(QStringLiteral("zcName")).AsString(),
+                 loaded.query.FieldByName(QStringLiteral("zcName")).AsString());
+        QCOMPARE(tried.query.FieldByName(QStringLiteral("zcAmount")).AsFloat(),
+                 loaded.query.FieldByName(QStringLiteral("zcAmount")).AsFloat());
+    }
+
+    void sortsFiltersTotalsAndExportsAsLoaded_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("keyed") << QStringLiteral("ID");
+        QTest::newRow("unkeyed") << QString();
+    }
+    void sortsFiltersTotalsAndExportsAsLoaded()
+    {
+        QFETCH(QString, key);
+        ListGrid loaded(-1, {});
+        ListGrid paged(0, key);
+        QVERIFY(paged.query.GridMode());
+        for (const char* column : {"zcName", "zcCode", "zcAmount", "zcInZDate", "zcUseYear", "IsClear", "TypeName"}) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                loaded.grid.SortBy(QLatin1String(column), order);
+                paged.grid.SortBy(QLatin1String(column), order);
+                QCOMPARE(paged.Shown(), loaded.Shown());
+            }
+            QCOMPARE(paged.grid.DistinctValues(QLatin1String(column)), loaded.grid.DistinctValues(QLatin1String(column)));
+        }
+        for (ListGrid* list : {&loaded, &paged}) {
+            list->grid.SetValueFilter(QStringLiteral("zcName"), QStringLiteral("桌子"));
+            list->grid.SetValueFilter(QStringLiteral("zcUseYear"), QStringLiteral("5"));
+        }
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.grid.RowCount(), 1);
+        for (ListGrid* list : {&loaded, &paged}) list->grid.ClearValueFilter(QStringLiteral("zcUseYear"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
+        // Select all never returns a row the filter hides.
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SelectAll();
+        QCOMPARE(paged.SelectedIDs(), loaded.SelectedIDs());
+        QCOMPARE(paged.SelectedIDs(), QStringList({QStringLiteral("5"), QStringLiteral("1")}));
+    }
+
+    // Beyond the first window of rows, in a sorted order that jumps between windows.
+    void aLongSortedListShowsAsLoaded()
+    {
+        folder->Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into Asset(zcCode, zcName, zcAmount, IsClear) select 'X' || i, 'N' || (i * 7919 % 3001), i, 0 from n"));
+        ListGrid loaded(-1, {});
+        ListGrid paged(0, QStringLiteral("ID"));
+        loaded.grid.SortBy(QStringLiteral("zcName"));
+        paged.grid.SortBy(QStringLiteral("zcName"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.grid.FooterText(QStringLiteral("zcAmount")), loaded.grid.FooterText(QStringLiteral("zcAmount")));
+    }
+
+    void deletingARowKeepsTheOthers()
+    {
+        ListGrid paged(0, QStringLiteral("ID"));
+        paged.grid.FocusRecordRow(2);
+        const QString gone = paged.query.FieldByName(QStringLiteral("ID")).AsString();
+        paged.query.Delete();
+        QCOMPARE(paged.query.RecordCount(), 7);
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset where ID=") + gone), QStringLiteral("0"));
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.Shown(), loaded.Shown());
+    }
+};
+
+QTEST_MAIN(TestGridMode)
+#include "tst_gridmode.moc"
