@@ -12,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridExport.h"
+#include "platform/widgets/GridMode.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridCategoryRow.h"
 #include "platform/widgets/VerticalGridComboRow.h"
@@ -91,6 +92,8 @@ TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
     grdData = ui->grdData;
     SetUpResultGrid(grdData);
     grdData->SetQuery(&qryUnit);
+    // A large result is read as it is shown; a smaller one is loaded whole.
+    qryUnit.SetGridMode(GridMode::Threshold);
     ui->splWhere->setStretchFactor(1, 1);
 
     GuardedConnect(btnQuery, &QAction::triggered, this, &TfrmSearchEmbForm::btnQueryClick);

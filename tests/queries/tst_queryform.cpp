@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
@@ -321,6 +322,38 @@ private slots:
         form->btnQuery->trigger();
         QCOMPARE(form->grdData->ColumnCount(), 5);
         QCOMPARE(form->grdData->RowCount(), 3);
+    }
+
+    // Exactly 10,000 rows load whole; 10,001 are read as shown, with the same totals, sums over
+    // every row (not just those read) and the rows in the statement's order.
+    void moreThanTenThousandRowsUseGridMode_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("gridMode");
+        QTest::newRow("10,000") << 10000 << false;
+        QTest::newRow("10,001") << 10001 << true;
+    }
+    void moreThanTenThousandRowsUseGridMode()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, gridMode);
+        Fixture f;
+        f.folder.Exec(QStringLiteral("with recursive n(i) as (select 4 union all select i + 1 from n where i < ") +
+                      QString::number(rows) +
+                      QStringLiteral(") insert into Asset(zcCode, zcName, zcAmount, zcUseDepID) "
+                                     "select substr('0000' || i, -5), 'N' || i, i * 0.5, 1 from n"));
+        auto form = Fixture::Form(QStringLiteral("60"));
+        form->btnQuery->trigger();
+        QCOMPARE(form->qryUnit.GridMode(), gridMode);
+        DataGrid* grid = form->grdData;
+        QCOMPARE(grid->RowCount(), rows);
+        double amount = 7000.5;
+        for (int i = 4; i <= rows; ++i) amount += i * 0.5;
+        QCOMPARE(grid->FooterText(QStringLiteral("编号")), QString::number(rows));
+        QCOMPARE(grid->FooterText(QStringLiteral("原值")), QLocale(QLocale::English).toString(amount, 'f', 3));
+        QCOMPARE(grid->FooterText(QStringLiteral("部门号")), QString::number(7 + rows - 3));
+        QCOMPARE(grid->Model()->CellText(rows - 1, 0), QStringLiteral("%1").arg(rows, 5, 10, QLatin1Char('0')));
+        QCOMPARE(grid->Model()->CellText(2, 1), QStringLiteral("打印机"));
     }
 
     // A table's autonumber gets no total, whatever its alias; other whole numbers keep theirs.
