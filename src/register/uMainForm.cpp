@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridMode.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/TreeList.h"
 #include <QCloseEvent>
@@ -250,6 +251,9 @@ void TMainForm::CreateGrid()
 {
     tvMain = new DataGrid(this);
     tvMain->setObjectName(QStringLiteral("tvMain"));
+    // A large list is read as it is shown, keyed by the asset's ID, its total read with the keys;
+    // the choice is made at each load.
+    qryAsset.SetGridMode(GridMode::ListThreshold(), QStringLiteral("ID"), {QStringLiteral("zcAmount")});
     tvMain->SetQuery(&qryAsset);
     for (const ColumnDef& c : GridColumns) {
         const QString name = QLatin1String(c.name);

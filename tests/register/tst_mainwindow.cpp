@@ -139,6 +139,31 @@ private slots:
         QVERIFY(f.prompts.messages.isEmpty());
     }
 
+    // The list is read as shown when a load gives more rows than the threshold, and loaded whole
+    // when the next load gives fewer; the total and the rows are the same either way.
+    void gridModeIsChosenAtEachLoad()
+    {
+        const QByteArray former = qgetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+        qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", "2");
+        MainWindowFixture f;
+        if (former.isNull())
+            qunsetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+        else
+            qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", former);
+        QVERIFY(f.form->qryAsset.GridMode());
+        QCOMPARE(f.Codes().size(), 5);
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount")), QStringLiteral("合计：￥1,050.00"));
+        f.form->edtzcName->setText(QStringLiteral("电脑"));
+        f.form->btnRefreshClick();
+        QVERIFY(!f.form->qryAsset.GridMode());
+        QCOMPARE(f.Codes(), (QStringList{"00002", "00003"}));
+        QCOMPARE(f.form->tvMain->FooterText(QStringLiteral("tvMainzcAmount")), QStringLiteral("合计：￥500.00"));
+        f.form->edtzcName->clear();
+        f.form->btnRefreshClick();
+        QVERIFY(f.form->qryAsset.GridMode());
+        QCOMPARE(f.form->CurrentAssetID(), 1);
+    }
+
     void searchTextWithBothEditsEmptyAndEnter()
     {
         MainWindowFixture f;
