@@ -1,0 +1,59 @@
+// Times the stored query 资产明细查询 of the shipped database on a large register: the first
+// screen of its result grid, then the count and the footer totals, beside SQLite alone stepping
+// the same statement (its time to the first row and to the last).
+// Usage: bench_query [assets]   (default 100000)
+#include "RegisterFixture.h"
+#include "core/uDM.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/Query.h"
+#include "platform/db/Statement.h"
+#include "platform/widgets/DataGrid.h"
+#include "queries/stStatView.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <cstdio>
+#include <sqlite3.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::printf("register of %d assets\n", assets);
+    RegisterFixture fixture(assets);
+    fixture.Connect();
+    const auto definition = CreateOpenQuery(QStringLiteral("select cSQL from SearchMain where cDesc='资产明细查询'"));
+    const QString sql = definition->Fields(0).AsString().trimmed();
+
+    {
+        // The floor: the statement stepped by SQLite alone.
+        QElapsedTimer t;
+        t.start();
+        Statement st(DM->AdoConn.Handle(), sql);
+        int rows = st.Step() ? 1 : 0;
+        std::printf("%-40s %10.1f ms\n", "floor: first row", double(t.nsecsElapsed()) / 1e6);
+        while (st.Step()) ++rows;
+        std::printf("%-40s %10.1f ms\n", "floor: last row", double(t.nsecsElapsed()) / 1e6);
+        std::printf("  rows: %d\n", rows);
+    }
+
+    TfrmSearchEmbForm form;
+    form.resize(1280, 800);
+    form.show();
+    form.BuildParamRows(QStringLiteral("-1"));  // no filter rows: the statement runs without the question
+    form.BaseSQL = sql;
+    form.QuerySQL = sql;
+    QElapsedTimer t;
+    t.start();
+    form.RunQuery();
+    form.grdData->View()->viewport()->repaint();
+    std::printf("%-40s %10.1f ms\n", "query: first screen", double(t.nsecsElapsed()) / 1e6);
+    const QString count = form.grdData->FooterText(QStringLiteral("资产编号"));
+    const QString amount = form.grdData->FooterText(QStringLiteral("原值"));
+    const QString quantity = form.grdData->FooterText(QStringLiteral("数量"));
+    std::printf("%-40s %10.1f ms\n", "query: count and footers", double(t.nsecsElapsed()) / 1e6);
+    std::printf("  grid mode: %d  count: %s  原值: %s  数量: %s\n", form.qryUnit.GridMode(), qPrintable(count),
+                qPrintable(amount), qPrintable(quantity));
+    std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
+    return 0;
+}
