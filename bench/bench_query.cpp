@@ -5,6 +5,7 @@
 #include "RegisterFixture.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statement.h"
 #include "platform/widgets/DataGrid.h"
@@ -55,5 +56,15 @@ int main(int argc, char** argv)
     std::printf("  grid mode: %d  count: %s  原值: %s  数量: %s\n", form.qryUnit.GridMode(), qPrintable(count),
                 qPrintable(amount), qPrintable(quantity));
     std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
+    {
+        // The data layer's share: the result opened in grid mode alone, then one total's column.
+        Query rows(&DM->AdoConn);
+        rows.SetGridMode(10000);
+        rows.SetSQL(sql);
+        TimeIt("query: open alone", [&] { rows.Open(); });
+        TimeIt("query: one column read whole", [&] {
+            if (rows.GridMode()) rows.Paged()->LoadColumn(rows.FindField(QStringLiteral("原值")));
+        });
+    }
     return 0;
 }

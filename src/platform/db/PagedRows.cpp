@@ -4,6 +4,9 @@
 #include "Statement.h"
 #include <QAtomicInt>
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <sqlite3.h>
 
 namespace {
@@ -218,18 +221,33 @@ void PagedRows::LoadColumn(int column) const
     columns_.emplace(column, std::move(values));
 }
 
+const RowStore& PagedRows::WholeColumn(int column) const
+{
+    if (column == keyColumn_) {
+        // The key as a column of its own, for the rare grid that totals it.
+        if (!columns_.count(column)) {
+            RowStore keys;
+            keys.Reset({false}, false);
+            for (const qint64 key : keys_) keys.AppendRow({QVariant(key)});
+            columns_.emplace(column, std::move(keys));
+        }
+    }
+    LoadColumn(column);
+    return columns_.at(column);
+}
+
+// Over the column read whole: a filter on the column, which reads it too, usually follows.
 std::vector<QVariant> PagedRows::DistinctValues(int column) const
 {
-    const QString source = Keyed() ? QStringLiteral("select distinct %1 collate binary from (%2)").arg(Quoted(fieldNames_[size_t(column)]), sql_)
-                                   : QStringLiteral("select distinct c%1 collate binary from temp.%2").arg(column).arg(Quoted(table_));
-    Statement st(connection_.Handle(), source);
-    RowStore one;
-    one.Reset({dates_[size_t(column)]}, false);
+    const RowStore& store = WholeColumn(column);
+    std::unordered_set<std::string_view> texts;
+    std::set<std::pair<RowStore::Type, qint64>> others;  // a value's type and stored bits
     std::vector<QVariant> values;
-    while (st.Step()) {
-        one.ClearRows();
-        one.ReadRow(st.Handle());
-        values.push_back(one.Value(0, 0));
+    for (int record = 0; record < rowCount_; ++record) {
+        const RowStore::Type type = store.TypeOf(record, 0);
+        const bool first = type == RowStore::Type::Text ? texts.insert(store.Utf8(record, 0)).second
+                                                        : others.emplace(type, store.Integer(record, 0)).second;
+        if (first) values.push_back(store.Value(record, 0));
     }
     return values;
 }

@@ -43,7 +43,10 @@ public:
     bool Holds(int record) const { return where_.count(record) > 0; }
     // Reads every value of the column once.
     void LoadColumn(int column) const;
-    // The column's different values (compared exactly, letter case counting), in no given order.
+    // The column read whole (LoadColumn), its values in its first column by record.
+    const RowStore& WholeColumn(int column) const;
+    // The column's different stored values (texts compared exactly, letter case counting), in no
+    // given order.
     std::vector<QVariant> DistinctValues(int column) const;
 
     // The row is gone from the snapshot (a keyed result only).

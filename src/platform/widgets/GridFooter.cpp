@@ -40,22 +40,42 @@ QString GridFooter::Text(int column) const
     return column >= 0 && column < int(texts_.size()) ? texts_[size_t(column)] : QString();
 }
 
+// Visits the numbers of the column's field in the rows shown, Null left out. In grid mode the
+// column is read whole and its numbers are taken without a variant: footers are computed again at
+// every change of a column, over every row.
+template <typename Visit>
+void GridFooter::ForEachNumber(int field, Visit visit) const
+{
+    const Query& query = *model_->GetQuery();
+    if (query.GridMode()) {
+        const RowStore& store = query.Paged()->WholeColumn(field);
+        for (const int record : model_->Rows()) {
+            switch (store.TypeOf(record, 0)) {
+            case RowStore::Type::Null: break;
+            case RowStore::Type::Integer: visit(double(store.Integer(record, 0))); break;
+            case RowStore::Type::Float: visit(store.Float(record, 0)); break;
+            default: visit(store.Value(record, 0).toDouble());
+            }
+        }
+        return;
+    }
+    for (const int record : model_->Rows()) {
+        const QVariant& raw = query.RawValue(record, field);
+        if (!raw.isNull()) visit(raw.toDouble());
+    }
+}
+
 // Compensated (Neumaier) summation, so that long columns of money add up without drift.
 double GridFooter::Sum(int column) const
 {
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return 0;
-    const Query& query = *model_->GetQuery();
-    if (query.GridMode()) query.Paged()->LoadColumn(c.field);
     double sum = 0, compensation = 0;
-    for (const int record : model_->Rows()) {
-        const QVariant& raw = query.RawValue(record, c.field);
-        if (raw.isNull()) continue;
-        const double v = raw.toDouble();
+    ForEachNumber(c.field, [&](double v) {
         const double t = sum + v;
         compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
         sum = t;
-    }
+    });
     return sum + compensation;
 }
 
@@ -64,18 +84,13 @@ QString GridFooter::Aggregate(int column) const
 {
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return c.summaryFormat.Format(0);
-    const Query& query = *model_->GetQuery();
-    if (query.GridMode()) query.Paged()->LoadColumn(c.field);
     double result = 0;
     int count = 0;
-    for (const int record : model_->Rows()) {
-        const QVariant& raw = query.RawValue(record, c.field);
-        if (raw.isNull()) continue;
-        const double v = raw.toDouble();
+    ForEachNumber(c.field, [&](double v) {
         if (c.summary == SummaryKind::Min) result = count == 0 ? v : std::min(result, v);
         else if (c.summary == SummaryKind::Max) result = count == 0 ? v : std::max(result, v);
         ++count;
-    }
+    });
     if (c.summary == SummaryKind::Average) result = count == 0 ? 0 : Sum(column) / count;
     return c.summaryFormat.Format(result);
 }

@@ -31,6 +31,8 @@ protected:
 
 private:
     void Compute() const;
+    template <typename Visit>
+    void ForEachNumber(int field, Visit visit) const;
     double Sum(int column) const;
     QString Aggregate(int column) const;  // minimum, maximum or average
     int ViewportLeft() const;

@@ -85,11 +85,41 @@ void SortText(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const
 
 }  // namespace
 
+namespace {
+
+// Grid mode: the filters over the columns read whole, a text cell compared by its stored bytes.
+std::vector<int> FilteredWhole(const Query& query, const std::vector<GridColumn>& columns, const Filters& filters)
+{
+    std::vector<char> passes(size_t(query.RecordCount()), 1);
+    for (const auto& [column, text] : filters) {
+        const GridColumn& c = columns[size_t(column)];
+        if (c.field < 0) {
+            if (!text.isEmpty()) passes.assign(passes.size(), 0);
+            continue;
+        }
+        const RowStore& store = query.Paged()->WholeColumn(c.field);
+        const FieldKind kind = query.Kind(c.field);
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view wanted(utf8.constData(), size_t(utf8.size()));
+        for (size_t record = 0; record < passes.size(); ++record) {
+            if (!passes[record]) continue;
+            if (kind == FieldKind::Text && store.TypeOf(int(record), 0) == RowStore::Type::Text)
+                passes[record] = store.Utf8(int(record), 0) == wanted;
+            else
+                passes[record] = GridCell::FilterTextOf(store.Value(int(record), 0), kind, c) == text;
+        }
+    }
+    std::vector<int> rows;
+    for (size_t record = 0; record < passes.size(); ++record)
+        if (passes[record]) rows.push_back(int(record));
+    return rows;
+}
+
+}  // namespace
+
 std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& columns, const Filters& filters)
 {
-    if (query.GridMode())
-        for (const auto& [column, text] : filters)
-            if (columns[size_t(column)].field >= 0) query.Paged()->LoadColumn(columns[size_t(column)].field);
+    if (query.GridMode()) return FilteredWhole(query, columns, filters);
     std::vector<int> rows;
     rows.reserve(size_t(query.RecordCount()));
     for (int row = 0; row < query.RecordCount(); ++row) {
