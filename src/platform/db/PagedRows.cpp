@@ -4,6 +4,7 @@
 #include "Statement.h"
 #include <QAtomicInt>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string_view>
 #include <unordered_set>
@@ -16,6 +17,39 @@ constexpr int WindowRows = 256;
 constexpr size_t KeptWindows = 32;
 // The most rows one read takes (bound parameters of one statement).
 constexpr int MostRowsPerRead = 1024;
+
+// A compensated (Neumaier) sum as an SQL aggregate, adding in the order rows come as the grid's
+// footer adds them: numbers as they are, texts read as numbers, Null left out.
+struct NeumaierSum {
+    double sum = 0, compensation = 0;
+    void Add(double v)
+    {
+        const double t = sum + v;
+        compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+};
+
+void SumStep(sqlite3_context* context, int, sqlite3_value** values)
+{
+    auto* state = static_cast<NeumaierSum*>(sqlite3_aggregate_context(context, sizeof(NeumaierSum)));
+    if (!state) return;
+    switch (sqlite3_value_type(values[0])) {
+    case SQLITE_NULL: return;
+    case SQLITE_INTEGER: state->Add(double(sqlite3_value_int64(values[0]))); return;
+    case SQLITE_FLOAT: state->Add(sqlite3_value_double(values[0])); return;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+        state->Add(QString::fromUtf8(text, sqlite3_value_bytes(values[0])).toDouble());
+    }
+    }
+}
+
+void SumFinal(sqlite3_context* context)
+{
+    const auto* state = static_cast<NeumaierSum*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_double(context, state ? state->sum + state->compensation : 0.0);
+}
 
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
@@ -237,6 +271,20 @@ const RowStore& PagedRows::WholeColumn(int column) const
 }
 
 // Over the column read whole: a filter on the column, which reads it too, usually follows.
+// In one pass of the database over every row, without reading the column into memory.
+double PagedRows::WholeSum(int column) const
+{
+    if (const auto known = sums_.find(column); known != sums_.end()) return known->second;
+    sqlite3_create_function_v2(connection_.Handle(), "gridmode_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               nullptr, SumStep, SumFinal, nullptr);
+    const QString source = Keyed() ? QStringLiteral("select gridmode_sum(%1) from (%2)").arg(Quoted(fieldNames_[size_t(column)]), sql_)
+                                   : QStringLiteral("select gridmode_sum(c%1) from temp.%2").arg(column).arg(Quoted(table_));
+    Statement st(connection_.Handle(), source);
+    const double sum = st.Step() ? sqlite3_column_double(st.Handle(), 0) : 0.0;
+    sums_.emplace(column, sum);
+    return sum;
+}
+
 std::vector<QVariant> PagedRows::DistinctValues(int column) const
 {
     const RowStore& store = WholeColumn(column);
@@ -265,4 +313,5 @@ void PagedRows::Forget() const
     windows_.clear();
     where_.clear();
     columns_.clear();
+    sums_.clear();
 }

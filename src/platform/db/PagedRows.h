@@ -43,8 +43,11 @@ public:
     bool Holds(int record) const { return where_.count(record) > 0; }
     // Reads every value of the column once.
     void LoadColumn(int column) const;
+    bool HasWholeColumn(int column) const { return columns_.count(column) > 0; }
     // The column read whole (LoadColumn), its values in its first column by record.
     const RowStore& WholeColumn(int column) const;
+    // The compensated sum of the column over every row, added in record order by the database.
+    double WholeSum(int column) const;
     // The column's different stored values (texts compared exactly, letter case counting), in no
     // given order.
     std::vector<QVariant> DistinctValues(int column) const;
@@ -77,4 +80,5 @@ private:
     mutable std::list<Window> windows_;  // the most recently read first
     mutable std::unordered_map<int, const Window*> where_;  // record -> its window
     mutable std::map<int, RowStore> columns_;  // whole columns read at once, by column
+    mutable std::map<int, double> sums_;       // sums over every row, by column
 };

@@ -70,6 +70,11 @@ double GridFooter::Sum(int column) const
 {
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return 0;
+    const Query& query = *model_->GetQuery();
+    // Every row shown, in the records' order: the database adds the column up in the same way.
+    if (query.GridMode() && model_->rowCount() == query.RecordCount() && model_->SortColumn() < 0 &&
+        !query.Paged()->HasWholeColumn(c.field))
+        return query.Paged()->WholeSum(c.field);
     double sum = 0, compensation = 0;
     ForEachNumber(c.field, [&](double v) {
         const double t = sum + v;
