@@ -39,11 +39,7 @@ bool AddDialogOpens()
 {
     TCaozuoYuan list;
     list.FormShow();
-    bool dialogShown = false;
-    OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-    list.ActionList1->actNew->trigger();
-    QTest::qWait(400);
-    return dialogShown;
+    return !OpensModal([&] { list.ActionList1->actNew->trigger(); }).isEmpty();
 }
 
 struct PasswordDialog {
@@ -107,7 +103,7 @@ private slots:
         list.FormShow();
         QCOMPARE(ListedCodes(list), (QStringList{"01", "05", "03"}));  // the table's own order at first
         QString caption, proposed;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddCaoZuoYuan*>(w);
             caption = dialog->windowTitle();
             proposed = dialog->Form()->edtCode->text();

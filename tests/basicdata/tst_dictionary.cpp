@@ -60,7 +60,7 @@ private slots:
         TestAppFolder folder;
         IRefreshList* whileOpen = nullptr;
         QStringList categories;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             whileOpen = ActiveRefreshList;
             QVERIFY(whileOpen == form);
@@ -82,7 +82,7 @@ private slots:
         bool nodeFocused = true;
         int rowsAtOpen = -1;
         int rowsAfterFocus = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             form->Form()->TLCatetory->setFocus(Qt::TabFocusReason);
@@ -151,7 +151,7 @@ private slots:
         const QStringList before = GridCaptions(form);
         QStringList afterFirst;
         QString editAfterFirst;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText("  租'赁  ");
             dialog->Form()->btnOK->click();
@@ -183,7 +183,7 @@ private slots:
         FocusEntry(form, "平均年限法");
         QString shown;
         bool closed = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             shown = dialog->Form()->edtName->text();
             dialog->Form()->edtName->setText("直线法");
@@ -277,7 +277,7 @@ private slots:
                             .arg(QString::fromLatin1(event)));
         bool open = false;
         QString kept;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText(typed);
             dialog->Form()->btnOK->click();
