@@ -154,6 +154,8 @@ private slots:
         for (ListGrid* list : {&loaded, &paged}) list->grid.ClearValueFilter(QStringLiteral("zcUseYear"));
         QCOMPARE(paged.Shown(), loaded.Shown());
         QCOMPARE(paged.Exported(), loaded.Exported());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.ClearSort();
+        QCOMPARE(paged.Exported(), loaded.Exported());  // unsorted: one pass over the records
         // Select all never returns a row the filter hides.
         for (ListGrid* list : {&loaded, &paged}) list->grid.SelectAll();
         QCOMPARE(paged.SelectedIDs(), loaded.SelectedIDs());
@@ -184,6 +186,21 @@ private slots:
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset where ID=") + gone), QStringLiteral("0"));
         ListGrid loaded(-1, {});
         QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
+    }
+
+    // A row deleted behind the list's back keeps its place in the snapshot, its code read as empty;
+    // the export still writes every other row with its values.
+    void aRowGoneSinceTheOpenExportsEmpty()
+    {
+        ListGrid paged(0, QStringLiteral("ID"));
+        folder->Exec(QStringLiteral("delete from Asset where zcCode='B2'"));
+        ListGrid loaded(-1, {});
+        QList<QVariantList> exported = paged.Exported();
+        QCOMPARE(exported.size(), 8);
+        QVERIFY(exported[4][1].isNull());  // newest first: B2 was the fifth row listed
+        exported.removeAt(4);
+        QCOMPARE(exported, loaded.Exported());
     }
 };
 

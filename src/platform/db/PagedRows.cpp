@@ -190,6 +190,7 @@ const PagedRows::Window& PagedRows::WindowOf(int record) const
 
 QVariant PagedRows::Value(int record, int column) const
 {
+    if (record == streamRecord_) return stream_.Value(0, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.Value(record, 0);
     if (column == keyColumn_) return QVariant(keys_[size_t(record)]);
     const Window& window = WindowOf(record);
@@ -199,6 +200,7 @@ QVariant PagedRows::Value(int record, int column) const
 
 bool PagedRows::IsNull(int record, int column) const
 {
+    if (record == streamRecord_) return stream_.IsNull(0, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.IsNull(record, 0);
     if (column == keyColumn_) return false;
     const Window& window = WindowOf(record);
@@ -211,6 +213,40 @@ std::vector<QVariant> PagedRows::Row(int record) const
     std::vector<QVariant> values;
     for (size_t c = 0; c < fieldNames_.size(); ++c) values.push_back(Value(record, int(c)));
     return values;
+}
+
+// A keyed result comes in the keys' order as a rule; from a row that does not (a row gone since
+// the open, another plan) the records are read in windows instead.
+void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) const
+{
+    const QString source = Keyed() ? QStringLiteral("select * from (%1)").arg(sql_)
+                                   : QStringLiteral("select * from temp.%1 order by rowid").arg(Quoted(table_));
+    int record = 0;
+    {
+        Statement st(connection_.Handle(), source);
+        stream_.Reset(dates_, false);
+        try {
+            while (record < rowCount_ && st.Step()) {
+                if (Keyed() && sqlite3_column_int64(st.Handle(), keyColumn_) != keys_[size_t(record)]) break;
+                stream_.ClearRows();
+                stream_.ReadRow(st.Handle());
+                streamRecord_ = record;
+                visit(record++);
+            }
+        } catch (...) {
+            streamRecord_ = -1;
+            throw;
+        }
+        streamRecord_ = -1;
+    }
+    for (; record < rowCount_; ++record) {
+        if (!Holds(record)) {
+            std::vector<int> next;
+            for (int r = record; r < std::min(rowCount_, record + MostRowsPerRead); ++r) next.push_back(r);
+            Fetch(next);
+        }
+        visit(record);
+    }
 }
 
 // A keyed column comes in the keys' order as a rule; when the plan gives another order, each value

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -41,6 +42,9 @@ public:
     // memory: a screen of sorted rows, a stretch of an export.
     void Fetch(std::vector<int> records) const;
     bool Holds(int record) const { return where_.count(record) > 0; }
+    // Visits every record in order with its row read in one pass of the database (an export):
+    // during a visit the record's values are served from that row. Memory stays constant.
+    void ForEachRecord(const std::function<void(int record)>& visit) const;
     // Reads every value of the column once.
     void LoadColumn(int column) const;
     bool HasWholeColumn(int column) const { return columns_.count(column) > 0; }
@@ -81,4 +85,6 @@ private:
     mutable std::unordered_map<int, const Window*> where_;  // record -> its window
     mutable std::map<int, RowStore> columns_;  // whole columns read at once, by column
     mutable std::map<int, double> sums_;       // sums over every row, by column
+    mutable RowStore stream_;                  // ForEachRecord: the row of the record visited
+    mutable int streamRecord_ = -1;
 };

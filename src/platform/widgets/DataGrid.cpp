@@ -7,6 +7,7 @@
 #include "GridHeader.h"
 #include "QueryModel.h"
 #include "ValueFilterPopup.h"
+#include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
@@ -546,6 +547,16 @@ void DataGrid::ForEachExportRow(const std::function<void(const QVariantList&)>& 
 {
     const QList<int> columns = ExportColumns();
     QVariantList values(columns.size());
+    const Query* query = model_->GetQuery();
+    if (query && query->GridMode() && model_->SortColumn() < 0) {
+        // Unsorted, the rows shown are the records in order: one pass of the database.
+        query->Paged()->ForEachRecord([&](int record) {
+            if (model_->DisplayRow(record) < 0) return;
+            for (qsizetype i = 0; i < columns.size(); ++i) values[i] = model_->ExportValue(record, columns[i]);
+            write(values);
+        });
+        return;
+    }
     constexpr int RowsPerRead = 1024;  // grid mode: rows read in stretches of the display order
     for (int row = 0; row < RowCount(); ++row) {
         if (row % RowsPerRead == 0) model_->FetchRows(row, RowsPerRead);
