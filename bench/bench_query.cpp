@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     std::printf("%-40s %10.1f ms\n", "query: count and footers", double(t.nsecsElapsed()) / 1e6);
     std::printf("  grid mode: %d  count: %s  原值: %s  数量: %s\n", form.qryUnit.GridMode(), qPrintable(count),
                 qPrintable(amount), qPrintable(quantity));
-    std::printf("%-40s %10.1f MB\n", "peak memory", PeakMemoryMB());
+    std::printf("%-40s %10.1f MB\n", "query: peak memory", PeakMemoryMB());
     {
         // The data layer's share: the result opened in grid mode alone, then one total's column.
         Query rows(&DM->AdoConn);
