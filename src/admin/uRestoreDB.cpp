@@ -133,7 +133,7 @@ TRestoreDB::TRestoreDB(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    GuardedConnect(ui->edtPathButton, &QToolButton::clicked, this, &TRestoreDB::edtPathPropertiesButtonClick);
+    GuardedConnect(ui->edtPath, &ButtonEdit::ButtonClick, this, &TRestoreDB::edtPathPropertiesButtonClick);
     GuardedConnect(ui->cxButton1, &QPushButton::clicked, this, &TRestoreDB::cxButton1Click);
     GuardedConnect(ui->cxButton2, &QPushButton::clicked, this, &TRestoreDB::cxButton2Click);
 }
@@ -196,6 +196,6 @@ void TRestoreDB::cxButton2Click() { reject(); }
 void TRestoreDB::ShowRestoreDB()
 {
     auto dialog = std::make_unique<TRestoreDB>();
-    dialog->ui->edtPath->clear();
+    dialog->ui->edtPath->setText(QString());
     dialog->exec();
 }

@@ -9,6 +9,7 @@ TImportAsset::TImportAsset(QWidget* parent) : TBaseForm(parent), ui(std::make_un
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("导入资产信息"));
     GuardedConnect(ui->edtFilepath, &ButtonEdit::ButtonClick, this, &TImportAsset::edtFilepathPropertiesButtonClick);
+    ui->edtFilepath->setFocus();  // the template box has nothing to do: the file to import comes first
 }
 
 TImportAsset::~TImportAsset() = default;

@@ -6,12 +6,14 @@
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QTest>
@@ -157,6 +159,32 @@ private slots:
             w->setObjectName(QLatin1String(name));
         SetTabOrderByLayout(&form);
         QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
+    }
+
+    // Ctrl+Enter in a button edit's text opens what its button opens; no other key does.
+    void buttonEditOpensOnCtrlEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << false;
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << false;
+    }
+    void buttonEditOpensOnCtrlEnter()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        ButtonEdit edit;
+        QSignalSpy clicks(&edit, &ButtonEdit::ButtonClick);
+        QTest::keyClick(edit.LineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.size(), opens ? 1 : 0);
+        QVERIFY(edit.LineEdit()->isReadOnly());
     }
 
     void imageComboValues()
