@@ -167,7 +167,7 @@ QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notice
 void TRestoreDB::edtPathPropertiesButtonClick()
 {
     const QString file = CurrentPrompts().OpenFileName(QStringLiteral("打开"), DM->AppPath + QStringLiteral("BakDB"),
-                                                       QStringLiteral("数据库备份文件 (*.bak *.BAK)"));
+                                                       QStringLiteral("数据库备份文件 (*.bak)"));
     if (!file.isEmpty()) ui->edtPath->setText(QFileInfo(file).absoluteFilePath());
 }
 

@@ -23,7 +23,7 @@ void TImportAsset::ShowImportAsset()
 void TImportAsset::edtFilepathPropertiesButtonClick()
 {
     const QString file = CurrentPrompts().OpenFileName(QStringLiteral("请选择导入模板的Excel文件"), QString(),
-                                                       QStringLiteral("Excel(*.xls *.XLS)"));
+                                                       QStringLiteral("Excel(*.xls)"));
     if (!file.isEmpty()) ui->edtFilepath->setText(file);
 }
 

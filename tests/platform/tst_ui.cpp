@@ -1,20 +1,28 @@
 #include "LayoutDump.h"
+#include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -80,6 +88,46 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
         QVERIFY(QLocale().toString(QDate(2024, 3, 5), QLocale::LongFormat).contains(u'年'));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
+    // Qt's file dialog as the program opens it: a folder's type, dates and sizes in Chinese; a
+    // type shows its text as written and matches in any letter case.
+    void fileDialogSpeaksChinese()
+    {
+        ChineseLocale::Install(*qApp);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子目录")));
+        QFile file(dir.path() + QStringLiteral("/资产.XLS"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(21, 14, 34)), QFileDevice::FileModificationTime));
+        file.close();
+        QStringList types;
+        QList<QStringList> rows;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex root = view->rootIndex();
+            QTRY_COMPARE(view->model()->rowCount(root), 2);
+            for (int row = 0; row < 2; ++row) {
+                QStringList cells;
+                for (int column = 0; column < 4; ++column) cells << view->model()->index(row, column, root).data().toString();
+                rows << cells;
+            }
+            dialog->reject();
+        });
+        QVERIFY(CurrentPrompts().OpenFileName(QStringLiteral("打开"), dir.path(), QStringLiteral("Excel(*.xls);;全部|*")).isEmpty());
+        QCOMPARE(types, (QStringList{"Excel(*.xls)", "全部"}));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].at(0), QStringLiteral("子目录"));
+        QCOMPARE(rows[0].at(2), QStringLiteral("文件夹"));
+        QCOMPARE(rows[1].at(0), QStringLiteral("资产.XLS"));
+        QCOMPARE(rows[1].at(1), QStringLiteral("2.00 KiB"));
+        QCOMPARE(rows[1].at(3), QStringLiteral("2026/12/12 21:14"));
     }
 
     void imageListsKnowTheirSizes()
