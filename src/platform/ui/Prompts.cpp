@@ -4,11 +4,18 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+
+// The columns of Qt's file list.
+constexpr int SizeColumn = 1;
+constexpr int DateColumn = 3;
 
 // The file list of Qt's file dialog with its dates and sizes in the program's (Chinese) locale:
 // Qt takes them from the system's locale, which the program does not set.
@@ -28,10 +35,6 @@ public:
 
     // The file system model sorts folders first; the view's header sorts through here.
     void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
-
-private:
-    static constexpr int SizeColumn = 1;
-    static constexpr int DateColumn = 3;
 };
 
 // The patterns of one file type: after its bar, or in its last parentheses as Qt reads them.
@@ -61,6 +64,12 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& filter)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setProxyModel(new FileListInLocale(&dialog));
     if (!filter.isEmpty()) dialog.setNameFilters(NameFilters(filter));
+    // Qt's default leaves too little room for a date with its time.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 28)), QLocale::ShortFormat);
+        const int needed = details->fontMetrics().horizontalAdvance(date) + 2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+        if (details->header()->sectionSize(DateColumn) < needed) details->header()->resizeSection(DateColumn, needed);
+    }
 }
 
 QStringList ChosenFiles(QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList(); }
