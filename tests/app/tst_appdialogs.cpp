@@ -15,11 +15,15 @@
 
 namespace {
 
-// The field a widget stands for: the edit inside a date or button edit stands for that editor.
+// The field a widget stands for: the edit inside a date, spin or button edit stands for that
+// editor, the view inside a grid for the grid.
 QString FieldName(QWidget* w)
 {
     if (!w) return {};
-    while (w->parentWidget() && w->parentWidget()->focusProxy() == w) w = w->parentWidget();
+    const auto inner = [](const QWidget* w) {
+        return w->parentWidget()->focusProxy() == w || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"));
+    };
+    while (w->parentWidget() && inner(w)) w = w->parentWidget();
     return w->objectName();
 }
 
@@ -111,7 +115,12 @@ private slots:
             {"dxbbGuiHuan", "edtBackDate", false},    {"dxBarButton3", "edtOldPassword", true},
             {"dxbbBakDb", "edtpath", false},         {"dxBarButton2", "edtPath", false},
             {"dxbbCompany", "edtName", true},        {"dxBarButton4", "CheckListBox1", false},
-            {"dxbbOnLineAsk", "Edit2", true},
+            {"dxbbOnLineAsk", "Edit2", true},        {"dxbbZheJiuMng", "dxbbDate", true},
+            // The list forms open on their list, the about box on its button.
+            {"dxBarButton1", "cxGrid1", false},      {"dxbbZCType", "cxTreeList1", false},
+            {"dxbbDepAndPerson", "cxTreeList1", false}, {"dxbbEmpolyee", "cxTreeList1", false},
+            {"btnReportDesgin", "TLReport", false},  {"btnSearchMng", "tlViewer", false},
+            {"dxbbAbout", "RzButton1", false},
         };
         for (const auto& row : rows)
             QTest::newRow(row.item) << QString::fromLatin1(row.item) << QString::fromLatin1(row.focused) << row.takesText;
