@@ -6,14 +6,15 @@
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path)
+void Connection::Open(const QString& path, Access access)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, SQLITE_OPEN_READWRITE);
+    OpenHandle(path, access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    readOnly_ = access == Access::ReadOnly;
     try {
-        UseDeleteJournal();
+        if (!readOnly_) UseDeleteJournal();
         // The probe makes SQLite read the header: junk fails here, not at the first form.
         Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
         probe.Step();
@@ -72,6 +73,7 @@ void Connection::Close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
 }
 
 sqlite3* Connection::Handle() const

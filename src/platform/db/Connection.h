@@ -12,11 +12,16 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void Open(const QString& path);  // throws DbError
+    // ReadOnly reads the file as it is: every write is refused with SQLite's read-only error,
+    // whatever the rights of the user, and the journal mode is left alone.
+    enum class Access { ReadWrite, ReadOnly };
+
+    void Open(const QString& path, Access access = Access::ReadWrite);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
     bool Connected() const { return db_ != nullptr; }
+    bool ReadOnly() const { return readOnly_; }
     QString Path() const { return path_; }
 
     void BeginTrans();
@@ -39,6 +44,7 @@ private:
     QString ErrorText() const;
     sqlite3* db_ = nullptr;
     QString path_;
+    bool readOnly_ = false;
 };
 
 // A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's
