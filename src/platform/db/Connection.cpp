@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 #include "Statement.h"
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -81,6 +82,11 @@ sqlite3* Connection::Handle() const
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
     return db_;
+}
+
+void Connection::RequireWritable() const
+{
+    if (readOnly_) throw DbError(SqliteReason::ReadOnly());
 }
 
 QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }

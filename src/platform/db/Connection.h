@@ -22,6 +22,9 @@ public:
     void Close();
     bool Connected() const { return db_ != nullptr; }
     bool ReadOnly() const { return readOnly_; }
+    // For changes made past SQLite (replacing the file): throws the read-only reason as a write
+    // would.
+    void RequireWritable() const;
     QString Path() const { return path_; }
 
     void BeginTrans();
