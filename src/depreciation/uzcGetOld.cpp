@@ -333,6 +333,9 @@ void TzcGetOld::actSearchExecute()
         ui->dxbbDate->setFocus();
         return;
     }
+    // The box keeps the month run as its date: leaving it with an incomplete text later brings
+    // back the month of the rows shown.
+    ui->dxbbDate->SetDate(month);
     HourGlass hourGlass;
     try {
         DepreciationRun(DM->AdoConn).Execute(month, {TypeFilterIDs, DepFilterIDs, ui->dxbbzcCode->text()});

@@ -343,16 +343,20 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QDate, month);
-        RunFixture f;
-        f.Run(QDate(2021, 5, 20));
-        const QString lastRun = f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld");
-        f.form->Form()->dxbbDate->SetDate(QDate(2026, 12, 12));
+        RunFixture f;  // the box shows today
         auto* edit = f.form->Form()->dxbbDate->findChild<QLineEdit*>();
         QVERIFY(edit);
-        edit->selectAll();
-        if (typed.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, typed);
-        f.form->actSearch->trigger();
+        const auto runTyped = [&](const QString& text) {
+            edit->selectAll();
+            if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            f.form->actSearch->trigger();
+        };
+        runTyped(QStringLiteral("2021-05-20"));
+        QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
+        const QString lastRun = f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld");
+
+        runTyped(typed);
         if (month.isValid()) {
             QCOMPARE(f.prompts.Texts(), QStringList());
             QCOMPARE(f.form->RunMonth(), month);
@@ -361,6 +365,9 @@ private slots:
             QCOMPARE(f.prompts.Texts(), QStringList{"请输入完整的计提月份（年-月-日）！"});
             QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
             QCOMPARE(f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld"), lastRun);
+            // Left with an incomplete text, the box comes back to the month of the rows shown.
+            emit edit->editingFinished();
+            QCOMPARE(f.form->Form()->dxbbDate->Date(), typed.isEmpty() ? QDate() : QDate(2021, 5, 20));
         }
     }
 
