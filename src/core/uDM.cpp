@@ -35,9 +35,11 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
-    // Half-written copies of a backup or restore that an earlier run did not finish.
+    // Half-written files (copies of a backup or restore, saved templates, the ini) that an earlier
+    // run did not finish.
     TempFiles::RemoveLeftovers(AppPath);
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
     if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
+#include "FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -21,9 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <csignal>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -72,20 +71,6 @@ QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringL
 struct SwapHookGuard {
     explicit SwapHookGuard(std::function<void(const QString&)> hook) { TRestoreDB::SwapHook() = std::move(hook); }
     ~SwapHookGuard() { TRestoreDB::SwapHook() = [](const QString&) {}; }
-};
-
-// Writes beyond `bytes` fail in this process while it lives, as on a full disk.
-struct FileSizeLimit {
-    rlimit saved{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
 };
 
 // The tables the initialisation empties and those it must never touch.
