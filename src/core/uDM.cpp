@@ -1,6 +1,7 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uPicturesAside.h"
 #include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
 #include "platform/db/DbError.h"
@@ -42,7 +43,11 @@ void TDM::DataModuleCreate()
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
-    if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });
+    if (AdoConn.Connected()) {
+        // An initialisation a killed run left half done: assets and pictures agree again first.
+        Guarded([this] { PicturesAside::Resume(AdoConn, AppPath); });
+        Guarded([] { LoadCompanyName(); });
+    }
 }
 
 bool TDM::Connect()

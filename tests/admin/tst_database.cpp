@@ -8,6 +8,7 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/uPasswordHash.h"
+#include "core/uPicturesAside.h"
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +116,22 @@ struct InitDialog {
         dialog.Form()->btnOK->click();
     }
 };
+
+// Runs an initialisation of the register in a child process that ends at `step`; returns its exit
+// code (3 when it ended there).
+int InitEndedAt(TestAppFolder& folder, const QString& step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        qputenv("FIXEDASSET_SYSINIT_STOP", step.toUtf8());
+        DM->AdoConn.Open(folder.File("tarvik.mdb"));  // a connection of its own
+        InitDialog init({0});
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -548,6 +567,61 @@ private slots:
         QCOMPARE(Contents(folder), before);
         QVERIFY(QFile::exists(folder.File("Images/00002/sub/b.jpg")));
         QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // An initialisation of the register ended at each step, as a kill would end it: the next start
+    // finds the assets with their pictures, or the assets deleted and the pictures kept in "BakDB";
+    // never the assets without their pictures.
+    void anInterruptedInitialisationIsMadeWholeAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("after the safety copy") << "copied" << false;
+        QTest::newRow("after the record") << "recorded" << false;
+        QTest::newRow("after moving the pictures") << "moved" << false;
+        QTest::newRow("after deleting") << "deleted" << true;
+        QTest::newRow("at the end") << "done" << true;
+    }
+    void anInterruptedInitialisationIsMadeWholeAtTheNextStart()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, deleted);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QCOMPARE(InitEndedAt(folder, step), 3);
+
+        DM->DataModuleCreate();  // the next start
+        QCOMPARE(prompts.Texts(), QStringList());
+        QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
+        const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), deleted ? "0" : "2");
+        QCOMPARE(aside.size(), deleted ? 1 : 0);
+        const QString pictures = deleted ? folder.File("BakDB/" + aside.value(0)) : folder.File("Images");
+        QVERIFY(QFile::exists(pictures + "/00001/a.jpg"));
+        QVERIFY(QFile::exists(pictures + "/00002/sub/b.jpg"));
+        QVERIFY(QFileInfo(folder.File("Images")).isDir());
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // When the pictures cannot go back at the start, the message says where they are, and the
+    // record stays for the next start.
+    void picturesThatCannotGoBackAreNamed()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QCOMPARE(InitEndedAt(folder, "moved"), 3);
+        WriteFile(folder.File("Images/00009/new.jpg"), "a picture added meanwhile");
+        const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+
+        DM->DataModuleCreate();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().contains(QDir::toNativeSeparators(folder.File("BakDB/" + aside[0]))), qPrintable(prompts.LastText()));
+        QVERIFY(QFile::exists(folder.File("BakDB/" + aside[0] + "/00001/a.jpg")));
+        QVERIFY(QFile::exists(PicturesAside::RecordPath(folder.Path())));
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));
     }
 
     void initialisationRefreshesTheMainWindow()
