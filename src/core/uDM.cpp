@@ -81,6 +81,9 @@ void TDM::UpgradeSchema()
 {
     QStringList notices;
     try {
+        // A later version's file may hold its data in ways this version would misread or undo.
+        if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
+            throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
         notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);

@@ -59,6 +59,14 @@ QStringList TempFilesIn(const QString& folder)
     return QDir(folder).entryList({"*.part", "*.restoring", "*-journal"}, QDir::Files);
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
 // A backup of the program's database, changed by `change` on its own connection.
 QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringList& change)
 {
@@ -435,6 +443,107 @@ private slots:
         QVERIFY(PasswordHash::Matches("admin", folder.Scalar("select FWord from InSys where FCode='01'")));
         QVERIFY(PasswordHash::Matches("PW", folder.Scalar("select FWord from InSys where FCode='02'")));
         QVERIFY(QDir(folder.File("BakDB")).entryList({"mhdb*"}, QDir::Files).isEmpty());  // the staged copy needs no copy of its own
+    }
+
+    // The chosen backup is only read: a WAL-mode file keeps its bytes and those of its "-wal",
+    // while the rows that only the "-wal" holds come back with the rest.
+    void restoreReadsTheChosenFileWithoutChangingIt()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString live = folder.File("live.bak");
+        const QString chosen = folder.File("BakDB/wal.bak");
+        DatabaseFile::Backup(DM->AdoConn, live);
+        // A writer that never checkpoints: the new row stays in the "-wal" while the files are copied.
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(live.toUtf8().constData(), &writer), SQLITE_OK);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                                "insert into Asset(zcCode,zcName) values('00077','只在日志中')"})
+            QCOMPARE(sqlite3_exec(writer, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        const bool copied = QFile::copy(live, chosen) && QFile::copy(live + "-wal", chosen + "-wal");
+        sqlite3_close(writer);
+        QVERIFY(copied);
+        const QByteArray file = Bytes(chosen), wal = Bytes(chosen + "-wal");
+        QVERIFY(wal.size() > 0);
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(chosen);
+        dialog.Form()->cxButton1->click();
+
+        QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
+        QCOMPARE(folder.Scalar("select zcName from Asset where zcCode='00077'"), QStringLiteral("只在日志中"));
+        QCOMPARE(Bytes(chosen), file);
+        QCOMPARE(Bytes(chosen + "-wal"), wal);
+        QVERIFY(!QFile::exists(chosen + "-shm"));
+        QCOMPARE(folder.Scalar("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A backup of a later version is refused in a sentence of its own, and leaves nothing behind.
+    void restoreRefusesALaterVersionsBackup()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString chosen = ChangedBackup(folder, "newer.bak", {"delete from Asset", "PRAGMA user_version = 99"});
+        const QStringList program = FilesIn(folder.Path()), bakDB = FilesIn(folder.File("BakDB"));
+        const QByteArray file = Bytes(chosen);
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(chosen);
+        dialog.Form()->cxButton1->click();
+
+        QCOMPARE(prompts.Texts(), QStringList{"该备份由较新版本的程序创建，不能还原。"});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesIn(folder.Path()), program);
+        QCOMPARE(FilesIn(folder.File("BakDB")), bakDB);
+        QCOMPARE(Bytes(chosen), file);
+        QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
+        QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
+    }
+
+    // A restore that cannot make a copy says which one: the copy of the chosen file in the
+    // program folder (a full disk), or the copy of the current database in "BakDB".
+    void aFailedCopySaysWhichCopyFailed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full disk") << "full" << "无法在程序文件夹中复制所选的备份文件，未还原：";
+        QTest::newRow("no BakDB folder") << "BakDB" << "无法在“BakDB”中保存当前数据库的副本，未还原：";
+    }
+    void aFailedCopySaysWhichCopyFailed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString chosen = ChangedBackup(folder, "20240101120000.bak", {"delete from Asset"});
+        QVERIFY(QFile::rename(chosen, folder.File("chosen.bak")));
+        if (fault == "BakDB") {
+            QVERIFY(QDir(folder.File("BakDB")).removeRecursively());
+            WriteFile(folder.File("BakDB"), "a file where the backup folder should be");
+        }
+        const QStringList before = FilesIn(folder.Path());
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(folder.File("chosen.bak"));
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (fault == "full") full = std::make_unique<FileSizeLimit>(8192);
+            dialog.Form()->cxButton1->click();
+        }
+
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().startsWith(message), qPrintable(prompts.LastText()));
+        QVERIFY2(!prompts.LastText().contains("备份数据库失败"), qPrintable(prompts.LastText()));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesIn(folder.Path()), before);
+        QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
+        QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
     }
 
     void restoreWithoutPath()

@@ -5,6 +5,7 @@
 #include "platform/os/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace DatabaseFile {
@@ -86,7 +87,12 @@ void Backup(Connection& connection, const QString& targetPath) { CopyInto(connec
 void CopyFile(const QString& sourcePath, const QString& targetPath)
 {
     // Read-only: the chosen file stays byte for byte as it was, while SQLite still reads the
-    // changes that a "-wal" beside it holds.
+    // changes that a "-wal" beside it holds. The index of that "-wal" that SQLite makes for
+    // reading it goes again, so that nothing new is left beside the file.
+    const QString index = sourcePath + QStringLiteral("-shm");
+    const auto removeIndex = qScopeGuard([index, had = QFileInfo::exists(index)] {
+        if (!had) QFile::remove(index);
+    });
     Connection source;
     source.OpenReadOnly(sourcePath);
     CopyInto(source.Handle(), targetPath);
