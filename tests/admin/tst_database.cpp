@@ -9,6 +9,7 @@
 #include "core/u_Corefun.h"
 #include "core/uPasswordHash.h"
 #include "core/uPicturesAside.h"
+#include "core/uSafetyCopy.h"
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -65,7 +66,15 @@ QByteArray Bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+// Every file in the program folder and in its BakDB, hidden ones too.
+QStringList FilesOf(TestAppFolder& folder)
+{
+    QStringList files;
+    for (const QString& sub : {QString(), QStringLiteral("BakDB/")})
+        for (const QString& name : QDir(folder.File(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files << sub + name;
+    return files;
+}
 
 // A backup of the program's database, changed by `change` on its own connection.
 QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringList& change)
@@ -328,6 +337,7 @@ private slots:
         QTest::newRow("missing file") << "missing" << "";
         QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
         QTest::newRow("a column missing") << "column" << "remark";
+        QTest::newRow("an older version the upgrade cannot take") << "upgrade" << "zcImage";
     }
     void restoreRefusesWhatIsNoBackupOfThisProgram()
     {
@@ -343,6 +353,7 @@ private slots:
             file = ChangedBackup(folder, "chosen.bak",
                                  {"PRAGMA ignore_check_constraints = 1", "update Asset set zcName='" + QString(60, u'长') + "'"});
         if (kind == "column") file = ChangedBackup(folder, "chosen.bak", {"ALTER TABLE attachAsset DROP COLUMN remark"});
+        if (kind == "upgrade") file = ChangedBackup(folder, "chosen.bak", {"DROP TABLE zcImage", "PRAGMA user_version = 1"});
         if (kind == "text") WriteFile(file, "这不是数据库\n");
         if (kind == "empty") WriteFile(file, QByteArray());
         if (kind == "foreign") {
@@ -359,6 +370,7 @@ private slots:
             f.write(QByteArray(6 * 4096, '\xAB'));
         }
 
+        const QStringList filesBefore = FilesOf(folder);
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -369,6 +381,7 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith("所选文件不是本系统有效的数据库备份，未还原："), qPrintable(prompts.LastText()));
         QVERIFY2(prompts.LastText().contains(reason, Qt::CaseInsensitive), qPrintable(prompts.LastText()));
         QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesOf(folder), filesBefore);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
@@ -486,7 +499,7 @@ private slots:
         ScriptedPrompts prompts;
         folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
         const QString chosen = ChangedBackup(folder, "newer.bak", {"delete from Asset", "PRAGMA user_version = 99"});
-        const QStringList program = FilesIn(folder.Path()), bakDB = FilesIn(folder.File("BakDB"));
+        const QStringList before = FilesOf(folder);
         const QByteArray file = Bytes(chosen);
 
         TRestoreDB dialog;
@@ -496,8 +509,7 @@ private slots:
 
         QCOMPARE(prompts.Texts(), QStringList{"该备份由较新版本的程序创建，不能还原。"});
         QVERIFY(dialog.isVisible());
-        QCOMPARE(FilesIn(folder.Path()), program);
-        QCOMPARE(FilesIn(folder.File("BakDB")), bakDB);
+        QCOMPARE(FilesOf(folder), before);
         QCOMPARE(Bytes(chosen), file);
         QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
         QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
@@ -525,7 +537,7 @@ private slots:
             QVERIFY(QDir(folder.File("BakDB")).removeRecursively());
             WriteFile(folder.File("BakDB"), "a file where the backup folder should be");
         }
-        const QStringList before = FilesIn(folder.Path());
+        const QStringList before = FilesOf(folder);
 
         TRestoreDB dialog;
         dialog.show();
@@ -541,9 +553,26 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith(message), qPrintable(prompts.LastText()));
         QVERIFY2(!prompts.LastText().contains("备份数据库失败"), qPrintable(prompts.LastText()));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(FilesIn(folder.Path()), before);
+        QCOMPARE(FilesOf(folder), before);
         QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
         QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
+    }
+
+    // The copies of one operation share its stamp, and two operations in one second share it too:
+    // each copy gets a name of its own and the earlier ones stay as they were.
+    void safetyCopiesNeverOverwriteEachOther()
+    {
+        TestAppFolder folder;
+        QStringList names, counts;
+        for (int copy = 0; copy < 3; ++copy) {
+            folder.Exec("insert into Dep(PID,Caption) values(1,'部门')");
+            counts << folder.Scalar("select count(*) from Dep");
+            names << QFileInfo(SafetyCopy::Make(DM->AdoConn, "before-restore", "20240101120000")).fileName();
+        }
+        QCOMPARE(names, (QStringList{"before-restore-20240101120000.bak", "before-restore-20240101120000-1.bak",
+                                     "before-restore-20240101120000-2.bak"}));
+        for (int copy = 0; copy < 3; ++copy)
+            QCOMPARE(ScalarIn(folder.File("BakDB/" + names[copy]), "select count(*) from Dep"), counts[copy]);
     }
 
     void restoreWithoutPath()

@@ -1,10 +1,11 @@
-// The monthly depreciation run: filters, the rows it writes, reruns, the grid, export and printing.
+// The monthly depreciation run and its form: filters, the rows it writes, reruns, the grid, export and printing.
 #include "ModalHelper.h"
 #include "PythonReader.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "depreciation/DepreciationRun.h"
 #include "depreciation/uCacleJTZJ.h"
 #include "depreciation/uzcGetOld.h"
 #include "platform/report/PreparedReport.h"
@@ -241,10 +242,7 @@ private slots:
         folder.Exec("insert into Asset(ID,zcCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcNetsalvage,zcCanValue,zcQuantity,"
                     "zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcTypeID,zcYiZheJiu) "
                     "values(8,'K2',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)");
-        TzcGetOld form;
-        form.FormShow();
-        form.Form()->dxbbDate->setDate(QDate(2021, 5, 1));
-        form.actSearchExecute();
+        DepreciationRun(DM->AdoConn).Execute(QDate(2021, 5, 1), {});
         QVERIFY(prompts.messages.isEmpty());
 
         const auto row = [&](const QString& code, const QString& columns) {
@@ -285,6 +283,9 @@ private slots:
         QTest::newRow("sum of the years' digits") << 40 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.6667|240.6667|359.3333";
         QTest::newRow("double-declining balance") << 41 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.0|288.0|312.0";
         QTest::newRow("double-declining over 2 years is straight") << 41 << 2 << 600.0 << 5.0 << 0.0 << m16 << "16|2|23.75|380.0|220.0";
+        // In the first month the two methods differ: double-declining would take 50.
+        QTest::newRow("double-declining over 2 years, first month") << 41 << 2 << 600.0 << 5.0 << 0.0 << QDate(2020, 2, 1)
+                                                                    << "1|1|23.75|23.75|576.25";
         QTest::newRow("double-declining with prior") << 41 << 5 << 600.0 << 5.0 << 50.0 << m40 << "40|4|2.0667|528.6667|71.3333";
         QTest::newRow("past the useful life") << 39 << 5 << 600.0 << 5.0 << 0.0 << m61 << "61|6|0.0|570.0|30.0";
         QTest::newRow("no method") << 0 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";
@@ -309,10 +310,7 @@ private slots:
         folder.Exec(QStringLiteral("insert into Asset(zcCode,zcOldTypeID,zcUseYear,zcAmount,zcNetsalvage,zcYiZheJiu,zcInZDate) "
                                    "values('K',%1,%2,%3,%4,%5,'2020-01-15')")
                         .arg(method).arg(years).arg(amount).arg(rate).arg(prior));
-        TzcGetOld form;
-        form.FormShow();
-        form.Form()->dxbbDate->setDate(month);
-        form.actSearchExecute();
+        DepreciationRun(DM->AdoConn).Execute(month, {});
         QCOMPARE(folder.Scalar("select CurrMonth||'|'||CurrYear||'|'||ThisMonthMoney||'|'||LeiJiMoney||'|'||JingValue from GetJTOld"),
                  expected);
     }
