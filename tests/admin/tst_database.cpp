@@ -687,6 +687,7 @@ private slots:
         QCOMPARE(Contents(folder), before);
         QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
         QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
+        QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
     }
 
     void noSafetyCopyNoInitialisation()
