@@ -1,16 +1,19 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uPicturesAside.h"
 #include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/SafeFile.h"
 #include "platform/os/TempFiles.h"
 #include "platform/os/Writable.h"
 #include "platform/ui/Guard.h"
 #include <QFileInfo>
+#include <cerrno>
 #include "platform/ui/Formats.h"
 
 TLoginInfo LoginInfo;
@@ -27,14 +30,12 @@ bool ReadOnlyDatabase(const QString& dbFile)
 }
 
 // "Config.Ini" is not written into a read-only folder or over a read-only file, by root neither;
-// the failure is told as any other failed write of the file.
+// the failure is told as the refused write of any other user.
 void RefuseReadOnlyIni(const QString& iniFile)
 {
     const QFileInfo file(iniFile);
-    if (!Writable::Path(file.absolutePath()))
-        throw std::runtime_error(QStringLiteral("无法写入文件“%1”：文件夹是只读的。").arg(iniFile).toStdString());
-    if (file.exists() && !Writable::Path(iniFile))
-        throw std::runtime_error(QStringLiteral("无法写入文件“%1”：文件是只读的。").arg(iniFile).toStdString());
+    if (!Writable::Path(file.absolutePath()) || (file.exists() && !Writable::Path(iniFile)))
+        throw std::runtime_error(SafeFile::FailureMessage(iniFile, EACCES).toStdString());
 }
 
 // A read-only file is only read: one that must first be changed (an upgrade step, leaving WAL
@@ -51,12 +52,18 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
-    // Half-written copies of a backup or restore that an earlier run did not finish.
+    // Half-written files (copies of a backup or restore, saved templates, the ini) that an earlier
+    // run did not finish.
     TempFiles::RemoveLeftovers(AppPath);
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
-    if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });
+    if (AdoConn.Connected()) {
+        // An initialisation a killed run left half done: assets and pictures agree again first.
+        Guarded([this] { PicturesAside::Resume(AdoConn, AppPath); });
+        Guarded([] { LoadCompanyName(); });
+    }
 }
 
 bool TDM::Connect()
@@ -76,7 +83,8 @@ bool TDM::Connect()
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         const bool readOnly = ReadOnlyDatabase(dbFile);
         if (readOnly && DatabaseFile::InWalMode(dbFile)) throw NeedsChanging(dbFile);
-        AdoConn.Open(dbFile, readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+        if (readOnly) AdoConn.OpenReadOnly(dbFile);
+        else AdoConn.Open(dbFile);
         UpgradeSchema();
         IniOptions->SaveToIni(&ini);
         RefuseReadOnlyIni(ini.FileName());
@@ -92,6 +100,9 @@ void TDM::UpgradeSchema()
 {
     QStringList notices;
     try {
+        // A later version's file may hold its data in ways this version would misread or undo.
+        if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
+            throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
         if (AdoConn.ReadOnly() && SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion())
             throw NeedsChanging(AdoConn.Path());

@@ -135,6 +135,9 @@ private slots:
         QTest::newRow("missing a table and a column") << "incomplete" << true
                                                       << QStringList{"不是本程序的数据库，缺少字段 Company.Tel、表 SearchParam。"};
         QTest::newRow("junk") << "junk" << true << QStringList{"不是有效的数据库文件"};
+        QTest::newRow("a later version's") << "newer" << true << QStringList{"数据库文件由较新版本的程序创建，本程序不能打开。"};
+        QTest::newRow("a later version's, read-only") << "newer, read-only" << true
+                                                      << QStringList{"数据库文件由较新版本的程序创建，本程序不能打开。"};
         QTest::newRow("read-only file needing an upgrade") << "read-only file, upgrade" << true
                                                            << QStringList{"tarvik.mdb”是只读的，须先由本程序更新才能使用。"};
         QTest::newRow("read-only folder, file in WAL mode") << "read-only folder, WAL" << false
@@ -156,10 +159,10 @@ private slots:
         if (fault == u"junk") WriteBytes(db, "this is not a database at all, just text that fills the file");
         if (fault == u"foreign") MakeForeignDatabase(db);
         if (fault == u"incomplete") DropATableAndAColumn(db);
-        if (fault == u"read-only file, upgrade") {
-            SetPragma(db, "user_version = 2");
+        if (fault.startsWith(u"newer")) SetPragma(db, "user_version = 99");
+        if (fault == u"read-only file, upgrade") SetPragma(db, "user_version = 2");
+        if (fault == u"newer, read-only" || fault == u"read-only file, upgrade")
             QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
-        }
         if (fault == u"read-only folder, WAL") SetPragma(db, "journal_mode = WAL");
         const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
         if (fault == u"read-only folder, WAL") QVERIFY(QFile::setPermissions(folder.Path(), ReadOnlyFolder));

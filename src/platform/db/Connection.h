@@ -12,11 +12,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // ReadOnly reads the file as it is: every write is refused with SQLite's read-only error,
-    // whatever the rights of the user, and the journal mode is left alone.
-    enum class Access { ReadWrite, ReadOnly };
-
-    void Open(const QString& path, Access access = Access::ReadWrite);  // throws DbError
+    void Open(const QString& path);  // throws DbError
+    // For reading a file that must stay exactly as it is (a chosen backup, a database the program
+    // may not change): its journal mode stays, and SQLite refuses every write, whatever the rights
+    // of the user.
+    void OpenReadOnly(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
@@ -41,6 +41,7 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
     void UseDeleteJournal();
     bool Busy() const;
