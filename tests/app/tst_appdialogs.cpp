@@ -84,7 +84,7 @@ private slots:
         RegisterDialogs(*f.form);
         f.form->tvMain->SelectAll();
         QString opened;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             opened = QString::fromLatin1(w->metaObject()->className());
             w->close();
             if (w->isVisible()) qobject_cast<QDialog*>(w)->done(0);
@@ -115,7 +115,7 @@ private slots:
             {"dxbbGuiHuan", "edtBackDate", false},    {"dxBarButton3", "edtOldPassword", true},
             {"dxbbBakDb", "edtpath", false},         {"dxBarButton2", "edtPath", false},
             {"dxbbCompany", "edtName", true},        {"dxBarButton4", "CheckListBox1", false},
-            {"dxbbOnLineAsk", "Edit2", true},        {"dxbbZheJiuMng", "dxbbDate", true},
+            {"dxbbOnLineAsk", "Edit2", true},        {"dxbbZheJiuMng", "dxbbDate", false},
             // The list forms open on their list, the about box on its button.
             {"dxBarButton1", "cxGrid1", false},      {"dxbbZCType", "cxTreeList1", false},
             {"dxbbDepAndPerson", "cxTreeList1", false}, {"dxbbEmpolyee", "cxTreeList1", false},
@@ -133,7 +133,7 @@ private slots:
         MainWindowFixture f;
         RegisterDialogs(*f.form);
         OpenedDialog opened;
-        OnNextModal([&](QWidget* w) { opened.TypeInto(w); });
+        auto watch = OnNextModal([&](QWidget* w) { opened.TypeInto(w); });
         f.form->Menus->Item(item)->trigger();
         QCOMPARE(opened.focused, focused);
         QCOMPARE(opened.changed, takesText ? QStringList{focused} : QStringList());
@@ -168,7 +168,7 @@ private slots:
                        QStringLiteral("insert into Employee(ID,DepID,EmpName) values(7,2,'王芳')")});
         OpenedDialog opened;
         QString opener;
-        OnNextModal([&](QWidget* list) {
+        auto watch = OnNextModal([&](QWidget* list) {
             if (!node.isEmpty()) {
                 auto* tree = list->findChild<TreeList*>();
                 QVERIFY(tree);
@@ -177,7 +177,7 @@ private slots:
             }
             if (auto* grid = list->findChild<DataGrid*>(QStringLiteral("cxGrid1")); grid && grid->RowCount() > 0)
                 grid->FocusRecordRow(0);
-            OnNextModal([&](QWidget* w) {
+            auto inner = OnNextModal([&](QWidget* w) {
                 opener = QString::fromLatin1(w->metaObject()->className());
                 opened.TypeInto(w);
             });

@@ -105,7 +105,7 @@ private slots:
         file.close();
         QStringList types;
         QList<QStringList> rows;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             QVERIFY(dialog);
             auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
