@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include <sqlite3.h>
 
 namespace SchemaUpgrade {
@@ -70,13 +71,13 @@ QString MakeSafetyCopy(Connection& connection, const QString& backupFolder, int 
 void RunStep(Connection& connection, const SchemaStep& step, QStringList& notices)
 {
     QStringList stepNotices;
-    connection.BeginTrans();
+    Transaction transaction(connection);
     try {
         step.apply(connection, stepNotices);
         connection.Execute(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
-        connection.CommitTrans();
+        transaction.Commit();
     } catch (const std::exception& e) {
-        connection.RollbackTrans();
+        transaction.Rollback();
         throw DbError(QStringLiteral("数据库升级到第%1版失败：%2").arg(step.version).arg(QString::fromUtf8(e.what())));
     }
     notices += stepNotices;

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TableInsert.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Formats.h"
 #include <algorithm>
 #include <limits>
@@ -160,17 +161,18 @@ std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
 void DepreciationRun::Execute(const QDate& month, const Filter& filter)
 {
     const LargePageCache cache(connection_, 64 * 1024);
-    connection_.BeginTrans();
+    Transaction run(connection_);
     DeleteLastRun();
     month_ = month;
+    Transaction newRows(connection_);
     try {
-        connection_.Execute(QStringLiteral("savepoint NewRows"));
         AppendRows(filter);
-        connection_.CommitTrans();
+        newRows.Commit();
     } catch (...) {
-        KeepOnlyTheDelete();
+        KeepOnlyTheDelete(newRows, run);
         throw;
     }
+    run.Commit();  // when it fails, the run is undone as it ends and the last rows stay
 }
 
 // Appending to rows that could not be deleted would mix two runs in one list: a failed delete
@@ -180,28 +182,19 @@ void DepreciationRun::DeleteLastRun()
     try {
         connection_.Execute(QStringLiteral("Delete From GetJTOld"));
     } catch (const std::exception& e) {
-        try {
-            connection_.RollbackTrans();
-        } catch (const std::exception&) {
-            // Nothing was written either way.
-        }
         throw DeleteFailed(QString::fromUtf8(e.what()));
     }
 }
 
 // A failed run writes none of its rows; the table stays emptied as at the start of every run.
-// When SQLite has already ended the transaction on its own, nothing of the run is left either.
-void DepreciationRun::KeepOnlyTheDelete()
+// When that cannot be kept, the whole run is undone.
+void DepreciationRun::KeepOnlyTheDelete(Transaction& newRows, Transaction& run)
 {
     try {
-        connection_.Execute(QStringLiteral("rollback to NewRows"));
-        connection_.CommitTrans();
+        newRows.Rollback();
+        run.Commit();
     } catch (const std::exception&) {
-        try {
-            connection_.RollbackTrans();
-        } catch (const std::exception&) {
-            // SQLite has ended the transaction itself: nothing of the run is left to undo.
-        }
+        // The run's transaction is undone as it ends.
     }
 }
 
