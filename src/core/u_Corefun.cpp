@@ -7,6 +7,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/TreeList.h"
 #include <optional>
+#include <QScopeGuard>
 
 bool ExecSQL(const QString& SQL) { return ExecSQLList(QStringList{SQL}); }
 
@@ -71,24 +72,18 @@ int FillTreeList(TreeList* Tree, Query* DataSet, const QString& Prefix, bool Bes
     Tree->BeginUpdate();
     Tree->ClearNodes();
     int count = 0;
-    auto finish = [&] {
+    const auto finish = qScopeGuard([&] {
         if (BestFit) Tree->BestFit();
         Tree->EndUpdate();
-    };
-    try {
-        while (DataSet->Active() && !DataSet->IsEmpty() && !DataSet->Eof()) {
-            QTreeWidgetItem* node = Tree->AddNode();
-            ++count;
-            for (int f = 0; f < DataSet->FieldCount(); ++f) {
-                const int column = Tree->ColumnByName(Prefix + DataSet->FieldName(f));
-                if (column >= 0) node->setText(column, CellText(DataSet->Fields(f), DateFormat));
-            }
-            DataSet->Next();
+    });
+    while (DataSet->Active() && !DataSet->IsEmpty() && !DataSet->Eof()) {
+        QTreeWidgetItem* node = Tree->AddNode();
+        ++count;
+        for (int f = 0; f < DataSet->FieldCount(); ++f) {
+            const int column = Tree->ColumnByName(Prefix + DataSet->FieldName(f));
+            if (column >= 0) node->setText(column, CellText(DataSet->Fields(f), DateFormat));
         }
-    } catch (...) {
-        finish();
-        throw;
+        DataSet->Next();
     }
-    finish();
     return count;
 }
