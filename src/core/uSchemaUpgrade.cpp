@@ -3,9 +3,8 @@
 #include "uSafetyCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Statement.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include <sqlite3.h>
 
 namespace SchemaUpgrade {
 
@@ -13,8 +12,10 @@ namespace {
 
 QString SingleValue(Connection& connection, const QString& sql)
 {
-    Statement st(connection.Handle(), sql);
-    return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0))) : QString();
+    Query query(&connection);
+    query.SetSQL(sql);
+    query.Open();
+    return query.IsEmpty() ? QString() : query.Fields(0).AsString();
 }
 
 // Version 2: zcImage.ImgPath holds "Images\" and a code of up to 50 characters. SQLite cannot
@@ -57,8 +58,7 @@ int CurrentVersion() { return Steps().empty() ? 0 : Steps().back().version; }
 
 int FileVersion(Connection& connection)
 {
-    Statement st(connection.Handle(), QStringLiteral("PRAGMA user_version"));
-    return st.Step() ? sqlite3_column_int(st.Handle(), 0) : 0;
+    return SingleValue(connection, QStringLiteral("PRAGMA user_version")).toInt();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/Crypto.h"
 #include "platform/os/Guid.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/SafeDelete.h"
@@ -190,6 +191,19 @@ private slots:
         const QString a = NewGuidText();
         QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(a).hasMatch());
         QVERIFY(a != NewGuidText());
+    }
+
+    // The key derivation against a published vector (RFC 7914, PBKDF2-HMAC-SHA256, one round).
+    void cryptoDerivesAndCompares()
+    {
+        const QByteArray key = Crypto::Pbkdf2Sha256("passwd", "salt", 1, 32);
+        QCOMPARE(key.toHex(), QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"));
+        QVERIFY(Crypto::SameSecret(key, QByteArray(key)));
+        QVERIFY(!Crypto::SameSecret(key, Crypto::Pbkdf2Sha256("passwd", "salt", 2, 32)));
+        QVERIFY(!Crypto::SameSecret(key, key.left(31)));
+        const QByteArray salt = Crypto::RandomBytes(16);
+        QCOMPARE(salt.size(), 16);
+        QVERIFY(salt != Crypto::RandomBytes(16));
     }
 };
 
