@@ -1,17 +1,18 @@
 #include "DepreciationRun.h"
 #include "MoneyRound.h"
 #include "uCacleJTZJ.h"
-#include "core/u_PubUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/Guid.h"
 #include "platform/ui/Formats.h"
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -213,9 +214,9 @@ void DepreciationRun::AppendRows(const Filter& filter)
 
 void DepreciationRun::AppendRow(TRunFields& fields)
 {
-    QString guid;
-    NewGuidString(guid);
-    fields.Row.SetValue(fields.ID, guid);
+    char guid[38];
+    WriteOrderedGuid(guid);
+    fields.Row.SetText(fields.ID, std::string_view(guid, sizeof guid));
     fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
     for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
     Calculate(fields);
