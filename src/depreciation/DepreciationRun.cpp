@@ -162,6 +162,10 @@ std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
 void DepreciationRun::Execute(const QDate& month, const Filter& filter)
 {
     const LargePageCache cache(connection_, 64 * 1024);
+    // SQLite as the system builds it overwrites every freed page with zeros, which costs a journal
+    // copy and a write of each page of the last run. Its rows are copies of the register's, so
+    // there is nothing to wipe.
+    const ScopedPragma plainDelete(connection_, QStringLiteral("secure_delete"), QStringLiteral("0"));
     Transaction run(connection_);
     DeleteLastRun();
     month_ = month;
