@@ -8,6 +8,7 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/uPasswordHash.h"
+#include "core/uSafetyCopy.h"
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -55,6 +56,16 @@ QStringList SafetyCopies(TestAppFolder& folder, const QString& pattern = "before
 QStringList TempFilesIn(const QString& folder)
 {
     return QDir(folder).entryList({"*.part", "*.restoring", "*-journal"}, QDir::Files);
+}
+
+// Every file in the program folder and in its BakDB, hidden ones too.
+QStringList FilesOf(TestAppFolder& folder)
+{
+    QStringList files;
+    for (const QString& sub : {QString(), QStringLiteral("BakDB/")})
+        for (const QString& name : QDir(folder.File(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files << sub + name;
+    return files;
 }
 
 // A backup of the program's database, changed by `change` on its own connection.
@@ -316,6 +327,7 @@ private slots:
         QTest::newRow("missing file") << "missing" << "";
         QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
         QTest::newRow("a column missing") << "column" << "remark";
+        QTest::newRow("an older version the upgrade cannot take") << "upgrade" << "zcImage";
     }
     void restoreRefusesWhatIsNoBackupOfThisProgram()
     {
@@ -331,6 +343,7 @@ private slots:
             file = ChangedBackup(folder, "chosen.bak",
                                  {"PRAGMA ignore_check_constraints = 1", "update Asset set zcName='" + QString(60, u'长') + "'"});
         if (kind == "column") file = ChangedBackup(folder, "chosen.bak", {"ALTER TABLE attachAsset DROP COLUMN remark"});
+        if (kind == "upgrade") file = ChangedBackup(folder, "chosen.bak", {"DROP TABLE zcImage", "PRAGMA user_version = 1"});
         if (kind == "text") WriteFile(file, "这不是数据库\n");
         if (kind == "empty") WriteFile(file, QByteArray());
         if (kind == "foreign") {
@@ -347,6 +360,7 @@ private slots:
             f.write(QByteArray(6 * 4096, '\xAB'));
         }
 
+        const QStringList filesBefore = FilesOf(folder);
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -357,6 +371,7 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith("所选文件不是本系统有效的数据库备份，未还原："), qPrintable(prompts.LastText()));
         QVERIFY2(prompts.LastText().contains(reason, Qt::CaseInsensitive), qPrintable(prompts.LastText()));
         QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesOf(folder), filesBefore);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
@@ -431,6 +446,23 @@ private slots:
         QVERIFY(PasswordHash::Matches("admin", folder.Scalar("select FWord from InSys where FCode='01'")));
         QVERIFY(PasswordHash::Matches("PW", folder.Scalar("select FWord from InSys where FCode='02'")));
         QVERIFY(QDir(folder.File("BakDB")).entryList({"mhdb*"}, QDir::Files).isEmpty());  // the staged copy needs no copy of its own
+    }
+
+    // The copies of one operation share its stamp, and two operations in one second share it too:
+    // each copy gets a name of its own and the earlier ones stay as they were.
+    void safetyCopiesNeverOverwriteEachOther()
+    {
+        TestAppFolder folder;
+        QStringList names, counts;
+        for (int copy = 0; copy < 3; ++copy) {
+            folder.Exec("insert into Dep(PID,Caption) values(1,'部门')");
+            counts << folder.Scalar("select count(*) from Dep");
+            names << QFileInfo(SafetyCopy::Make(DM->AdoConn, "before-restore", "20240101120000")).fileName();
+        }
+        QCOMPARE(names, (QStringList{"before-restore-20240101120000.bak", "before-restore-20240101120000-1.bak",
+                                     "before-restore-20240101120000-2.bak"}));
+        for (int copy = 0; copy < 3; ++copy)
+            QCOMPARE(ScalarIn(folder.File("BakDB/" + names[copy]), "select count(*) from Dep"), counts[copy]);
     }
 
     void restoreWithoutPath()

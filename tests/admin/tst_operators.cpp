@@ -4,10 +4,12 @@
 #include "ui_uAddCaoZuoYuan.h"
 #include "ui_uModifyPassword.h"
 #include "core/uDM.h"
+#include "core/uLogin.h"
 #include "core/uPasswordHash.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +77,9 @@ private slots:
         QTest::newRow("09 gives 10") << QStringList{"01", "09"} << "10";
         QTest::newRow("after 99 the first free") << QStringList{"01", "99"} << "02";
         QTest::newRow("after 99 the first gap") << QStringList{"01", "02", "04", "99"} << "03";
+        QTest::newRow("the largest + 1, not the first gap") << QStringList{"01", "98"} << "99";
+        // "9" is the largest in text order, and its next, "10", is taken.
+        QTest::newRow("never a taken code") << QStringList{"9", "10"} << "01";
     }
     void nextOperatorCode()
     {
@@ -203,6 +208,21 @@ private slots:
         QVERIFY(!AddDialogOpens());
         QCOMPARE(prompts.Texts(), QStringList{"操作员已满99个，不能再增加！"});
         QCOMPARE(folder.Scalar("select count(*) from InSys"), QStringLiteral("99"));
+
+        // Modifying one of the 99 still opens its dialog. The dialog, if any, is shown before the
+        // watch first looks, so the watch needs no time of its own.
+        TCaozuoYuan list;
+        list.FormShow();
+        list.ADOQuery1.MoveTo(ListedCodes(list).indexOf("42"));
+        QString shown;
+        OnNextModal([&shown](QWidget* w) {
+            shown = w->windowTitle();
+            static_cast<QDialog*>(w)->reject();
+        }, 0);
+        list.ActionList1->actModify->trigger();
+        QTRY_COMPARE(PendingModalActions(), 0);
+        QCOMPARE(shown, QStringLiteral("修改操作员"));
+        QCOMPARE(prompts.messages.size(), 1);
     }
 
     void modifyingARowDeletedMeanwhileAnswersCodeEmpty()
@@ -322,13 +342,19 @@ private slots:
     {
         TestAppFolder folder;
         ScriptedPrompts prompts;
-        PasswordDialog change(" ADMIN ", " NeuPass ", "neupass");
+        PasswordDialog change(" ADMIN ", "\t NeuPass \x01", "neupass");
         QCOMPARE(change.dialog.Form()->RzEdit1->text(), QStringLiteral("系统管理员"));
         QVERIFY(!change.dialog.Form()->RzEdit1->isEnabled());
         QCOMPARE(prompts.Texts(), QStringList{"密码修改成功！"});
         QVERIFY(!change.dialog.isVisible());
         QVERIFY(PasswordIs(folder, "01", "NeuPass"));
         QVERIFY(!PasswordIs(folder, "01", "admin"));
+        // Blanks and control characters around the new password are not part of it.
+        QCOMPARE(LoginInfo.Password, QStringLiteral("NeuPass"));
+        TLogin login;
+        login.FormShow();
+        QVERIFY(login.LoginWithoutScreen("01", "NeuPass"));
+        QCOMPARE(LoginInfo.Password, QStringLiteral("NeuPass"));
     }
 
     void secondChangeAsksForThePasswordNowValid()

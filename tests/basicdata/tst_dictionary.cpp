@@ -151,12 +151,14 @@ private slots:
         const QStringList before = GridCaptions(form);
         QStringList afterFirst;
         QString editAfterFirst;
+        bool openAfterFirst = false;
         OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText("  租'赁  ");
             dialog->Form()->btnOK->click();
             afterFirst = GridCaptions(form);
             editAfterFirst = dialog->Form()->edtName->text();
+            openAfterFirst = dialog->isVisible();
             dialog->Form()->edtName->setText("赠与");
             QTest::keyClick(dialog->Form()->edtName, Qt::Key_Return);  // Enter confirms as "确定" does
             dialog->Form()->btnCancel->click();
@@ -167,6 +169,7 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(afterFirst, before + QStringList("租'赁"));
         QVERIFY(editAfterFirst.isEmpty());
+        QVERIFY(openAfterFirst);  // open for the next entry
         QCOMPARE(GridCaptions(form), before + QStringList({"租'赁", "赠与"}));
         QCOMPARE(folder.Scalar("select count(*) from dictory where Caption='租''赁' and CategoryID=1 and not IsSys"), QStringLiteral("1"));
         ImageComboBox combo;

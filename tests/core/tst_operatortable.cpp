@@ -5,6 +5,7 @@
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -55,6 +56,21 @@ private slots:
         QVERIFY(!PasswordHash::Matches(QStringLiteral("admin"), QStringLiteral("admin")));
     }
 
+    // A hash keeps the round count it was made with: one made with fewer rounds than today's still
+    // verifies, and the same hash with its round count altered no longer does.
+    void hashIsCheckedWithItsOwnRoundCount()
+    {
+        // PBKDF2-HMAC-SHA256 of "ADMIN" with 1000 rounds, computed outside the program.
+        const QString stored = QStringLiteral("PBKDF2-SHA256$1000$Zml4ZWQgc2FsdCAxNiBieQ==$GRRuhDD4DSjB4uS26vNf1YEfu1YOGPju1OfDgLu35lE=");
+        QVERIFY(PasswordHash::Rounds != 1000);
+        QVERIFY(PasswordHash::IsHash(stored));
+        QVERIFY(PasswordHash::Matches(QStringLiteral("admin"), stored));
+        QVERIFY(!PasswordHash::Matches(QStringLiteral("admin1"), stored));
+        QString altered = stored;
+        altered.replace(QStringLiteral("$1000$"), QStringLiteral("$1001$"));
+        QVERIFY(!PasswordHash::Matches(QStringLiteral("admin"), altered));
+    }
+
     // An older database: the first row of a repeated code keeps it, later ones get the first free
     // codes and the user is told; every password becomes its hash; the index keeps codes unique.
     void upgradeMakesCodesUniqueAndHashesPasswords()
@@ -78,6 +94,45 @@ private slots:
         QVERIFY(dm.AdoConn.Execute("update InSys set FWord='" + PasswordHash::Make(QString(50, u'密')) + "' where FCode='02'") == 1);
         QCOMPARE(Rows("PRAGMA integrity_check"), QStringList{"ok"});
         DM = nullptr;
+    }
+
+    // Repeats are found without regard to letter case, and a repeat's new code is the first free
+    // two-digit one, "99" included.
+    void upgradeRenamesRepeats_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("renamed");  // name:code of the repeat afterwards
+        QTest::newRow("codes that differ in letter case")
+            << QStringList{"01|系统管理员|admin", "a1|甲|x", "A1|乙|y"} << "以下操作员编号重复，已改为：A1（乙）→02" << "乙:02";
+        QStringList full;
+        for (int n = 1; n <= 98; ++n) full << QStringLiteral("%1|员%1|p").arg(n, 2, 10, QChar(u'0'));
+        QTest::newRow("the last free code is 99") << full + QStringList{"05|重名|q"} << "以下操作员编号重复，已改为：05（重名）→99"
+                                                  << "重名:99";
+    }
+    void upgradeRenamesRepeats()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, notice);
+        QFETCH(QString, renamed);
+        TestAppFolder folder(false);
+        MakeFirstVersionOperators(folder.File("tarvik.mdb"), rows);
+        {
+            // No password to hash keeps a hundred operators quick.
+            Connection c;
+            c.Open(folder.File("tarvik.mdb"));
+            c.Execute("update InSys set FWord=NULL");
+        }
+        ScriptedPrompts prompts;
+        TDM dm;
+        DM = &dm;
+        const auto forget = qScopeGuard([] { DM = nullptr; });
+        dm.DataModuleCreate();
+        QVERIFY(dm.AdoConn.Connected());
+        QCOMPARE(prompts.Texts(), QStringList{notice});
+        const QString name = renamed.section(u':', 0, 0);
+        QCOMPARE(Rows("select FName||':'||FCode from InSys where FName='" + name + "'"), QStringList{renamed});
+        QCOMPARE(Rows("select count(*) from InSys"), QStringList{QString::number(rows.size())});
     }
 };
 

@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("sum of the years' digits") << 40 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.6667|240.6667|359.3333";
         QTest::newRow("double-declining balance") << 41 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.0|288.0|312.0";
         QTest::newRow("double-declining over 2 years is straight") << 41 << 2 << 600.0 << 5.0 << 0.0 << m16 << "16|2|23.75|380.0|220.0";
+        // In the first month the two methods differ: double-declining would take 50.
+        QTest::newRow("double-declining over 2 years, first month") << 41 << 2 << 600.0 << 5.0 << 0.0 << QDate(2020, 2, 1)
+                                                                    << "1|1|23.75|23.75|576.25";
         QTest::newRow("double-declining with prior") << 41 << 5 << 600.0 << 5.0 << 50.0 << m40 << "40|4|2.0667|528.6667|71.3333";
         QTest::newRow("past the useful life") << 39 << 5 << 600.0 << 5.0 << 0.0 << m61 << "61|6|0.0|570.0|30.0";
         QTest::newRow("no method") << 0 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";

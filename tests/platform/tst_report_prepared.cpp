@@ -200,6 +200,31 @@ private slots:
         QCOMPARE(opened, QStringList{xlsx});
     }
 
+    // A number edited with thousands separators stays a number (the exports write it as one); a
+    // text that is no number, or any text of a text item, is text.
+    void anEditedFigureStaysANumber_data()
+    {
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("thousands separators") << "2,001.00" << "1,234.50" << QVariant(1234.5);
+        QTest::newRow("millions, blanks around") << "2,001.00" << " 1,234,567 " << QVariant(1234567.0);
+        QTest::newRow("no number") << "2,001.00" << "待定" << QVariant();
+        QTest::newRow("a text item") << "资产2" << "1,234.50" << QVariant();
+    }
+    void anEditedFigureStaysANumber()
+    {
+        QFETCH(QString, printed);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        PreparedReport prepared = report.Prepare();
+        const int item = IndexOf(prepared.pages[0], printed);
+        QVERIFY(item >= 0);
+        QVERIFY(prepared.SetText({0, item}, typed));
+        QCOMPARE(prepared.pages[0].items[size_t(item)].text, typed);
+        QCOMPARE(prepared.pages[0].items[size_t(item)].value, value);
+    }
+
     void theEditorsCancelKeepsTheText()
     {
         ReportPreview preview(report, report.Prepare());

@@ -290,6 +290,34 @@ private slots:
         QVERIFY(card.form->isVisible());
     }
 
+    // Only a code typed for a new card must name a folder: a stored asset whose code cannot is
+    // still saved when modified, a copy of it is refused.
+    void storedCodeThatCannotNameAFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");  // zcCode|zcName of every asset afterwards
+        QTest::newRow("modify") << 1 << "A/01" << "修改资产成功！" << "A/01|新名";
+        QTest::newRow("copy") << 2 << "A/02" << "不能作为图片文件夹的名称" << "A/01|旧名";
+    }
+    void storedCodeThatCannotNameAFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('A/01','旧名','2020-01-01',3)"));
+        ScriptedPrompts prompts;
+        Card card(mode, 1);
+        card.ui->edtCode->setText(code);
+        card.FillMandatory(QStringLiteral("新名"));
+        card.Ok();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(zcCode||'|'||zcName) from Asset")), stored);
+    }
+
     void insertAndLoadEveryColumn()
     {
         folder->Exec(QStringList(std::begin(ReferenceRows), std::end(ReferenceRows)));
