@@ -1,6 +1,7 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uPicturesAside.h"
 #include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
 #include "platform/db/DbError.h"
@@ -35,12 +36,18 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
-    // Half-written copies of a backup or restore that an earlier run did not finish.
+    // Half-written files (copies of a backup or restore, saved templates, the ini) that an earlier
+    // run did not finish.
     TempFiles::RemoveLeftovers(AppPath);
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
-    if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });
+    if (AdoConn.Connected()) {
+        // An initialisation a killed run left half done: assets and pictures agree again first.
+        Guarded([this] { PicturesAside::Resume(AdoConn, AppPath); });
+        Guarded([] { LoadCompanyName(); });
+    }
 }
 
 bool TDM::Connect()
@@ -74,6 +81,9 @@ void TDM::UpgradeSchema()
 {
     QStringList notices;
     try {
+        // A later version's file may hold its data in ways this version would misread or undo.
+        if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
+            throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
         notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);

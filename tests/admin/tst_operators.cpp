@@ -41,11 +41,7 @@ bool AddDialogOpens()
 {
     TCaozuoYuan list;
     list.FormShow();
-    bool dialogShown = false;
-    OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-    list.ActionList1->actNew->trigger();
-    QTest::qWait(400);
-    return dialogShown;
+    return !OpensModal([&] { list.ActionList1->actNew->trigger(); }).isEmpty();
 }
 
 struct PasswordDialog {
@@ -112,7 +108,7 @@ private slots:
         list.FormShow();
         QCOMPARE(ListedCodes(list), (QStringList{"01", "05", "03"}));  // the table's own order at first
         QString caption, proposed;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddCaoZuoYuan*>(w);
             caption = dialog->windowTitle();
             proposed = dialog->Form()->edtCode->text();
@@ -209,19 +205,13 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList{"操作员已满99个，不能再增加！"});
         QCOMPARE(folder.Scalar("select count(*) from InSys"), QStringLiteral("99"));
 
-        // Modifying one of the 99 still opens its dialog. The dialog, if any, is shown before the
-        // watch first looks, so the watch needs no time of its own.
+        // Modifying one of the 99 still opens its dialog.
         TCaozuoYuan list;
         list.FormShow();
         list.ADOQuery1.MoveTo(ListedCodes(list).indexOf("42"));
-        QString shown;
-        OnNextModal([&shown](QWidget* w) {
-            shown = w->windowTitle();
-            static_cast<QDialog*>(w)->reject();
-        }, 0);
-        list.ActionList1->actModify->trigger();
-        QTRY_COMPARE(PendingModalActions(), 0);
-        QCOMPARE(shown, QStringLiteral("修改操作员"));
+        const QStringList opened = OpensModal([&] { list.ActionList1->actModify->trigger(); });
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened[0].endsWith(QStringLiteral("\"修改操作员\"")), qPrintable(opened[0]));
         QCOMPARE(prompts.messages.size(), 1);
     }
 

@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("missing a table and a column") << "incomplete" << true
                                                       << QStringList{"不是本程序的数据库，缺少字段 Company.Tel、表 SearchParam。"};
         QTest::newRow("junk") << "junk" << true << QStringList{"不是有效的数据库文件"};
+        QTest::newRow("a later version's") << "newer" << true << QStringList{"数据库文件由较新版本的程序创建，本程序不能打开。"};
         QTest::newRow("read-only file") << "read-only file" << true << QStringList{"tarvik.mdb”是只读的"};
         QTest::newRow("read-only folder") << "read-only folder" << false << QStringList{"文件夹", "不能写入"};
         QTest::newRow("locked") << "locked" << true << QStringList{"数据库正被其他程序使用，请稍后再试。"};
@@ -141,6 +142,11 @@ private slots:
         if (fault == u"junk") WriteBytes(db, "this is not a database at all, just text that fills the file");
         if (fault == u"foreign") MakeForeignDatabase(db);
         if (fault == u"incomplete") DropATableAndAColumn(db);
+        if (fault == u"newer") {
+            Connection later;
+            later.Open(db);
+            later.Execute(QStringLiteral("PRAGMA user_version = 99"));
+        }
         if (fault == u"read-only file") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
         const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
         if (fault == u"read-only folder")

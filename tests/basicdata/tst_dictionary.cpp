@@ -60,7 +60,7 @@ private slots:
         TestAppFolder folder;
         IRefreshList* whileOpen = nullptr;
         QStringList categories;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             whileOpen = ActiveRefreshList;
             QVERIFY(whileOpen == form);
@@ -82,7 +82,7 @@ private slots:
         bool nodeFocused = true;
         int rowsAtOpen = -1;
         int rowsAfterFocus = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             form->Form()->TLCatetory->setFocus(Qt::TabFocusReason);
@@ -152,7 +152,7 @@ private slots:
         QStringList afterFirst;
         QString editAfterFirst;
         bool openAfterFirst = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText("  租'赁  ");
             dialog->Form()->btnOK->click();
@@ -186,7 +186,7 @@ private slots:
         FocusEntry(form, "平均年限法");
         QString shown;
         bool closed = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             shown = dialog->Form()->edtName->text();
             dialog->Form()->edtName->setText("直线法");
@@ -280,7 +280,7 @@ private slots:
                             .arg(QString::fromLatin1(event)));
         bool open = false;
         QString kept;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText(typed);
             dialog->Form()->btnOK->click();

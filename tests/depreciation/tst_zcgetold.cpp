@@ -138,7 +138,7 @@ private slots:
         bool maximised = false, prior = true;
         QDate month;
         int rows = -1, stored = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* form = qobject_cast<TzcGetOld*>(w)) {
                 title = form->windowTitle();
                 maximised = form->windowState() & Qt::WindowMaximized;
@@ -412,14 +412,10 @@ private slots:
     {
         RunFixture f;
         f.InstallTemplate();
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        f.form->actPrintExecute();  // before the first run
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());  // before the first run
         f.form->Form()->dxbbzcCode->setText("nothing");
         f.Run();
-        f.form->actPrintExecute();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());
         const QString refusal = QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！");
         QCOMPARE(f.prompts.Texts(), (QStringList{refusal, refusal}));
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
@@ -429,11 +425,7 @@ private slots:
     {
         RunFixture f;
         f.Run();
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        f.form->actPrintExecute();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Error);
         QVERIFY2(f.prompts.LastText().contains(f.folder.File("Report/AssetGetOld.rmf")), qPrintable(f.prompts.LastText()));
@@ -449,7 +441,7 @@ private slots:
         QStringList texts;
         int pages = 0;
         bool editable = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 texts = preview->Prepared().Texts(0);
                 pages = preview->Prepared().PageCount();
@@ -476,7 +468,7 @@ private slots:
         f.Run();
         QStringList cut;
         bool method = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 QImage device(1, 1, QImage::Format_ARGB32);
                 device.setDotsPerMeterX(10000);

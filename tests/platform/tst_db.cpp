@@ -62,9 +62,9 @@ private slots:
         other.Open(dbPath);
         other.Execute(lock);
         other.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'other')"));
-        std::thread release;
+        std::jthread release;  // joined however the function ends, before `other` goes
         if (releaseAfterMs >= 0)
-            release = std::thread([&] {
+            release = std::jthread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
                 other.RollbackTrans();
             });
@@ -76,7 +76,7 @@ private slots:
             QVERIFY2(!opens, e.what());
             QCOMPARE(e.message(), QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
         }
-        if (release.joinable()) release.join();
+        if (release.joinable()) release.join();  // before the rollback below
         other.RollbackTrans();
         QCOMPARE(c.Connected(), opens);
     }

@@ -282,7 +282,7 @@ private slots:
         QString title;
         bool customShown = true;
         bool openAfterEsc = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             title = w->windowTitle();
             auto* window = qobject_cast<TfrmStampCollect*>(w);
             if (!window) return;

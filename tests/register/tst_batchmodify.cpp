@@ -177,7 +177,7 @@ private slots:
     {
         BatchFixture b;
         b.Choose(QStringLiteral("zcUseDepID"));
-        OnNextModal([](QWidget* w) { w->close(); });  // the department picker cancelled
+        auto watch = OnNextModal([](QWidget* w) { w->close(); });  // the department picker cancelled
         b.dialog->edtLookUpPropertiesButtonClick();
         QCOMPARE(b.ui()->edtLookUp->text(), QString());
         b.dialog->btnOKClick();

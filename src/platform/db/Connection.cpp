@@ -6,14 +6,17 @@
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path)
+void Connection::Open(const QString& path) { OpenFile(path, false); }
+void Connection::OpenReadOnly(const QString& path) { OpenFile(path, true); }
+
+void Connection::OpenFile(const QString& path, bool readOnly)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, SQLITE_OPEN_READWRITE);
+    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
-        UseDeleteJournal();
+        if (!readOnly) UseDeleteJournal();
         // The probe makes SQLite read the header: junk fails here, not at the first form.
         Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
         probe.Step();

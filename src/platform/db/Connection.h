@@ -13,6 +13,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Open(const QString& path);  // throws DbError
+    // For reading a file that must stay exactly as it is (a chosen backup): its journal mode stays,
+    // and SQLite refuses every write.
+    void OpenReadOnly(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
@@ -33,6 +36,7 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
     void UseDeleteJournal();
     bool Busy() const;
