@@ -170,6 +170,7 @@ std::function<void(const QString&)>& TRestoreDB::SwapHook()
 
 QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notices)
 {
+    DM->AdoConn.RequireWritable();
     HourGlass hourGlass;
     QStringList upgradeNotices;
     const QString staging = StageBackup(FileName, upgradeNotices);

@@ -68,6 +68,8 @@ void TSysInit::btnOKClick()
         ShowMsg(QStringLiteral("请选择要初始化的项目！"), 0);
         return;
     }
+    // Nothing is copied or moved aside for a database that cannot be emptied.
+    DM->AdoConn.RequireWritable();
     QStringList statements;
     for (int item : ticked) statements << StatementsOf(item);
     const QString images = DM->AppPath + QStringLiteral("Images");

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -761,6 +762,35 @@ private slots:
         QVERIFY(QFile::exists(folder.File("BakDB/" + aside[0] + "/00001/a.jpg")));
         QVERIFY(QFile::exists(PicturesAside::RecordPath(folder.Path())));
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));
+    }
+
+    // A read-only database is neither replaced by a restore nor emptied by an initialisation:
+    // both are refused with the read-only reason before any file is touched.
+    void readOnlyDatabaseIsNeitherRestoredNorInitialised()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        const QString backup = folder.File("BakDB/20240326091502.bak");
+        DatabaseFile::Backup(DM->AdoConn, backup);
+        const QString db = folder.File("tarvik.mdb");
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(DM->Connect());
+        QVERIFY(DM->AdoConn.ReadOnly());
+        const QMap<QString, QString> before = Contents(folder);
+        const QStringList files = FilesOf(folder);
+
+        InitDialog init({0, 4});
+        TRestoreDB restore;
+        restore.show();
+        restore.Form()->edtPath->setText(backup);
+        restore.Form()->cxButton1->click();
+        QCOMPARE(prompts.Texts(), (QStringList{"数据库文件是只读的，数据没有保存。", "数据库文件是只读的，数据没有保存。"}));
+        QCOMPARE(Contents(folder), before);
+        QCOMPARE(FilesOf(folder), files);
+        QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
     }
 
     void initialisationRefreshesTheMainWindow()

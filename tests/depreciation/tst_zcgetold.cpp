@@ -15,7 +15,6 @@
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include "ui_uzcGetOld.h"
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +108,7 @@ struct RunFixture {
     }
     void Run(const QDate& month = QDate(2021, 5, 20))
     {
-        form->Form()->dxbbDate->setDate(month);
+        form->Form()->dxbbDate->SetDate(month);
         form->actSearchExecute();
     }
     QStringList Codes() { return Column(form->ADOQuery1, "zcCode"); }
@@ -142,7 +141,7 @@ private slots:
             if (auto* form = qobject_cast<TzcGetOld*>(w)) {
                 title = form->windowTitle();
                 maximised = form->windowState() & Qt::WindowMaximized;
-                month = form->Form()->dxbbDate->date();
+                month = form->Form()->dxbbDate->Date();
                 prior = form->tvMain->ColumnVisible(QStringLiteral("tvMainYiZheJiu"));
                 rows = form->tvMain->RowCount();
                 stored = folder.Scalar("select count(*) from GetJTOld").toInt();
@@ -329,6 +328,49 @@ private slots:
         QCOMPARE(f.Codes(), QStringList{"A01"});
     }
 
+    // The month is the whole date typed over the box's selected text, the box not left first; an
+    // empty or incomplete date is refused and the last run's rows stay.
+    void runTakesTheTypedMonth_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("month");
+        QTest::newRow("a whole date") << "2022-01-12" << QDate(2022, 1, 12);
+        QTest::newRow("a whole date without zeros") << "2022-1-3" << QDate(2022, 1, 3);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("year and month") << "2022-01" << QDate();
+    }
+    void runTakesTheTypedMonth()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, month);
+        RunFixture f;  // the box shows today
+        auto* edit = f.form->Form()->dxbbDate->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        const auto runTyped = [&](const QString& text) {
+            edit->selectAll();
+            if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            f.form->actSearch->trigger();
+        };
+        runTyped(QStringLiteral("2021-05-20"));
+        QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
+        const QString lastRun = f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld");
+
+        runTyped(typed);
+        if (month.isValid()) {
+            QCOMPARE(f.prompts.Texts(), QStringList());
+            QCOMPARE(f.form->RunMonth(), month);
+            QCOMPARE(f.folder.Scalar("select CurrMonth from GetJTOld where zcCode='A01'"), QStringLiteral("24"));
+        } else {
+            QCOMPARE(f.prompts.Texts(), QStringList{"请输入完整的计提月份（年-月-日）！"});
+            QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
+            QCOMPARE(f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld"), lastRun);
+            // Left with an incomplete text, the box comes back to the month of the rows shown.
+            emit edit->editingFinished();
+            QCOMPARE(f.form->Form()->dxbbDate->Date(), typed.isEmpty() ? QDate() : QDate(2021, 5, 20));
+        }
+    }
+
     void gridShowsNamesInCodeOrderWithTotals()
     {
         RunFixture f;
@@ -509,7 +551,7 @@ private slots:
         CompanyInfoRec.Name = QStringLiteral("测试单位");
         f.Run(QDate(2021, 5, 9));
         // The printed month is that of the rows, not a month picked after the run.
-        f.form->Form()->dxbbDate->setDate(QDate(2022, 1, 1));
+        f.form->Form()->dxbbDate->SetDate(QDate(2022, 1, 1));
         QVariant result;
         QCOMPARE(f.form->RMReport1GetValue(name, result), answered);
         CompanyInfoRec = {};

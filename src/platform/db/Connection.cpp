@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 #include "Statement.h"
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@ void Connection::OpenFile(const QString& path, bool readOnly)
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
     OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    readOnly_ = readOnly;
     try {
         if (!readOnly) UseDeleteJournal();
         // The probe makes SQLite read the header: junk fails here, not at the first form.
@@ -75,6 +77,7 @@ void Connection::Close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
 }
 
 sqlite3* Connection::Handle() const
@@ -82,6 +85,11 @@ sqlite3* Connection::Handle() const
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
     return db_;
+}
+
+void Connection::RequireWritable() const
+{
+    if (readOnly_) throw DbError(SqliteReason::ReadOnly());
 }
 
 QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }

@@ -46,6 +46,15 @@ void Create(const QString& path, const QStringList& scriptFiles)
     }
 }
 
+bool InWalMode(const QString& path)
+{
+    // Bytes 18 and 19 of the header are the file format's write and read versions: 2 is WAL.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && (header[18] == 2 || header[19] == 2);
+}
+
 namespace {
 
 // Copies the database of `source` with SQLite's online backup into a file made beside
