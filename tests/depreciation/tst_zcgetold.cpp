@@ -265,7 +265,7 @@ private slots:
         const QString first = row("K1", "ID"), second = row("K2", "ID");
         QVERIFY2(guid.match(first).hasMatch(), qPrintable(first));
         QVERIFY2(guid.match(second).hasMatch(), qPrintable(second));
-        QVERIFY(first != second);
+        QVERIFY(first < second);  // in the order the rows were written
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));  // the register is only read
     }
 
