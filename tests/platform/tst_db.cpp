@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +105,87 @@ private slots:
         conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'b'); -- a trailing comment"));
     }
 
+    // SQL that users stored runs on a read-only query: anything but reading is refused before it
+    // runs, and the database and the connection's settings stay as they were.
+    void readOnlyQueryRefusesAnythingButReading_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("delete returning") << "delete from Dep where 1=1 returning ID";
+        QTest::newRow("update returning") << "update InSys set FWord='x' returning FCode";
+        QTest::newRow("insert returning") << "insert into Dep(PID,Caption) values(0,'x') returning ID";
+        QTest::newRow("journal off") << "PRAGMA journal_mode=OFF";
+        QTest::newRow("exclusive locking") << "PRAGMA locking_mode=EXCLUSIVE";
+        QTest::newRow("secure delete") << "PRAGMA secure_delete=1";
+        QTest::newRow("optimize") << "PRAGMA optimize";
+        QTest::newRow("optimize as a table") << "select * from pragma_optimize";
+        QTest::newRow("version") << "PRAGMA user_version=7";
+        QTest::newRow("transaction") << "begin immediate";
+        QTest::newRow("attach") << "attach 'other.db' as other";
+        QTest::newRow("vacuum") << "vacuum";
+    }
+    void readOnlyQueryRefusesAnythingButReading()
+    {
+        QFETCH(QString, sql);
+        const auto settings = [this] {
+            QStringList values;
+            for (const char* pragma : {"journal_mode", "locking_mode", "secure_delete", "user_version", "database_list"}) {
+                Query q(&conn);
+                q.SetSQL(QStringLiteral("PRAGMA ") + QLatin1String(pragma));
+                q.Open();
+                for (int row = 0; row < q.RecordCount(); ++row)
+                    for (int column = 0; column < q.FieldCount(); ++column) values << q.Text(row, column);
+            }
+            return values << QString::number(conn.InTransaction());
+        };
+        const QStringList before = settings();
+        conn.Close();
+        const QByteArray fileBefore = [this] { QFile f(dbPath); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        conn.Open(dbPath);
+
+        // A table-valued pragma the connection knows already (preparing a pragma statement itself
+        // would run it).
+        if (sql.contains(QStringLiteral("pragma_"))) Statement(conn.Handle(), sql);
+        Query q(&conn);
+        q.SetReadOnly(true);
+        q.SetSQL(sql);
+        try {
+            q.Open();
+            QFAIL("the statement ran");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("查询语句不能修改数据库：") + sql);
+        }
+        QVERIFY(!q.Active());
+        QCOMPARE(settings(), before);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.db"))));
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), fileBefore);
+        // The program's own statements still write on the connection.
+        QCOMPARE(conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'after')")), 1);
+    }
+
+    void readOnlyQueryReads()
+    {
+        conn.Execute(QStringLiteral("insert into Dep(ID,PID,Caption) values(3,1,'财务部')"));
+        conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName,zcAmount,zcUseDepID) values('00001','desk',100,3),"
+                                    "('00002','pc',500,3),('00003','car',900,1)"));
+        Query q(&conn);
+        q.SetReadOnly(true);
+        q.SetSQL(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2) "
+            "select upper(a.zcName) as name, d.Caption, (select count(*) from Asset x where x.zcUseDepID = d.ID) as same, "
+            "strftime('%Y', '2024-03-05') as y, (select max(i) from n) as m "
+            "from Asset a join Dep d on d.ID = a.zcUseDepID left join AssetType t on t.ID = a.zcTypeID "
+            "where a.zcAmount > (select min(zcAmount) from Asset) order by a.zcCode"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        QCOMPARE(q.Text(0, 0), QStringLiteral("PC"));
+        QCOMPARE(q.Text(0, 1), QStringLiteral("财务部"));
+        QCOMPARE(q.Text(0, 2), QStringLiteral("2"));
+        QCOMPARE(q.Text(1, 3), QStringLiteral("2024"));
+        QCOMPARE(q.Text(1, 4), QStringLiteral("2"));
+    }
+
     void queryFieldsHaveKindsFromDeclaredTypes()
     {
         conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName,zcPrice,zcInZDate,IsClear) values('00001','桌子',12.5,'2024-03-05',1)"));
@@ -198,6 +281,86 @@ private slots:
         q.SetSQL(QStringLiteral("select count(*) from Dep"));
         q.Open();
         QCOMPARE(q.Fields(0).AsInteger(), 1);
+    }
+
+    // A transaction guard that ends without Commit undoes its work, on an exception as on an early
+    // return; one made inside another is a savepoint that undoes only its own part.
+    void transactionGuardUndoesWhatWasNotCommitted()
+    {
+        conn.Execute(QStringLiteral("create table t(x)"));
+        const auto rows = [&] {
+            Query q(&conn);
+            q.SetSQL(QStringLiteral("select group_concat(x,'') from (select x from t order by x)"));
+            q.Open();
+            return q.Fields(0).AsString();
+        };
+        const auto insert = [&](const char* x) { conn.Execute(QStringLiteral("insert into t values('%1')").arg(QLatin1String(x))); };
+        {
+            Transaction outer(conn);
+            QVERIFY(!outer.Nested());
+            insert("a");
+            {
+                Transaction undone(conn);
+                QVERIFY(undone.Nested());
+                insert("b");
+            }
+            QVERIFY(conn.InTransaction());
+            try {
+                Transaction failed(conn);
+                insert("c");
+                throw DbError(QStringLiteral("refused"));
+            } catch (const DbError&) {
+            }
+            Transaction kept(conn);
+            insert("d");
+            kept.Commit();
+            outer.Commit();
+        }
+        QVERIFY(!conn.InTransaction());
+        QCOMPARE(rows(), QStringLiteral("ad"));
+        {
+            Transaction outer(conn);
+            Transaction inner(conn);
+            insert("e");
+            inner.Commit();  // part of the outer one, which is not committed
+        }
+        QCOMPARE(rows(), QStringLiteral("ad"));
+        Transaction outer(conn);
+        Transaction late(conn);
+        insert("f");
+        late.Commit();
+        late.Rollback();  // after Commit: nothing to undo
+        outer.Commit();
+        QCOMPARE(rows(), QStringLiteral("adf"));
+    }
+
+    // A commit that fails leaves the transaction open: the guard undoes it as it ends. A
+    // transaction SQLite has ended itself ends every guard over it without an error.
+    void transactionGuardEndsWhateverBecameOfIt()
+    {
+        conn.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        conn.Execute(QStringLiteral("create table p(id integer primary key)"));
+        conn.Execute(QStringLiteral("create table c(pid references p(id) deferrable initially deferred)"));
+        {
+            Transaction transaction(conn);
+            conn.Execute(QStringLiteral("insert into c values(5)"));
+            QVERIFY_THROWS_EXCEPTION(DbError, transaction.Commit());
+            QVERIFY(conn.InTransaction());
+        }
+        QVERIFY(!conn.InTransaction());
+        conn.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        QCOMPARE(conn.Execute(QStringLiteral("delete from c")), 0);
+
+        Transaction outer(conn);
+        {
+            Transaction inner(conn);
+            conn.Execute(QStringLiteral("insert into p values(1)"));
+            conn.Execute(QStringLiteral("ROLLBACK"));  // as SQLite does on a full disk
+            inner.Rollback();
+        }
+        outer.Rollback();
+        QVERIFY(!conn.InTransaction());
+        QCOMPARE(conn.Execute(QStringLiteral("delete from p")), 0);
     }
 
     void sqlTextLiterals_data()

@@ -5,10 +5,14 @@
 #include "ui_uAssetPicturePage.h"
 #include "core/AviUnit.h"
 #include "platform/widgets/TreeList.h"
+#include "FileSizeLimit.h"
+#include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -259,34 +264,49 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
-    void theAddFilterTakesExtensionsInAnyCase_data()
+    // The chooser is Qt's own file dialog: its types show their texts as written, and each lists
+    // its pictures whatever the letter case of their extensions.
+    void theAddChooserListsPicturesInAnyCase_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("jpg") << "a.jpg" << true;
-        QTest::newRow("Jpg") << "a.Jpg" << true;
-        QTest::newRow("JPEG") << "a.JPEG" << true;
-        QTest::newRow("Png") << "a.Png" << true;
-        QTest::newRow("bMp") << "a.bMp" << true;
-        QTest::newRow("text") << "a.txt" << false;
-        QTest::newRow("jpg inside") << "a.jpg.txt" << false;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("All") << 0 << QStringList{"a.jpg", "b.Jpg", "c.JPEG", "d.Png", "e.bMp"};
+        QTest::newRow("JPEG") << 1 << QStringList{"a.jpg", "b.Jpg", "c.JPEG"};
+        QTest::newRow("PNG") << 2 << QStringList{"d.Png"};
+        QTest::newRow("Bitmaps") << 3 << QStringList{"e.bMp"};
     }
-
-    void theAddFilterTakesExtensionsInAnyCase()
+    void theAddChooserListsPicturesInAnyCase()
     {
-        QFETCH(QString, name);
-        ScriptedPrompts prompts;
-        Card card;
+        QFETCH(int, type);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir;
+        for (const char* name : {"a.jpg", "b.Jpg", "c.JPEG", "d.Png", "e.bMp", "f.txt", "g.jpg.txt"})
+            WriteBytes(dir.path() + u'/' + QLatin1String(name), "x");
+        Card card;  // the program's own prompts: a real file dialog
+        QStringList types, names;
+        auto watch = OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+            combo->setCurrentIndex(type);
+            emit combo->activated(type);
+            dialog->setDirectory(dir.path());
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const auto listedNow = [&] {
+                QStringList now;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    now << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                return now;
+            };
+            QTRY_COMPARE(listedNow(), listed);
+            names = listedNow();
+            dialog->reject();
+        });
         card.page->actNew->trigger();
-        QCOMPARE(prompts.choosers.size(), 1);
-        QCOMPARE(prompts.choosers[0].caption, QStringLiteral("添加图片:"));
-        // The first entry ("All") as the file dialog matches it: each pattern by itself, letter case counting.
-        const QString all = prompts.choosers[0].filter.section(QStringLiteral(";;"), 0, 0);
-        QVERIFY(all.startsWith(QStringLiteral("All (")));
-        bool listed = false;
-        for (const QString& pattern : all.mid(5).chopped(1).split(u' '))
-            listed = listed || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
-        QTEST(listed, "listed");
+        QCOMPARE(types, (QStringList{"All (*.jpg;*.bmp)", "JPEG Image File (*.jpg)", "PNG Image File (*.png)", "Bitmaps (*.bmp)"}));
+        QCOMPARE(names, listed);
+        QCOMPARE(card.Names(), QStringList());  // cancelled: nothing added
     }
 
     void aMissingFileIsSaidAndClearsThePicture()
@@ -425,6 +445,34 @@ private slots:
         QCOMPARE(prompts.Texts(), answer >= 0 ? QStringList{QStringLiteral("文件【x.jpg】已存在，是否要覆盖？")} : QStringList());
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(Bytes(target.path() + u'/' + written) == Bytes(files->Path("a.jpg")), replaced);
+    }
+
+    // On a full disk the old picture stays whole, nothing is left beside it, and the message
+    // names the file with a reason the clerk can read.
+    void replacingAPictureOnAFullDiskKeepsTheOldOne()
+    {
+        QImage noise(300, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, uint(x * 7919 + y * 104729) * 2654435761u);
+        const QString big = files->dir.path() + QStringLiteral("/big/a.jpg");
+        QDir().mkpath(QFileInfo(big).absolutePath());
+        QVERIFY(noise.save(big, "PNG"));
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
+        const QByteArray before = Bytes(stored);
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Ok);
+        {
+            FileSizeLimit full(8192);
+            card.Add(prompts, {big});
+        }
+        QCOMPARE(prompts.Texts().size(), 2);
+        QCOMPARE(prompts.Texts()[1], QStringLiteral("无法写入文件“%1”：磁盘空间不足，原文件未改变。").arg(stored));
+        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
     }
 
     void saveACopyUnderANewName()

@@ -1,19 +1,24 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 #include "Statement.h"
 #include <QFileInfo>
 #include <sqlite3.h>
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path)
+void Connection::Open(const QString& path) { OpenFile(path, false); }
+void Connection::OpenReadOnly(const QString& path) { OpenFile(path, true); }
+
+void Connection::OpenFile(const QString& path, bool readOnly)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, SQLITE_OPEN_READWRITE);
+    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    readOnly_ = readOnly;
     try {
-        UseDeleteJournal();
+        if (!readOnly) UseDeleteJournal();
         // The probe makes SQLite read the header: junk fails here, not at the first form.
         Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
         probe.Step();
@@ -72,6 +77,7 @@ void Connection::Close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
 }
 
 sqlite3* Connection::Handle() const
@@ -79,6 +85,11 @@ sqlite3* Connection::Handle() const
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
     return db_;
+}
+
+void Connection::RequireWritable() const
+{
+    if (readOnly_) throw DbError(SqliteReason::ReadOnly());
 }
 
 QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
@@ -104,18 +115,18 @@ int Connection::Execute(const QString& sql)
 
 qint64 Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
 
-LargePageCache::LargePageCache(Connection& connection, int kib) : connection_(connection)
+ScopedPragma::ScopedPragma(Connection& connection, const QString& name, const QString& value) : connection_(connection), name_(name)
 {
-    Statement size(connection.Handle(), QStringLiteral("PRAGMA cache_size"));
-    if (size.Step()) former_ = sqlite3_column_int(size.Handle(), 0);
-    connection.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(-kib));
+    Statement current(connection.Handle(), QStringLiteral("PRAGMA ") + name);
+    if (current.Step()) former_ = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(current.Handle(), 0)));
+    connection.Execute(QStringLiteral("PRAGMA %1=%2").arg(name, value));
 }
 
-LargePageCache::~LargePageCache()
+ScopedPragma::~ScopedPragma()
 {
     try {
-        if (connection_.Connected()) connection_.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(former_));
+        if (connection_.Connected() && !former_.isEmpty()) connection_.Execute(QStringLiteral("PRAGMA %1=%2").arg(name_, former_));
     } catch (const DbError&) {
-        // The cache keeps its size; nothing is lost.
+        // The pragma keeps its value; nothing is lost.
     }
 }

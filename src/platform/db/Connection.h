@@ -13,10 +13,18 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Open(const QString& path);  // throws DbError
+    // For reading a file that must stay exactly as it is (a chosen backup, a database the program
+    // may not change): its journal mode stays, and SQLite refuses every write, whatever the rights
+    // of the user.
+    void OpenReadOnly(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
     bool Connected() const { return db_ != nullptr; }
+    bool ReadOnly() const { return readOnly_; }
+    // For changes made past SQLite (replacing the file): throws the read-only reason as a write
+    // would.
+    void RequireWritable() const;
     QString Path() const { return path_; }
 
     void BeginTrans();
@@ -33,25 +41,35 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
     void UseDeleteJournal();
     bool Busy() const;
     QString ErrorText() const;
     sqlite3* db_ = nullptr;
     QString path_;
+    bool readOnly_ = false;
+};
+
+// A pragma of the connection set to `value` for as long as this lives; the former value comes
+// back after it. A pragma that cannot be set back keeps the new value; nothing is lost.
+class ScopedPragma {
+public:
+    ScopedPragma(Connection& connection, const QString& name, const QString& value);  // throws DbError
+    ~ScopedPragma();
+    ScopedPragma(const ScopedPragma&) = delete;
+    ScopedPragma& operator=(const ScopedPragma&) = delete;
+
+private:
+    Connection& connection_;
+    QString name_;
+    QString former_;
 };
 
 // A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's
 // default of 2 MB makes a write of many rows put pages out and read them back before the commit.
 // The former size comes back after it, and with it the memory.
-class LargePageCache {
+class LargePageCache : public ScopedPragma {
 public:
-    LargePageCache(Connection& connection, int kib);
-    ~LargePageCache();
-    LargePageCache(const LargePageCache&) = delete;
-    LargePageCache& operator=(const LargePageCache&) = delete;
-
-private:
-    Connection& connection_;
-    int former_ = 0;
+    LargePageCache(Connection& connection, int kib) : ScopedPragma(connection, QStringLiteral("cache_size"), QString::number(-kib)) {}
 };

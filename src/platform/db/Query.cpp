@@ -5,6 +5,7 @@
 #include "Statement.h"
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <QScopeGuard>
 
 namespace {
 
@@ -237,7 +238,8 @@ Query::~Query() = default;
 std::unique_ptr<Statement> Query::Prepare() const
 {
     if (!connection_) throw DbError(QStringLiteral("查询没有连接到数据库。"));
-    auto st = std::make_unique<Statement>(connection_->Handle(), sql_);
+    auto st = std::make_unique<Statement>(connection_->Handle(), sql_,
+                                          readOnly_ ? Statement::Access::ReadOnly : Statement::Access::ReadWrite);
     if (sqlite3_column_count(st->Handle()) == 0) throw DbError(QStringLiteral("该 SQL 语句不返回记录：%1").arg(sql_));
     return st;
 }
@@ -337,21 +339,16 @@ void Query::ForEachRow(const std::function<void()>& visit)
     Close();
     const auto st = Prepare();
     rows_.Reset(DateColumns(st->Handle()), false);
-    try {
-        while (st->Step()) {
-            rows_.ClearRows();
-            rows_.ReadRow(st->Handle());
-            if (fields_.empty()) SetFields(st->Handle());
-            state_ = State::Browse;
-            cursor_ = 0;
-            bof_ = eof_ = false;
-            visit();
-        }
-    } catch (...) {
-        Close();
-        throw;
+    const auto close = qScopeGuard([this] { Close(); });
+    while (st->Step()) {
+        rows_.ClearRows();
+        rows_.ReadRow(st->Handle());
+        if (fields_.empty()) SetFields(st->Handle());
+        state_ = State::Browse;
+        cursor_ = 0;
+        bof_ = eof_ = false;
+        visit();
     }
-    Close();
 }
 
 void Query::Close()

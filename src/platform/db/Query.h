@@ -68,6 +68,10 @@ public:
     Connection* GetConnection() const { return connection_; }
     void SetSQL(const QString& sql) { Close(); sql_ = sql; }
     QString SQL() const { return sql_; }
+    // A read-only query opens only SQL that reads: anything else is refused before it runs
+    // (for SQL stored by users; the program's own queries may write).
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
 
     void Open();  // throws DbError; the cursor stands on the first row
     // Grid mode: a result of more than `threshold` rows is not loaded but read as it is needed
@@ -149,6 +153,7 @@ private:
 
     Connection* connection_;
     QString sql_;
+    bool readOnly_ = false;
     // The last insert statement, kept for the next appended row with the same columns.
     std::unique_ptr<Statement> insertStatement_;
     QString insertSql_;
