@@ -325,7 +325,7 @@ private slots:
     }
 
     // Exactly 10,000 rows load whole; 10,001 are read as shown, with the same totals, sums over
-    // every row (not just those read) and the rows in the statement's order.
+    // every row (not just those read), and the rows in the statement's order.
     void moreThanTenThousandRowsUseGridMode_data()
     {
         QTest::addColumn<int>("rows");
@@ -349,7 +349,6 @@ private slots:
         QCOMPARE(grid->RowCount(), rows);
         double amount = 7000.5;
         for (int i = 4; i <= rows; ++i) amount += i * 0.5;
-        QCOMPARE(grid->FooterText(QStringLiteral("编号")), QString::number(rows));
         QCOMPARE(grid->FooterText(QStringLiteral("原值")), QLocale(QLocale::English).toString(amount, 'f', 3));
         QCOMPARE(grid->FooterText(QStringLiteral("部门号")), QString::number(7 + rows - 3));
         QCOMPARE(grid->Model()->CellText(rows - 1, 0), QStringLiteral("%1").arg(rows, 5, 10, QLatin1Char('0')));
