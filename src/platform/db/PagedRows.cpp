@@ -307,18 +307,31 @@ const RowStore& PagedRows::WholeColumn(int column) const
 }
 
 // Over the column read whole: a filter on the column, which reads it too, usually follows.
-// In one pass of the database over every row, without reading the column into memory.
 double PagedRows::WholeSum(int column) const
 {
-    if (const auto known = sums_.find(column); known != sums_.end()) return known->second;
+    AddUpColumns({column});
+    return sums_.at(column);
+}
+
+// In one pass of the database over every row, without reading the columns into memory.
+void PagedRows::AddUpColumns(const std::vector<int>& columns) const
+{
+    QStringList sums;
+    std::vector<int> asked;
+    for (const int column : columns) {
+        if (sums_.count(column) || std::find(asked.begin(), asked.end(), column) != asked.end()) continue;
+        asked.push_back(column);
+        sums << QStringLiteral("gridmode_sum(%1)").arg(Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
+    }
+    if (asked.empty()) return;
     sqlite3_create_function_v2(connection_.Handle(), "gridmode_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                nullptr, SumStep, SumFinal, nullptr);
-    const QString source = Keyed() ? QStringLiteral("select gridmode_sum(%1) from (%2)").arg(Quoted(fieldNames_[size_t(column)]), sql_)
-                                   : QStringLiteral("select gridmode_sum(c%1) from temp.%2").arg(column).arg(Quoted(table_));
+    const QString source = Keyed() ? QStringLiteral("select %1 from (%2)").arg(sums.join(u','), sql_)
+                                   : QStringLiteral("select %1 from temp.%2").arg(sums.join(u','), Quoted(table_));
     Statement st(connection_.Handle(), source);
-    const double sum = st.Step() ? sqlite3_column_double(st.Handle(), 0) : 0.0;
-    sums_.emplace(column, sum);
-    return sum;
+    const bool row = st.Step();
+    for (size_t i = 0; i < asked.size(); ++i)
+        sums_.emplace(asked[i], row ? sqlite3_column_double(st.Handle(), int(i)) : 0.0);
 }
 
 std::vector<QVariant> PagedRows::DistinctValues(int column) const

@@ -52,6 +52,8 @@ public:
     const RowStore& WholeColumn(int column) const;
     // The compensated sum of the column over every row, added in record order by the database.
     double WholeSum(int column) const;
+    // Adds up several columns in one pass, for the WholeSum calls that follow.
+    void AddUpColumns(const std::vector<int>& columns) const;
     // The column's different stored values (texts compared exactly, letter case counting), in no
     // given order.
     std::vector<QVariant> DistinctValues(int column) const;

@@ -65,16 +65,20 @@ void GridFooter::ForEachNumber(int field, Visit visit) const
     }
 }
 
+// Every row shown, in the records' order: the database adds a column up in the same way as Sum.
+bool GridFooter::DatabaseAddsUp(int field) const
+{
+    const Query& query = *model_->GetQuery();
+    return field >= 0 && query.GridMode() && model_->rowCount() == query.RecordCount() && model_->SortColumn() < 0 &&
+           !query.Paged()->HasWholeColumn(field);
+}
+
 // Compensated (Neumaier) summation, so that long columns of money add up without drift.
 double GridFooter::Sum(int column) const
 {
     const GridColumn& c = model_->Column(column);
     if (c.field < 0) return 0;
-    const Query& query = *model_->GetQuery();
-    // Every row shown, in the records' order: the database adds the column up in the same way.
-    if (query.GridMode() && model_->rowCount() == query.RecordCount() && model_->SortColumn() < 0 &&
-        !query.Paged()->HasWholeColumn(c.field))
-        return query.Paged()->WholeSum(c.field);
+    if (DatabaseAddsUp(c.field)) return model_->GetQuery()->Paged()->WholeSum(c.field);
     double sum = 0, compensation = 0;
     ForEachNumber(c.field, [&](double v) {
         const double t = sum + v;
@@ -103,6 +107,20 @@ QString GridFooter::Aggregate(int column) const
 void GridFooter::Compute() const
 {
     texts_.assign(size_t(model_->ColumnCount()), QString());
+    std::vector<int> sums;  // added up together in one pass of the database
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        const GridColumn& c = model_->Column(column);
+        if ((c.summary == SummaryKind::Sum || c.summary == SummaryKind::Average) && DatabaseAddsUp(c.field))
+            sums.push_back(c.field);
+    }
+    if (!sums.empty()) {
+        // The other numbers of the result are added up in the same pass: a grid whose columns are
+        // being set up asks for their totals next.
+        const Query& query = *model_->GetQuery();
+        for (int field = 0; field < query.FieldCount(); ++field)
+            if (GridCell::IsNumeric(query.Kind(field)) && DatabaseAddsUp(field)) sums.push_back(field);
+        query.Paged()->AddUpColumns(sums);
+    }
     for (int column = 0; column < model_->ColumnCount(); ++column) {
         const GridColumn& c = model_->Column(column);
         switch (c.summary) {

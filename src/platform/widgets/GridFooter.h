@@ -33,6 +33,7 @@ private:
     void Compute() const;
     template <typename Visit>
     void ForEachNumber(int field, Visit visit) const;
+    bool DatabaseAddsUp(int field) const;
     double Sum(int column) const;
     QString Aggregate(int column) const;  // minimum, maximum or average
     int ViewportLeft() const;
