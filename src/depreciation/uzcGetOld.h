@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QSet>
 #include <QStringList>
-#include <cstdint>
 #include <memory>
 
 namespace Ui {
@@ -13,18 +12,15 @@ class TzcGetOld;
 }
 
 class DataGrid;
-class HourGlass;
-class TableInsert;
 class QMenu;
 class QToolButton;
 class QTreeWidgetItem;
 class TreeList;
 
-// The monthly depreciation run: for every asset that is not disposed and passes the filters
-// (category with its descendants, using department with its descendants, asset code) one row of
-// the month's depreciation goes into the scratch table GetJTOld, which the grid then shows with
-// totals. The rows print through "report\AssetGetOld.rmf" and export to Excel. Table Asset is
-// never written; each run replaces the rows of the last.
+// The form of the monthly depreciation run: the filters (category with its descendants, using
+// department with its descendants, asset code) and the month are chosen here, DepreciationRun
+// writes the month's rows into the scratch table GetJTOld, and the grid then shows them with
+// totals. The rows print through "report\AssetGetOld.rmf" and export to Excel.
 class TzcGetOld : public TBaseForm {
     Q_OBJECT
 public:
@@ -33,11 +29,6 @@ public:
 
     // Creates the form, shows it maximised and modally, and frees it on every path.
     static void ShowZcGetOld();
-
-    // The method code of the calculator for an asset's depreciation entry and useful life:
-    // 39 straight line, 40 sum of the years' digits, 41 double-declining balance above two years
-    // and straight line otherwise; anything else no depreciation.
-    static std::uint8_t MethodOf(qint64 OldTypeID, int UseYears);
 
     // Hides the prior-depreciation column, sets the month to today, fills both trees afresh and
     // empties GetJTOld. The grid stays empty until the first run.
@@ -71,7 +62,6 @@ public:
     TreeList* dxbbDepTree;
     DataGrid* tvMain;
     Query ADOQuery1;    // the rows of the last run, shown and printed
-    Query qryOriginal;  // the assets of a run, read one at a time
     Report RMReport1;
     QStringList TypeFilterIDs;
     QStringList DepFilterIDs;
@@ -94,15 +84,6 @@ private:
     void AddChildIDs(const QString& table, int ID, QStringList& list, QSet<int>& visited);
     bool SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QString& table, QStringList& filter);
 
-    // The run, step by step.
-    QString AssetFilter() const;
-    struct TRunFields;
-    bool DeleteLastRun(HourGlass& hourGlass);
-    void KeepOnlyTheDelete();
-    void AppendRows();
-    void AppendRow(TRunFields& fields);
-    void CopyAssetColumns(TRunFields& fields);
-    void Calculate(TRunFields& fields);
     void OpenRows();
 
     std::unique_ptr<Ui::TzcGetOld> ui;

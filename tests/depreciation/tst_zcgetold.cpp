@@ -1,10 +1,11 @@
-// The monthly depreciation run: filters, the rows it writes, reruns, the grid, export and printing.
+// The monthly depreciation run and its form: filters, the rows it writes, reruns, the grid, export and printing.
 #include "ModalHelper.h"
 #include "PythonReader.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
+#include "depreciation/DepreciationRun.h"
 #include "depreciation/uCacleJTZJ.h"
 #include "depreciation/uzcGetOld.h"
 #include "platform/report/PreparedReport.h"
@@ -241,10 +242,7 @@ private slots:
         folder.Exec("insert into Asset(ID,zcCode,zcName,zcGuiGe,zcInZDate,zcUseYear,zcNetsalvage,zcCanValue,zcQuantity,"
                     "zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcTypeID,zcYiZheJiu) "
                     "values(8,'K2',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)");
-        TzcGetOld form;
-        form.FormShow();
-        form.Form()->dxbbDate->setDate(QDate(2021, 5, 1));
-        form.actSearchExecute();
+        DepreciationRun(DM->AdoConn).Execute(QDate(2021, 5, 1), {});
         QVERIFY(prompts.messages.isEmpty());
 
         const auto row = [&](const QString& code, const QString& columns) {
@@ -309,10 +307,7 @@ private slots:
         folder.Exec(QStringLiteral("insert into Asset(zcCode,zcOldTypeID,zcUseYear,zcAmount,zcNetsalvage,zcYiZheJiu,zcInZDate) "
                                    "values('K',%1,%2,%3,%4,%5,'2020-01-15')")
                         .arg(method).arg(years).arg(amount).arg(rate).arg(prior));
-        TzcGetOld form;
-        form.FormShow();
-        form.Form()->dxbbDate->setDate(month);
-        form.actSearchExecute();
+        DepreciationRun(DM->AdoConn).Execute(month, {});
         QCOMPARE(folder.Scalar("select CurrMonth||'|'||CurrYear||'|'||ThisMonthMoney||'|'||LeiJiMoney||'|'||JingValue from GetJTOld"),
                  expected);
     }

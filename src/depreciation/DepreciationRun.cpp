@@ -1,0 +1,253 @@
+#include "DepreciationRun.h"
+#include "MoneyRound.h"
+#include "uCacleJTZJ.h"
+#include "core/u_PubUtils.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/TableInsert.h"
+#include "platform/ui/Formats.h"
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The asset columns a run copies into its row, in the order they are copied.
+enum class CopyKind { Text, Integer, Float, Money, Date };
+struct CopiedColumn {
+    const char* target;
+    const char* source;
+    CopyKind kind;
+};
+const CopiedColumn CopiedColumns[] = {
+    {"zcCode", "zcCode", CopyKind::Text},           {"zcName", "zcName", CopyKind::Text},
+    {"zcGuiGe", "zcGuiGe", CopyKind::Text},         {"zcInZDate", "zcInZDate", CopyKind::Date},
+    {"zcUseYear", "zcUseYear", CopyKind::Integer},  {"zcNetsalvage", "zcNetsalvage", CopyKind::Float},
+    {"zcCanValue", "zcCanValue", CopyKind::Money},  {"zcQuantity", "zcQuantity", CopyKind::Float},
+    {"zcPrice", "zcPrice", CopyKind::Money},        {"zcAmount", "zcAmount", CopyKind::Money},
+    {"zcOldTypeID", "zcOldTypeID", CopyKind::Integer}, {"zcTypeID", "zcTypeID", CopyKind::Integer},
+    {"zcUseDepID", "zcUseDepID", CopyKind::Integer}, {"YiZheJiu", "zcYiZheJiu", CopyKind::Money},
+};
+
+QString Name(const char* latin) { return QString::fromLatin1(latin); }
+
+// The columns of GetJTOld a run writes.
+QStringList WrittenColumns()
+{
+    QStringList columns = {QStringLiteral("ID"), QStringLiteral("zcID")};
+    for (const CopiedColumn& c : CopiedColumns) columns << Name(c.target);
+    for (const char* computed : {"CurrMonth", "CurrYear", "ThisMonthMoney", "LeiJiMoney", "JingValue"}) columns << Name(computed);
+    return columns;
+}
+
+// The asset columns a run reads: those its calculation needs and those it copies. The run reads
+// every asset of the register, so it reads no column it does not use.
+QString ReadColumns()
+{
+    QStringList columns = {QStringLiteral("ID"),         QStringLiteral("zcUseYear"),  QStringLiteral("zcInZDate"),
+                           QStringLiteral("zcAmount"),   QStringLiteral("zcNetsalvage"), QStringLiteral("zcYiZheJiu"),
+                           QStringLiteral("zcOldTypeID")};
+    for (const CopiedColumn& c : CopiedColumns)
+        if (!columns.contains(Name(c.source), Qt::CaseInsensitive)) columns << Name(c.source);
+    return columns.join(u',');
+}
+
+QString AssetCondition(const DepreciationRun::Filter& filter)
+{
+    const auto idCondition = [](const QString& column, const QStringList& ids) {
+        return ids.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and ") + column + QStringLiteral(" in (") + ids.join(u',') + u')';
+    };
+    const QString code = Formats::TrimControls(filter.Code);
+    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::Quoted(code);
+    return idCondition(QStringLiteral("zcTypeID"), filter.TypeIDs) + idCondition(QStringLiteral("zcUseDepID"), filter.DepIDs) +
+           codeCondition;
+}
+
+// A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30). Each value
+// goes to the row in its stored form: a stored text as its UTF-8 bytes, without a round trip
+// through QString.
+void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind)
+{
+    switch (kind) {
+    case CopyKind::Text:
+        if (const auto utf8 = field.AsUtf8())
+            row.SetText(target, *utf8);
+        else if (field.IsNull())
+            row.SetText(target, {});
+        else
+            row.SetValue(target, field.AsString());
+        return;
+    case CopyKind::Integer: row.SetInteger(target, field.AsInteger()); return;
+    case CopyKind::Float: row.SetFloat(target, field.AsFloat()); return;
+    case CopyKind::Money: row.SetFloat(target, RoundMoney(field.AsFloat())); return;
+    case CopyKind::Date: {
+        QDate date;
+        QTime time;
+        if (!field.AsDateParts(date, time)) date = QDate(1899, 12, 30), time = QTime(0, 0);
+        row.SetDateTime(target, date, time);
+        return;
+    }
+    }
+}
+
+int ClampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// The fields a run reads and the columns it writes, found by name once per run rather than once
+// per asset. The fields read the asset the run stands on; the columns are those of the row insert.
+struct DepreciationRun::TRunFields {
+    TRunFields(Query& asset, TableInsert& row)
+        : Row(row),
+          AssetID(asset.FieldByName(QStringLiteral("ID"))),
+          UseYear(asset.FieldByName(QStringLiteral("zcUseYear"))),
+          InZDate(asset.FieldByName(QStringLiteral("zcInZDate"))),
+          Amount(asset.FieldByName(QStringLiteral("zcAmount"))),
+          Netsalvage(asset.FieldByName(QStringLiteral("zcNetsalvage"))),
+          YiZheJiu(asset.FieldByName(QStringLiteral("zcYiZheJiu"))),
+          OldTypeID(asset.FieldByName(QStringLiteral("zcOldTypeID"))),
+          ID(row.Column(QStringLiteral("ID"))),
+          zcID(row.Column(QStringLiteral("zcID"))),
+          CurrMonth(row.Column(QStringLiteral("CurrMonth"))),
+          CurrYear(row.Column(QStringLiteral("CurrYear"))),
+          ThisMonthMoney(row.Column(QStringLiteral("ThisMonthMoney"))),
+          LeiJiMoney(row.Column(QStringLiteral("LeiJiMoney"))),
+          JingValue(row.Column(QStringLiteral("JingValue")))
+    {
+        for (const CopiedColumn& c : CopiedColumns)
+            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
+    }
+
+    struct Copy {
+        int target;
+        Field source;
+        CopyKind kind;
+    };
+    TableInsert& Row;
+    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
+    int ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
+    std::vector<Copy> Copied;
+};
+
+DepreciationRun::DepreciationRun(Connection& connection) : connection_(connection) {}
+
+QString DepreciationRun::RowsSQL()
+{
+    return QStringLiteral(
+        "select a.*,b.Caption as TypeName,c.Caption as OldTypeName,d.Caption As DepName\n"
+        "From ((GetJTOld a left join AssetType b ON a.zcTypeID=b.ID)\n"
+        "     left join dictory c ON a.zcOldTypeID=c.ID)\n"
+        "     left join Dep d ON a.zcUseDepID=d.id\n"
+        "Order by a.zcCode");
+}
+
+std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
+{
+    switch (OldTypeID) {
+    case 39: return TGetOldOptions::MethodStraightLine;
+    case 40: return TGetOldOptions::MethodSumOfYears;
+    case 41: return UseYears > 2 ? TGetOldOptions::MethodDoubleDeclining : TGetOldOptions::MethodStraightLine;
+    default: return TGetOldOptions::MethodNone;
+    }
+}
+
+void DepreciationRun::Execute(const QDate& month, const Filter& filter)
+{
+    const LargePageCache cache(connection_, 64 * 1024);
+    connection_.BeginTrans();
+    DeleteLastRun();
+    month_ = month;
+    try {
+        connection_.Execute(QStringLiteral("savepoint NewRows"));
+        AppendRows(filter);
+        connection_.CommitTrans();
+    } catch (...) {
+        KeepOnlyTheDelete();
+        throw;
+    }
+}
+
+// Appending to rows that could not be deleted would mix two runs in one list: a failed delete
+// ends the run with the last rows kept.
+void DepreciationRun::DeleteLastRun()
+{
+    try {
+        connection_.Execute(QStringLiteral("Delete From GetJTOld"));
+    } catch (const std::exception& e) {
+        try {
+            connection_.RollbackTrans();
+        } catch (const std::exception&) {
+            // Nothing was written either way.
+        }
+        throw DeleteFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+// A failed run writes none of its rows; the table stays emptied as at the start of every run.
+// When SQLite has already ended the transaction on its own, nothing of the run is left either.
+void DepreciationRun::KeepOnlyTheDelete()
+{
+    try {
+        connection_.Execute(QStringLiteral("rollback to NewRows"));
+        connection_.CommitTrans();
+    } catch (const std::exception&) {
+        try {
+            connection_.RollbackTrans();
+        } catch (const std::exception&) {
+            // SQLite has ended the transaction itself: nothing of the run is left to undo.
+        }
+    }
+}
+
+void DepreciationRun::AppendRows(const Filter& filter)
+{
+    if (!GetOldOptions) CreateGetOldOptions();
+    TableInsert rows(connection_, QStringLiteral("GetJTOld"), WrittenColumns());
+    Query assets(&connection_);
+    assets.SetSQL(QStringLiteral(" select ") + ReadColumns() + QStringLiteral(" From Asset where not IsClear ") + AssetCondition(filter));
+    std::optional<TRunFields> fields;
+    assets.ForEachRow([&] {
+        if (!fields) fields.emplace(assets, rows);
+        AppendRow(*fields);
+    });
+}
+
+void DepreciationRun::AppendRow(TRunFields& fields)
+{
+    QString guid;
+    NewGuidString(guid);
+    fields.Row.SetValue(fields.ID, guid);
+    fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
+    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
+    Calculate(fields);
+    fields.Row.Execute();
+}
+
+void DepreciationRun::Calculate(TRunFields& fields)
+{
+    TGetOldOptions& calc = *GetOldOptions;
+    const int useYears = ClampToInt(fields.UseYear.AsInteger());
+    calc.UseYears = useYears;
+    QDate startDate;
+    QTime startTime;
+    fields.InZDate.AsDateParts(startDate, startTime);
+    calc.SetStartDate(DateToTDateTime(startDate));
+    calc.AccrualDate = DateToTDateTime(month_);
+    calc.OriginalValue = RoundMoney(fields.Amount.AsFloat());
+    calc.SetResidualRate(fields.Netsalvage.AsFloat());
+    calc.PriorDepreciation = RoundMoney(fields.YiZheJiu.AsFloat());
+    calc.SetMethod(MethodOf(fields.OldTypeID.AsInteger(), useYears));
+    calc.Calculate();
+
+    fields.Row.SetText(fields.CurrMonth, std::to_string(calc.Months));
+    fields.Row.SetText(fields.CurrYear, std::to_string(calc.Years));
+    fields.Row.SetFloat(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
+    fields.Row.SetFloat(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
+    fields.Row.SetFloat(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/db/DbError.h"
+#include <QDate>
+#include <QStringList>
+#include <cstdint>
+
+class Connection;
+class Query;
+class TableInsert;
+
+// The monthly depreciation run without its form: for every asset that is not disposed and passes
+// the filter, one row of the month's depreciation goes into the scratch table GetJTOld. The run
+// replaces the rows of the last run; the delete and the new rows are one transaction, so that
+// another copy of the program sees the last run or the new one, never a mix. Table Asset is only
+// read, one asset at a time, and each row goes straight to the table.
+class DepreciationRun {
+public:
+    struct Filter {
+        QStringList TypeIDs;  // the chosen category and its descendants; empty: every category
+        QStringList DepIDs;   // the chosen department and its descendants; empty: every department
+        QString Code;         // an asset code as typed (trimmed here); empty: every code
+    };
+
+    // The last run's rows could not be deleted: they stay, and nothing of the new run is written.
+    class DeleteFailed : public DbError {
+    public:
+        using DbError::DbError;
+    };
+
+    explicit DepreciationRun(Connection& connection);
+
+    // Runs the month over the assets that pass the filter. Throws DeleteFailed when the last
+    // run's rows cannot be deleted; on any later failure none of the new rows is kept and the
+    // table stays emptied, as at the start of every run.
+    void Execute(const QDate& month, const Filter& filter);
+
+    // The rows of the last run with the names of their category, method and department, in code
+    // order: what the form shows and prints.
+    static QString RowsSQL();
+
+    // The method code of the calculator for an asset's depreciation entry and useful life:
+    // 39 straight line, 40 sum of the years' digits, 41 double-declining balance above two years
+    // and straight line otherwise; anything else no depreciation.
+    static std::uint8_t MethodOf(qint64 OldTypeID, int UseYears);
+
+private:
+    struct TRunFields;
+    void DeleteLastRun();
+    void KeepOnlyTheDelete();
+    void AppendRows(const Filter& filter);
+    void AppendRow(TRunFields& fields);
+    void Calculate(TRunFields& fields);
+
+    Connection& connection_;
+    QDate month_;
+};
