@@ -356,4 +356,4 @@ CREATE UNIQUE INDEX uxInSys_FCode ON InSys (FCode);
 
 -- The schema version: the number of the last upgrade step of the program (see uSchemaUpgrade),
 -- so that a database made from this file needs none of them.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

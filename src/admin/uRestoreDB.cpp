@@ -42,28 +42,38 @@ void CheckIntegrity(Connection& file)
         throw RestoreRefused(QStringLiteral("文件已损坏（完整性检查：") + result + QStringLiteral("）"));
 }
 
+// Refuses a file that a later version of the program made: its tables may mean other things.
+void CheckVersion(Connection& file)
+{
+    if (SchemaUpgrade::FileVersion(file) > SchemaUpgrade::CurrentVersion()) throw BackupTooNew();
+}
+
 // A copy of the chosen backup next to the database file, brought up to the current schema, so that
-// the final step is one rename. Whatever is wrong with the chosen file is found here, before the
-// database in use is touched.
+// the final step is one rename. The chosen file is only read; whatever is wrong with it is found in
+// the copy, before the database in use is touched.
 QString StageBackup(const QString& fileName, QStringList& notices)
 {
     const QString staging = TempFiles::For(DatabasePath(), QStringLiteral("restoring"));
     try {
-        {
-            Connection backup;
-            backup.Open(fileName);
-            SchemaCheck::VerifyUpgradable(backup);
-            CheckIntegrity(backup);
-            DatabaseFile::Backup(backup, staging);
-        }
+        DatabaseFile::CopyFile(fileName, staging);
+    } catch (const DatabaseFile::CopyFailed& e) {
+        throw std::runtime_error(
+            QStringLiteral("无法在程序文件夹中复制所选的备份文件，未还原：%1").arg(e.reason()).toStdString());
+    } catch (const DbError& e) {
+        throw RestoreRefused(e.message());  // not a database, or one too damaged to read
+    }
+    try {
         Connection staged;
         staged.Open(staging);
+        CheckVersion(staged);
+        SchemaCheck::VerifyUpgradable(staged);
+        CheckIntegrity(staged);
         // An older backup passes through the same upgrade steps as an older database at start;
         // the staged file is itself a copy, so the upgrade makes none.
         notices = SchemaUpgrade::Run(staged, QString());
         CheckSchema(staged);
     } catch (const DbError& e) {
-        // Not a database, one too damaged to read, or one the upgrade cannot take.
+        // A damaged file, or one the upgrade cannot take.
         QFile::remove(staging);
         throw RestoreRefused(e.message());
     } catch (...) {
@@ -71,6 +81,18 @@ QString StageBackup(const QString& fileName, QStringList& notices)
         throw;
     }
     return staging;
+}
+
+// The current database, kept in "BakDB" before it is replaced.
+QString MakeSafetyCopy()
+{
+    try {
+        return SafetyCopy::Make(DM->AdoConn, QStringLiteral("before-restore"), SafetyCopy::Stamp());
+    } catch (const std::exception& e) {
+        const auto* copy = dynamic_cast<const DatabaseFile::CopyFailed*>(&e);
+        const QString reason = copy ? copy->reason() : QString::fromUtf8(e.what());
+        throw std::runtime_error(QStringLiteral("无法在“BakDB”中保存当前数据库的副本，未还原：%1").arg(reason).toStdString());
+    }
 }
 
 bool ReplaceFile(const QString& source, const QString& target)
@@ -148,12 +170,13 @@ std::function<void(const QString&)>& TRestoreDB::SwapHook()
 
 QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notices)
 {
+    DM->AdoConn.RequireWritable();
     HourGlass hourGlass;
     QStringList upgradeNotices;
     const QString staging = StageBackup(FileName, upgradeNotices);
     QString safetyCopy;
     try {
-        safetyCopy = SafetyCopy::Make(DM->AdoConn, QStringLiteral("before-restore"), SafetyCopy::Stamp());
+        safetyCopy = MakeSafetyCopy();
         SwapIn(staging, safetyCopy);
     } catch (...) {
         QFile::remove(staging);
@@ -182,6 +205,9 @@ void TRestoreDB::cxButton1Click()
     QStringList notices;
     try {
         safetyCopy = RestoreDatabase(path, &notices);
+    } catch (const BackupTooNew& e) {
+        ShowMsg(e.reason(), 2);
+        return;
     } catch (const RestoreRefused& e) {
         ShowMsg(QStringLiteral("所选文件不是本系统有效的数据库备份，未还原：") + e.reason(), 2);
         return;

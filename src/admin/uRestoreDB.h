@@ -16,6 +16,12 @@ public:
     QString reason() const { return QString::fromUtf8(what()); }
 };
 
+// A backup made by a later version of the program: told in a sentence of its own.
+class BackupTooNew : public RestoreRefused {
+public:
+    BackupTooNew() : RestoreRefused(QStringLiteral("该备份由较新版本的程序创建，不能还原。")) {}
+};
+
 // Puts a backup in place of the database. The chosen file is checked first, the current file is
 // kept as a safety copy in "BakDB", and the program goes on with the restored data.
 class TRestoreDB : public QDialog {
@@ -28,8 +34,10 @@ public:
 
     // Replaces the database file of the program folder with the backup, reopens the connection
     // and refreshes the main window. Returns the path of the safety copy of the replaced data.
-    // Throws RestoreRefused when the file is no intact database with this program's tables
-    // (nothing has changed then), another exception when the replacement itself failed.
+    // The chosen file is only read, never changed. Throws RestoreRefused when the file is no intact
+    // database with this program's tables or one of a later version (BackupTooNew; nothing has
+    // changed then), another exception with the step that failed when the copy of the file, the
+    // safety copy or the replacement itself failed.
     // `notices` receives what the upgrade of an older backup has to tell.
     static QString RestoreDatabase(const QString& FileName, QStringList* notices = nullptr);
     // Called with "rename" and "reopen" just before those steps of the swap; tests make them fail

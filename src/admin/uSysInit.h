@@ -27,5 +27,7 @@ public slots:
 
 private:
     QList<int> TickedItems() const;
+    // Moves "Images" into "BakDB" under a record of where it went; returns the new folder.
+    QString MovePicturesAside(const QString& stamp);
     std::unique_ptr<Ui::TSysInit> ui;
 };

@@ -1,31 +1,48 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uPicturesAside.h"
 #include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/SafeFile.h"
 #include "platform/os/TempFiles.h"
 #include "platform/os/Writable.h"
 #include "platform/ui/Guard.h"
 #include <QFileInfo>
+#include <cerrno>
 #include "platform/ui/Formats.h"
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;
 
 namespace {
-// SQLite opens a read-only file without a word and fails only at the first save; a folder that
-// takes no new files fails the same way, since each save writes its journal beside the database.
-void RefuseReadOnly(const QString& dbFile)
+// A database file or folder without write permission is not changed, by root neither: the file is
+// read as it is and every save is refused with the read-only reason. (Each save writes its
+// journal beside the file, so a folder that takes no new files makes the file read-only too.)
+bool ReadOnlyDatabase(const QString& dbFile)
 {
     const QFileInfo file(dbFile);
-    if (!file.isFile()) return;  // reported by the opening itself
-    if (!Writable::Path(dbFile))
-        throw DbError(QStringLiteral("数据库文件“%1”是只读的，无法保存数据。请取消只读后再启动本程序。").arg(dbFile));
-    if (!Writable::Path(file.absolutePath()))
-        throw DbError(QStringLiteral("数据库所在的文件夹“%1”不能写入，无法保存数据。请允许写入后再启动本程序。").arg(file.absolutePath()));
+    return file.isFile() && (!Writable::Path(dbFile) || !Writable::Path(file.absolutePath()));
+}
+
+// "Config.Ini" is not written into a read-only folder or over a read-only file, by root neither;
+// the failure is told as the refused write of any other user.
+void RefuseReadOnlyIni(const QString& iniFile)
+{
+    const QFileInfo file(iniFile);
+    if (!Writable::Path(file.absolutePath()) || (file.exists() && !Writable::Path(iniFile)))
+        throw std::runtime_error(SafeFile::FailureMessage(iniFile, EACCES).toStdString());
+}
+
+// A read-only file is only read: one that must first be changed (an upgrade step, leaving WAL
+// mode) cannot be used at all.
+DbError NeedsChanging(const QString& dbFile)
+{
+    return DbError(QStringLiteral("数据库文件“%1”是只读的，须先由本程序更新才能使用。请允许写入后再启动本程序。").arg(dbFile));
 }
 }  // namespace
 
@@ -35,12 +52,18 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
-    // Half-written copies of a backup or restore that an earlier run did not finish.
+    // Half-written files (copies of a backup or restore, saved templates, the ini) that an earlier
+    // run did not finish.
     TempFiles::RemoveLeftovers(AppPath);
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
-    if (AdoConn.Connected()) Guarded([] { LoadCompanyName(); });
+    if (AdoConn.Connected()) {
+        // An initialisation a killed run left half done: assets and pictures agree again first.
+        Guarded([this] { PicturesAside::Resume(AdoConn, AppPath); });
+        Guarded([] { LoadCompanyName(); });
+    }
 }
 
 bool TDM::Connect()
@@ -58,10 +81,13 @@ bool TDM::Connect()
         AdoConn.Close();
         if (Formats::TrimControls(IniOptions->Provider).compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
-        RefuseReadOnly(dbFile);
-        AdoConn.Open(dbFile);
+        const bool readOnly = ReadOnlyDatabase(dbFile);
+        if (readOnly && DatabaseFile::InWalMode(dbFile)) throw NeedsChanging(dbFile);
+        if (readOnly) AdoConn.OpenReadOnly(dbFile);
+        else AdoConn.Open(dbFile);
         UpgradeSchema();
         IniOptions->SaveToIni(&ini);
+        RefuseReadOnlyIni(ini.FileName());
         ini.UpdateFile();
         return true;
     } catch (const std::exception& e) {
@@ -74,7 +100,12 @@ void TDM::UpgradeSchema()
 {
     QStringList notices;
     try {
+        // A later version's file may hold its data in ways this version would misread or undo.
+        if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
+            throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
+        if (AdoConn.ReadOnly() && SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion())
+            throw NeedsChanging(AdoConn.Path());
         notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);
     } catch (const std::exception&) {

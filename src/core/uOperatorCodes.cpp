@@ -73,28 +73,46 @@ QString FreeCode(const QStringList& taken)
     return code;
 }
 
-}  // namespace
-
-void UpgradeOperatorTable(Connection& connection, QStringList& notices)
+// Trims every code, as the login looks codes up trimmed; the first row of a code that repeats
+// (by rowid, without regard to letter case) keeps it, later repeats get the first free code.
+// Returns the notice of the changed codes, empty when none repeated.
+QString TrimAndRenumber(std::vector<OperatorRow>& rows)
 {
-    std::vector<OperatorRow> rows = ReadOperators(connection);
     QStringList taken;
-    for (const OperatorRow& row : rows)
-        if (row.code.isValid()) taken << row.code.toString();
-    QStringList seen, changes;
+    for (OperatorRow& row : rows) {
+        if (!row.code.isValid()) continue;
+        row.code = Formats::TrimControls(row.code.toString());
+        taken << row.code.toString();
+    }
+    QSet<QString> seen;
+    QStringList changes;
     for (OperatorRow& row : rows) {
         if (!row.code.isValid()) continue;
         const QString key = row.code.toString().toUpper();
         if (!seen.contains(key)) {
-            seen << key;
+            seen.insert(key);
             continue;
         }
         const QString fresh = FreeCode(taken);
         changes << QStringLiteral("%1（%2）→%3").arg(row.code.toString(), row.name.toString(), fresh);
         taken << fresh;
-        seen << fresh;
+        seen.insert(fresh);
         row.code = fresh;
     }
+    return changes.isEmpty() ? QString() : QStringLiteral("以下操作员编号重复，已改为：") + changes.join(QStringLiteral("、"));
+}
+
+void CreateCodeIndex(Connection& connection)
+{
+    connection.Execute(QStringLiteral("CREATE UNIQUE INDEX uxInSys_FCode ON InSys (FCode)"));
+}
+
+}  // namespace
+
+void UpgradeOperatorTable(Connection& connection, QStringList& notices)
+{
+    std::vector<OperatorRow> rows = ReadOperators(connection);
+    const QString notice = TrimAndRenumber(rows);
     connection.Execute(QStringLiteral(
         "CREATE TABLE InSys_new (FCode TEXT COLLATE NOCASE CHECK (length(FCode) <= 50), "
         "FName TEXT COLLATE NOCASE CHECK (length(FName) <= 50), FWord TEXT COLLATE NOCASE CHECK (length(FWord) <= 200))"));
@@ -105,6 +123,19 @@ void UpgradeOperatorTable(Connection& connection, QStringList& notices)
     }
     connection.Execute(QStringLiteral("DROP TABLE InSys"));
     connection.Execute(QStringLiteral("ALTER TABLE InSys_new RENAME TO InSys"));
-    connection.Execute(QStringLiteral("CREATE UNIQUE INDEX uxInSys_FCode ON InSys (FCode)"));
-    if (!changes.isEmpty()) notices << QStringLiteral("以下操作员编号重复，已改为：") + changes.join(QStringLiteral("、"));
+    CreateCodeIndex(connection);
+    if (!notice.isEmpty()) notices << notice;
+}
+
+void TrimOperatorCodes(Connection& connection, QStringList& notices)
+{
+    std::vector<OperatorRow> rows = ReadOperators(connection);
+    const QString notice = TrimAndRenumber(rows);
+    // While codes change one by one, a new code may still be another row's old one.
+    connection.Execute(QStringLiteral("DROP INDEX IF EXISTS uxInSys_FCode"));
+    for (const OperatorRow& row : rows)
+        if (row.code.isValid())
+            connection.Execute(QStringLiteral("update InSys set FCode=%1 where rowid=%2").arg(Literal(row.code), SqlText::Integer(row.rowid)));
+    CreateCodeIndex(connection);
+    if (!notice.isEmpty()) notices << notice;
 }

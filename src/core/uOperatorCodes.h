@@ -16,7 +16,10 @@ QString Proposed(const QStringList& taken);
 QString Format(int number);
 }  // namespace OperatorCodes
 
-// The database step that rebuilds InSys with room for a password hash and a unique FCode:
-// the first row of a repeated code (by rowid) keeps it, later repeats get the first free code and
-// `notices` says which; every plain password is replaced by its hash.
+// The database step that rebuilds InSys with room for a password hash and a unique FCode. Every
+// code is stored trimmed; the first row of a code that repeats once trimmed, whatever its letter
+// case (by rowid), keeps it, later repeats get the first free code and `notices` says which;
+// every plain password is replaced by its hash.
 void UpgradeOperatorTable(Connection& connection, QStringList& notices);
+// The same trimming and renumbering for a file already past that step.
+void TrimOperatorCodes(Connection& connection, QStringList& notices);

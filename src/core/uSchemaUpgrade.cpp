@@ -48,6 +48,7 @@ const std::vector<SchemaStep>& Steps()
     static const std::vector<SchemaStep> steps = {
         {1, UpgradeOperatorTable},
         {2, WidenPicturePaths},
+        {3, TrimOperatorCodes},
     };
     return steps;
 }

@@ -214,7 +214,7 @@ void TzcGetOld::FormShow()
 {
     tvMain->SetColumnVisible(QStringLiteral("tvMainYiZheJiu"), false);
     tvMain->SetColumnInChooser(QStringLiteral("tvMainYiZheJiu"), false);
-    ui->dxbbDate->setDate(QDate::currentDate());
+    ui->dxbbDate->SetDate(QDate::currentDate());
     TypeFilterIDs.clear();
     DepFilterIDs.clear();
     ui->dxbbzcType->setText(QString());
@@ -326,8 +326,17 @@ bool TzcGetOld::SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QStr
 // on showing the last run's rows.
 void TzcGetOld::actSearchExecute()
 {
+    // The month is the date as it stands typed in the box, whether or not the box was left.
+    const QDate month = ui->dxbbDate->Date();
+    if (!month.isValid()) {
+        ShowMsg(QStringLiteral("请输入完整的计提月份（年-月-日）！"), 0);
+        ui->dxbbDate->setFocus();
+        return;
+    }
+    // The box keeps the month run as its date: leaving it with an incomplete text later brings
+    // back the month of the rows shown.
+    ui->dxbbDate->SetDate(month);
     HourGlass hourGlass;
-    const QDate month = ui->dxbbDate->date();
     try {
         DepreciationRun(DM->AdoConn).Execute(month, {TypeFilterIDs, DepFilterIDs, ui->dxbbzcCode->text()});
     } catch (const DepreciationRun::DeleteFailed& e) {
@@ -376,7 +385,7 @@ void TzcGetOld::actPrintExecute()
 
 bool TzcGetOld::RMReport1GetValue(const QString& ParName, QVariant& ParValue) const
 {
-    const QDate month = runMonth_.isValid() ? runMonth_ : ui->dxbbDate->date();
+    const QDate month = runMonth_.isValid() ? runMonth_ : ui->dxbbDate->Date();
     const QString text = Formats::DateTime(QDateTime(month, QTime(0, 0)), QStringLiteral("yyyy年mm月"));
     if (ParName.compare(QStringLiteral("计提年月"), Qt::CaseInsensitive) == 0)
         ParValue = QStringLiteral("计提年月：") + text;

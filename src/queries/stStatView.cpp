@@ -68,6 +68,9 @@ QList<VerticalGridDateRow*> DateChildren(const VerticalGridRow* group)
 TfrmSearchEmbForm::TfrmSearchEmbForm(QWidget* owner)
     : QWidget(owner), qryUnit(&DM->AdoConn), qryTemp(&DM->AdoConn), ui(std::make_unique<Ui::TfrmSearchEmbForm>())
 {
+    // Both run SQL that users stored with the query definitions: it may read, never change anything.
+    qryUnit.SetReadOnly(true);
+    qryTemp.SetReadOnly(true);
     ui->setupUi(this);
     QToolBar* bar = ui->barQuery;
     btnQuery = bar->addAction(QStringLiteral("查询"));

@@ -8,6 +8,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/PathHelper.h"
+#include "platform/os/SafeFile.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
@@ -67,13 +68,6 @@ QByteArray ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("无法打开文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
     return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
 }
 
 bool IsRoot(const QTreeWidgetItem* node) { return !node->parent(); }
@@ -342,12 +336,12 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
         if (ShowMsg(QStringLiteral("编号为【") + code + QStringLiteral("】的资产已存在名称为【") + name +
                         QStringLiteral("】的图片，是否要覆盖原先图片？"),
                     1))
-            WriteFile(target, buffer);
+            SafeFile::Write(target, buffer);
         // A picture lying in the folder without its row gets the row now; never a second one.
         if (!PictureRowExists(code, name)) InsertPictureRow(code, ext, name);
         return;
     }
-    WriteFile(target, buffer);
+    SafeFile::Write(target, buffer);
     // After a failure ExecSQL has shown its box; the file created for the row goes again.
     if (!InsertPictureRow(code, ext, name)) {
         QFile::remove(target);
@@ -433,5 +427,5 @@ void TAssetPicturePage::btnSaveAsClick()
     if (target != chosen && QFileInfo::exists(target) &&
         !ShowMsg(QStringLiteral("文件【") + QFileInfo(target).fileName() + QStringLiteral("】已存在，是否要覆盖？"), 1))
         return;
-    WriteFile(target, ReadFile(PictureFile(node)));
+    SafeFile::Write(target, ReadFile(PictureFile(node)));
 }

@@ -8,22 +8,26 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/uPasswordHash.h"
+#include "core/uPicturesAside.h"
+#include "core/uSafetyCopy.h"
 #include "core/uSchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
+#include "FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <csignal>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +61,22 @@ QStringList TempFilesIn(const QString& folder)
     return QDir(folder).entryList({"*.part", "*.restoring", "*-journal"}, QDir::Files);
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file in the program folder and in its BakDB, hidden ones too.
+QStringList FilesOf(TestAppFolder& folder)
+{
+    QStringList files;
+    for (const QString& sub : {QString(), QStringLiteral("BakDB/")})
+        for (const QString& name : QDir(folder.File(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files << sub + name;
+    return files;
+}
+
 // A backup of the program's database, changed by `change` on its own connection.
 QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringList& change)
 {
@@ -72,20 +92,6 @@ QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringL
 struct SwapHookGuard {
     explicit SwapHookGuard(std::function<void(const QString&)> hook) { TRestoreDB::SwapHook() = std::move(hook); }
     ~SwapHookGuard() { TRestoreDB::SwapHook() = [](const QString&) {}; }
-};
-
-// Writes beyond `bytes` fail in this process while it lives, as on a full disk.
-struct FileSizeLimit {
-    rlimit saved{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
 };
 
 // The tables the initialisation empties and those it must never touch.
@@ -128,6 +134,22 @@ struct InitDialog {
         dialog.Form()->btnOK->click();
     }
 };
+
+// Runs an initialisation of the register in a child process that ends at `step`; returns its exit
+// code (3 when it ended there).
+int InitEndedAt(TestAppFolder& folder, const QString& step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        qputenv("FIXEDASSET_SYSINIT_STOP", step.toUtf8());
+        DM->AdoConn.Open(folder.File("tarvik.mdb"));  // a connection of its own
+        InitDialog init({0});
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -316,6 +338,7 @@ private slots:
         QTest::newRow("missing file") << "missing" << "";
         QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
         QTest::newRow("a column missing") << "column" << "remark";
+        QTest::newRow("an older version the upgrade cannot take") << "upgrade" << "zcImage";
     }
     void restoreRefusesWhatIsNoBackupOfThisProgram()
     {
@@ -331,6 +354,7 @@ private slots:
             file = ChangedBackup(folder, "chosen.bak",
                                  {"PRAGMA ignore_check_constraints = 1", "update Asset set zcName='" + QString(60, u'长') + "'"});
         if (kind == "column") file = ChangedBackup(folder, "chosen.bak", {"ALTER TABLE attachAsset DROP COLUMN remark"});
+        if (kind == "upgrade") file = ChangedBackup(folder, "chosen.bak", {"DROP TABLE zcImage", "PRAGMA user_version = 1"});
         if (kind == "text") WriteFile(file, "这不是数据库\n");
         if (kind == "empty") WriteFile(file, QByteArray());
         if (kind == "foreign") {
@@ -347,6 +371,7 @@ private slots:
             f.write(QByteArray(6 * 4096, '\xAB'));
         }
 
+        const QStringList filesBefore = FilesOf(folder);
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -357,6 +382,7 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith("所选文件不是本系统有效的数据库备份，未还原："), qPrintable(prompts.LastText()));
         QVERIFY2(prompts.LastText().contains(reason, Qt::CaseInsensitive), qPrintable(prompts.LastText()));
         QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesOf(folder), filesBefore);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
@@ -431,6 +457,123 @@ private slots:
         QVERIFY(PasswordHash::Matches("admin", folder.Scalar("select FWord from InSys where FCode='01'")));
         QVERIFY(PasswordHash::Matches("PW", folder.Scalar("select FWord from InSys where FCode='02'")));
         QVERIFY(QDir(folder.File("BakDB")).entryList({"mhdb*"}, QDir::Files).isEmpty());  // the staged copy needs no copy of its own
+    }
+
+    // The chosen backup is only read: a WAL-mode file keeps its bytes and those of its "-wal",
+    // while the rows that only the "-wal" holds come back with the rest.
+    void restoreReadsTheChosenFileWithoutChangingIt()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString live = folder.File("live.bak");
+        const QString chosen = folder.File("BakDB/wal.bak");
+        DatabaseFile::Backup(DM->AdoConn, live);
+        // A writer that never checkpoints: the new row stays in the "-wal" while the files are copied.
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(live.toUtf8().constData(), &writer), SQLITE_OK);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                                "insert into Asset(zcCode,zcName) values('00077','只在日志中')"})
+            QCOMPARE(sqlite3_exec(writer, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        const bool copied = QFile::copy(live, chosen) && QFile::copy(live + "-wal", chosen + "-wal");
+        sqlite3_close(writer);
+        QVERIFY(copied);
+        const QByteArray file = Bytes(chosen), wal = Bytes(chosen + "-wal");
+        QVERIFY(wal.size() > 0);
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(chosen);
+        dialog.Form()->cxButton1->click();
+
+        QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
+        QCOMPARE(folder.Scalar("select zcName from Asset where zcCode='00077'"), QStringLiteral("只在日志中"));
+        QCOMPARE(Bytes(chosen), file);
+        QCOMPARE(Bytes(chosen + "-wal"), wal);
+        QVERIFY(!QFile::exists(chosen + "-shm"));
+        QCOMPARE(folder.Scalar("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
+    // A backup of a later version is refused in a sentence of its own, and leaves nothing behind.
+    void restoreRefusesALaterVersionsBackup()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString chosen = ChangedBackup(folder, "newer.bak", {"delete from Asset", "PRAGMA user_version = 99"});
+        const QStringList before = FilesOf(folder);
+        const QByteArray file = Bytes(chosen);
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(chosen);
+        dialog.Form()->cxButton1->click();
+
+        QCOMPARE(prompts.Texts(), QStringList{"该备份由较新版本的程序创建，不能还原。"});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesOf(folder), before);
+        QCOMPARE(Bytes(chosen), file);
+        QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
+        QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
+    }
+
+    // A restore that cannot make a copy says which one: the copy of the chosen file in the
+    // program folder (a full disk), or the copy of the current database in "BakDB".
+    void aFailedCopySaysWhichCopyFailed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full disk") << "full" << "无法在程序文件夹中复制所选的备份文件，未还原：";
+        QTest::newRow("no BakDB folder") << "BakDB" << "无法在“BakDB”中保存当前数据库的副本，未还原：";
+    }
+    void aFailedCopySaysWhichCopyFailed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString chosen = ChangedBackup(folder, "20240101120000.bak", {"delete from Asset"});
+        QVERIFY(QFile::rename(chosen, folder.File("chosen.bak")));
+        if (fault == "BakDB") {
+            QVERIFY(QDir(folder.File("BakDB")).removeRecursively());
+            WriteFile(folder.File("BakDB"), "a file where the backup folder should be");
+        }
+        const QStringList before = FilesOf(folder);
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(folder.File("chosen.bak"));
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (fault == "full") full = std::make_unique<FileSizeLimit>(8192);
+            dialog.Form()->cxButton1->click();
+        }
+
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().startsWith(message), qPrintable(prompts.LastText()));
+        QVERIFY2(!prompts.LastText().contains("备份数据库失败"), qPrintable(prompts.LastText()));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(FilesOf(folder), before);
+        QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
+        QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
+    }
+
+    // The copies of one operation share its stamp, and two operations in one second share it too:
+    // each copy gets a name of its own and the earlier ones stay as they were.
+    void safetyCopiesNeverOverwriteEachOther()
+    {
+        TestAppFolder folder;
+        QStringList names, counts;
+        for (int copy = 0; copy < 3; ++copy) {
+            folder.Exec("insert into Dep(PID,Caption) values(1,'部门')");
+            counts << folder.Scalar("select count(*) from Dep");
+            names << QFileInfo(SafetyCopy::Make(DM->AdoConn, "before-restore", "20240101120000")).fileName();
+        }
+        QCOMPARE(names, (QStringList{"before-restore-20240101120000.bak", "before-restore-20240101120000-1.bak",
+                                     "before-restore-20240101120000-2.bak"}));
+        for (int copy = 0; copy < 3; ++copy)
+            QCOMPARE(ScalarIn(folder.File("BakDB/" + names[copy]), "select count(*) from Dep"), counts[copy]);
     }
 
     void restoreWithoutPath()
@@ -545,6 +688,7 @@ private slots:
         QCOMPARE(Contents(folder), before);
         QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
         QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
+        QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
     }
 
     void noSafetyCopyNoInitialisation()
@@ -563,6 +707,90 @@ private slots:
         QCOMPARE(Contents(folder), before);
         QVERIFY(QFile::exists(folder.File("Images/00002/sub/b.jpg")));
         QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // An initialisation of the register ended at each step, as a kill would end it: the next start
+    // finds the assets with their pictures, or the assets deleted and the pictures kept in "BakDB";
+    // never the assets without their pictures.
+    void anInterruptedInitialisationIsMadeWholeAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("after the safety copy") << "copied" << false;
+        QTest::newRow("after the record") << "recorded" << false;
+        QTest::newRow("after moving the pictures") << "moved" << false;
+        QTest::newRow("after deleting") << "deleted" << true;
+        QTest::newRow("at the end") << "done" << true;
+    }
+    void anInterruptedInitialisationIsMadeWholeAtTheNextStart()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, deleted);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QCOMPARE(InitEndedAt(folder, step), 3);
+
+        DM->DataModuleCreate();  // the next start
+        QCOMPARE(prompts.Texts(), QStringList());
+        QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
+        const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), deleted ? "0" : "2");
+        QCOMPARE(aside.size(), deleted ? 1 : 0);
+        const QString pictures = deleted ? folder.File("BakDB/" + aside.value(0)) : folder.File("Images");
+        QVERIFY(QFile::exists(pictures + "/00001/a.jpg"));
+        QVERIFY(QFile::exists(pictures + "/00002/sub/b.jpg"));
+        QVERIFY(QFileInfo(folder.File("Images")).isDir());
+        QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // When the pictures cannot go back at the start, the message says where they are, and the
+    // record stays for the next start.
+    void picturesThatCannotGoBackAreNamed()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QCOMPARE(InitEndedAt(folder, "moved"), 3);
+        WriteFile(folder.File("Images/00009/new.jpg"), "a picture added meanwhile");
+        const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+
+        DM->DataModuleCreate();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().contains(QDir::toNativeSeparators(folder.File("BakDB/" + aside[0]))), qPrintable(prompts.LastText()));
+        QVERIFY(QFile::exists(folder.File("BakDB/" + aside[0] + "/00001/a.jpg")));
+        QVERIFY(QFile::exists(PicturesAside::RecordPath(folder.Path())));
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));
+    }
+
+    // A read-only database is neither replaced by a restore nor emptied by an initialisation:
+    // both are refused with the read-only reason before any file is touched.
+    void readOnlyDatabaseIsNeitherRestoredNorInitialised()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        const QString backup = folder.File("BakDB/20240326091502.bak");
+        DatabaseFile::Backup(DM->AdoConn, backup);
+        const QString db = folder.File("tarvik.mdb");
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(DM->Connect());
+        QVERIFY(DM->AdoConn.ReadOnly());
+        const QMap<QString, QString> before = Contents(folder);
+        const QStringList files = FilesOf(folder);
+
+        InitDialog init({0, 4});
+        TRestoreDB restore;
+        restore.show();
+        restore.Form()->edtPath->setText(backup);
+        restore.Form()->cxButton1->click();
+        QCOMPARE(prompts.Texts(), (QStringList{"数据库文件是只读的，数据没有保存。", "数据库文件是只读的，数据没有保存。"}));
+        QCOMPARE(Contents(folder), before);
+        QCOMPARE(FilesOf(folder), files);
+        QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
     }
 
     void initialisationRefreshesTheMainWindow()

@@ -21,30 +21,44 @@
 
 namespace {
 
-// A port on 127.0.0.1 that nothing listens on: bound by the system's choice, noted, released.
-quint16 FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// A port on 127.0.0.1 that refuses connections for as long as the object lives: the socket is
+// bound (so no one else gets the port) but never listens.
+class RefusingPort {
+public:
+    RefusingPort() : fd(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (fd >= 0) close(fd);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    quint16 port = 0;  // 0 when no port could be bound
+
+private:
+    int fd;
+};
 
 // A real SMTP server on 127.0.0.1 that wants AUTH (without TLS) from one account, refuses
 // recipients whose name starts with "nobody", writes each message it accepts, decoded, as one
 // JSON line and notes every login attempt in a second file.
+// The server binds a port of the system's choice and reports it as "READY <port>".
 const char* const ServerScript = R"PY(
-import json, sys
+import asyncio, json, sys
 from email import message_from_bytes, policy
-from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult
 
-port, out, user, password = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+out, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
 
 class Handler:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -71,26 +85,35 @@ def authenticator(server, session, envelope, mechanism, auth_data):
         session.mechanism = mechanism
     return AuthResult(success=ok, handled=False)  # a refusal is answered with 535
 
-controller = Controller(Handler(), hostname="127.0.0.1", port=port, authenticator=authenticator,
-                        auth_required=True, auth_require_tls=False)
-controller.start()
-print("READY", flush=True)
-sys.stdin.read()
-controller.stop()
+async def serve():
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(
+        lambda: SMTP(Handler(), authenticator=authenticator, auth_required=True, auth_require_tls=False),
+        host="127.0.0.1", port=0)
+    print("READY", server.sockets[0].getsockname()[1], flush=True)
+    await loop.run_in_executor(None, sys.stdin.read)  # until the test closes our input
+    server.close()
+
+asyncio.run(serve())
 )PY";
 
 class SmtpServer {
 public:
     SmtpServer()
     {
-        port = FreePort();
         QFile script(dir_.filePath("server.py"));
         script.open(QIODevice::WriteOnly);
         script.write(ServerScript);
         script.close();
-        process_.start("/usr/bin/python3", {script.fileName(), QString::number(port), Received(), "asker", "secret123"});
-        while (process_.waitForReadyRead(10000))
-            if (process_.readAllStandardOutput().contains("READY")) return;
+        process_.start("/usr/bin/python3", {script.fileName(), Received(), "asker", "secret123"});
+        QByteArray output;
+        while (process_.waitForReadyRead(10000)) {
+            output += process_.readAllStandardOutput();
+            if (output.startsWith("READY ") && output.endsWith('\n')) {
+                port = quint16(output.mid(6).trimmed().toUInt());
+                return;
+            }
+        }
         qWarning() << process_.readAllStandardError();
     }
     ~SmtpServer()
@@ -101,7 +124,7 @@ public:
             process_.waitForFinished();
         }
     }
-    bool Ready() const { return process_.state() == QProcess::Running; }
+    bool Ready() const { return process_.state() == QProcess::Running && port != 0; }
     QString Received() const { return dir_.filePath("received.jsonl"); }
     bool LoginAttempted() const { return QFile::exists(Received() + ".auth"); }
     QList<QJsonObject> Messages() const
@@ -219,9 +242,9 @@ private slots:
         SmtpServer server;
         QVERIFY(server.Ready());
         if (setup == "wrong password") WriteMailIni(folder, server.port, "secret124");
-        if (setup == "closed port") {
-            WriteMailIni(folder, FreePort(), "secret123");
-        }
+        RefusingPort closed;
+        QVERIFY(closed.port != 0);
+        if (setup == "closed port") WriteMailIni(folder, closed.port, "secret123");
         if (setup.startsWith("plain")) WriteMailIni(folder, server.port, "secret123", "support@example.com", false);
         if (setup == "plain allowed=yes") {
             QFile ini(folder.File("Mail.Ini"));
@@ -277,7 +300,7 @@ private slots:
     {
         TestAppFolder folder;
         auto owner = std::make_unique<QWidget>();
-        OnNextModal([](QWidget* w) {
+        auto fill = OnNextModal([](QWidget* w) {
             auto* dialog = qobject_cast<Tfrm_OnLineAsk*>(w);
             dialog->Form()->Edit2->setText("a@b.c");
             dialog->Form()->Memo1->setPlainText("问题");
@@ -288,7 +311,7 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->parentWidget(), owner.get());
         QString contact, question;
-        OnNextModal([&](QWidget* w) {
+        auto read = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<Tfrm_OnLineAsk*>(w);
             contact = dialog->Form()->Edit2->text();
             question = dialog->Form()->Memo1->toPlainText();

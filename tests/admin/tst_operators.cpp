@@ -4,10 +4,12 @@
 #include "ui_uAddCaoZuoYuan.h"
 #include "ui_uModifyPassword.h"
 #include "core/uDM.h"
+#include "core/uLogin.h"
 #include "core/uPasswordHash.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,11 +41,7 @@ bool AddDialogOpens()
 {
     TCaozuoYuan list;
     list.FormShow();
-    bool dialogShown = false;
-    OnNextModal([&](QWidget* w) { dialogShown = true; w->close(); }, 300);
-    list.ActionList1->actNew->trigger();
-    QTest::qWait(400);
-    return dialogShown;
+    return !OpensModal([&] { list.ActionList1->actNew->trigger(); }).isEmpty();
 }
 
 struct PasswordDialog {
@@ -75,6 +73,9 @@ private slots:
         QTest::newRow("09 gives 10") << QStringList{"01", "09"} << "10";
         QTest::newRow("after 99 the first free") << QStringList{"01", "99"} << "02";
         QTest::newRow("after 99 the first gap") << QStringList{"01", "02", "04", "99"} << "03";
+        QTest::newRow("the largest + 1, not the first gap") << QStringList{"01", "98"} << "99";
+        // "9" is the largest in text order, and its next, "10", is taken.
+        QTest::newRow("never a taken code") << QStringList{"9", "10"} << "01";
     }
     void nextOperatorCode()
     {
@@ -107,7 +108,7 @@ private slots:
         list.FormShow();
         QCOMPARE(ListedCodes(list), (QStringList{"01", "05", "03"}));  // the table's own order at first
         QString caption, proposed;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddCaoZuoYuan*>(w);
             caption = dialog->windowTitle();
             proposed = dialog->Form()->edtCode->text();
@@ -203,6 +204,15 @@ private slots:
         QVERIFY(!AddDialogOpens());
         QCOMPARE(prompts.Texts(), QStringList{"操作员已满99个，不能再增加！"});
         QCOMPARE(folder.Scalar("select count(*) from InSys"), QStringLiteral("99"));
+
+        // Modifying one of the 99 still opens its dialog.
+        TCaozuoYuan list;
+        list.FormShow();
+        list.ADOQuery1.MoveTo(ListedCodes(list).indexOf("42"));
+        const QStringList opened = OpensModal([&] { list.ActionList1->actModify->trigger(); });
+        QCOMPARE(opened.size(), 1);
+        QVERIFY2(opened[0].endsWith(QStringLiteral("\"修改操作员\"")), qPrintable(opened[0]));
+        QCOMPARE(prompts.messages.size(), 1);
     }
 
     void modifyingARowDeletedMeanwhileAnswersCodeEmpty()
@@ -322,13 +332,19 @@ private slots:
     {
         TestAppFolder folder;
         ScriptedPrompts prompts;
-        PasswordDialog change(" ADMIN ", " NeuPass ", "neupass");
+        PasswordDialog change(" ADMIN ", "\t NeuPass \x01", "neupass");
         QCOMPARE(change.dialog.Form()->RzEdit1->text(), QStringLiteral("系统管理员"));
         QVERIFY(!change.dialog.Form()->RzEdit1->isEnabled());
         QCOMPARE(prompts.Texts(), QStringList{"密码修改成功！"});
         QVERIFY(!change.dialog.isVisible());
         QVERIFY(PasswordIs(folder, "01", "NeuPass"));
         QVERIFY(!PasswordIs(folder, "01", "admin"));
+        // Blanks and control characters around the new password are not part of it.
+        QCOMPARE(LoginInfo.Password, QStringLiteral("NeuPass"));
+        TLogin login;
+        login.FormShow();
+        QVERIFY(login.LoginWithoutScreen("01", "NeuPass"));
+        QCOMPARE(LoginInfo.Password, QStringLiteral("NeuPass"));
     }
 
     void secondChangeAsksForThePasswordNowValid()

@@ -37,7 +37,7 @@ private slots:
         RegisterDialogs(*f.form);
         f.form->tvMain->SelectAll();
         QString opened;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             opened = QString::fromLatin1(w->metaObject()->className());
             w->close();
             if (w->isVisible()) qobject_cast<QDialog*>(w)->done(0);
@@ -67,7 +67,7 @@ private slots:
         MainWindowFixture f;
         RegisterDialogs(*f.form);
         QString actual;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             QVERIFY(QTest::qWaitForWindowActive(w));
             actual = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             w->close();

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 // The program itself, started without a screen through FIXEDASSET_SCRIPT, on good and bad folders.
 namespace {
@@ -61,6 +63,17 @@ void MakeForeignDatabase(const QString& db)
     WriteBytes(script, "create table notes(id integer primary key, body text);");
     QFile::remove(db);
     DatabaseFile::Create(db, {script});
+}
+
+const QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+
+// Sets a pragma on the file itself, past the connection's own settings.
+void SetPragma(const QString& db, const char* pragma)
+{
+    sqlite3* handle = nullptr;
+    QCOMPARE(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, QByteArray("PRAGMA ").append(pragma).constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
 }
 
 void DropATableAndAColumn(const QString& db)
@@ -122,8 +135,13 @@ private slots:
         QTest::newRow("missing a table and a column") << "incomplete" << true
                                                       << QStringList{"不是本程序的数据库，缺少字段 Company.Tel、表 SearchParam。"};
         QTest::newRow("junk") << "junk" << true << QStringList{"不是有效的数据库文件"};
-        QTest::newRow("read-only file") << "read-only file" << true << QStringList{"tarvik.mdb”是只读的"};
-        QTest::newRow("read-only folder") << "read-only folder" << false << QStringList{"文件夹", "不能写入"};
+        QTest::newRow("a later version's") << "newer" << true << QStringList{"数据库文件由较新版本的程序创建，本程序不能打开。"};
+        QTest::newRow("a later version's, read-only") << "newer, read-only" << true
+                                                      << QStringList{"数据库文件由较新版本的程序创建，本程序不能打开。"};
+        QTest::newRow("read-only file needing an upgrade") << "read-only file, upgrade" << true
+                                                           << QStringList{"tarvik.mdb”是只读的，须先由本程序更新才能使用。"};
+        QTest::newRow("read-only folder, file in WAL mode") << "read-only folder, WAL" << false
+                                                            << QStringList{"tarvik.mdb”是只读的，须先由本程序更新才能使用。"};
         QTest::newRow("locked") << "locked" << true << QStringList{"数据库正被其他程序使用，请稍后再试。"};
     }
     void unusableDatabaseEndsTheStart()
@@ -141,10 +159,13 @@ private slots:
         if (fault == u"junk") WriteBytes(db, "this is not a database at all, just text that fills the file");
         if (fault == u"foreign") MakeForeignDatabase(db);
         if (fault == u"incomplete") DropATableAndAColumn(db);
-        if (fault == u"read-only file") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        if (fault.startsWith(u"newer")) SetPragma(db, "user_version = 99");
+        if (fault == u"read-only file, upgrade") SetPragma(db, "user_version = 2");
+        if (fault == u"newer, read-only" || fault == u"read-only file, upgrade")
+            QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        if (fault == u"read-only folder, WAL") SetPragma(db, "journal_mode = WAL");
         const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
-        if (fault == u"read-only folder")
-            QVERIFY(QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+        if (fault == u"read-only folder, WAL") QVERIFY(QFile::setPermissions(folder.Path(), ReadOnlyFolder));
         // Read before the lock is taken: closing any other handle on the file would drop the lock.
         const QByteArray dbBefore = ReadBytes(db);
         Connection holder;
@@ -166,6 +187,44 @@ private slots:
         QCOMPARE(QFile::exists(ini), withIni);
         if (withIni) QCOMPARE(ReadBytes(ini), iniText);
         QVERIFY(QDir(folder.File(QStringLiteral("BakDB"))).isEmpty());
+    }
+
+    // A database the program may not change still starts the run, read-only: a read-only folder
+    // shows that "Config.Ini" could not be written, a read-only file nothing at all.
+    void readOnlyDatabaseStartsTheRun_data()
+    {
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyDatabaseStartsTheRun()
+    {
+        QFETCH(bool, folderReadOnly);
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        const QString ini = folder.File(QStringLiteral("Config.Ini"));
+        const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(folder.Path(), folderPermissions);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        QVERIFY(folderReadOnly ? QFile::setPermissions(folder.Path(), ReadOnlyFolder)
+                               : QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray dbBefore = ReadBytes(db);
+
+        const Outcome run = Start(folder.Path(), Admin);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.mainWindowShown);
+        if (folderReadOnly) {
+            QCOMPARE(run.boxes.size(), 1);
+            QVERIFY2(run.boxes[0].startsWith(QStringLiteral("[提示] ")) && run.boxes[0].contains(ini), qPrintable(run.boxes[0]));
+            QVERIFY(!QFile::exists(ini));
+        } else {
+            QCOMPARE(run.boxes, QStringList());
+            QVERIFY(ReadBytes(ini).contains("dbpath=" + db.toUtf8()));
+        }
+        QCOMPARE(ReadBytes(db), dbBefore);
     }
 
     void unreadableScriptStopsTheStart()

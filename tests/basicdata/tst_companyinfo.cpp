@@ -33,7 +33,7 @@ private slots:
         TestAppFolder folder;
         ScriptedPrompts prompts;
         QStringList shown;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TCompanyInfo*>(w);
             for (const auto& [edit, column] : EditsAndColumns(*form)) {
                 shown << edit->text();
@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, closeBox);
         TestAppFolder folder;
         folder.Exec(OldRecord);
-        OnNextModal([closeBox](QWidget* w) {
+        auto watch = OnNextModal([closeBox](QWidget* w) {
             auto* form = qobject_cast<TCompanyInfo*>(w);
             form->Form()->edtName->setText("不存");
             if (closeBox) form->close();

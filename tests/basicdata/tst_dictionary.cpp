@@ -60,7 +60,7 @@ private slots:
         TestAppFolder folder;
         IRefreshList* whileOpen = nullptr;
         QStringList categories;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             whileOpen = ActiveRefreshList;
             QVERIFY(whileOpen == form);
@@ -82,7 +82,7 @@ private slots:
         bool nodeFocused = true;
         int rowsAtOpen = -1;
         int rowsAfterFocus = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TDictory*>(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             form->Form()->TLCatetory->setFocus(Qt::TabFocusReason);
@@ -151,12 +151,14 @@ private slots:
         const QStringList before = GridCaptions(form);
         QStringList afterFirst;
         QString editAfterFirst;
-        OnNextModal([&](QWidget* w) {
+        bool openAfterFirst = false;
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText("  租'赁  ");
             dialog->Form()->btnOK->click();
             afterFirst = GridCaptions(form);
             editAfterFirst = dialog->Form()->edtName->text();
+            openAfterFirst = dialog->isVisible();
             dialog->Form()->edtName->setText("赠与");
             QTest::keyClick(dialog->Form()->edtName, Qt::Key_Return);  // Enter confirms as "确定" does
             dialog->Form()->btnCancel->click();
@@ -167,6 +169,7 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(afterFirst, before + QStringList("租'赁"));
         QVERIFY(editAfterFirst.isEmpty());
+        QVERIFY(openAfterFirst);  // open for the next entry
         QCOMPARE(GridCaptions(form), before + QStringList({"租'赁", "赠与"}));
         QCOMPARE(folder.Scalar("select count(*) from dictory where Caption='租''赁' and CategoryID=1 and not IsSys"), QStringLiteral("1"));
         ImageComboBox combo;
@@ -183,7 +186,7 @@ private slots:
         FocusEntry(form, "平均年限法");
         QString shown;
         bool closed = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             shown = dialog->Form()->edtName->text();
             dialog->Form()->edtName->setText("直线法");
@@ -277,7 +280,7 @@ private slots:
                             .arg(QString::fromLatin1(event)));
         bool open = false;
         QString kept;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddDic*>(w);
             dialog->Form()->edtName->setText(typed);
             dialog->Form()->btnOK->click();

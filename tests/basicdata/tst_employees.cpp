@@ -102,7 +102,7 @@ private slots:
         bool nodeFocused = true;
         int rowsAtOpen = -1;
         QStringList afterFocus;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TEmployee*>(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             form->Form()->cxTreeList1->setFocus(Qt::TabFocusReason);
@@ -162,7 +162,7 @@ private slots:
         FocusDepartment(form, "7");
         QString shownDepartment;
         bool sexEmpty = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             Ui::TAddEmployee* ui = qobject_cast<TAddEmployee*>(w)->Form();
             shownDepartment = ui->edtDepName->text();
             sexEmpty = ui->edtSex->Value().isNull() && !ui->edtCheckLeave->isChecked() && ui->edtName->text().isEmpty();
@@ -191,7 +191,7 @@ private slots:
         FocusDepartment(form, "5");
         FocusEmployee(form, "甲");
         QStringList shown;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             Ui::TAddEmployee* ui = qobject_cast<TAddEmployee*>(w)->Form();
             shown = QStringList{ui->edtDepName->text(), ui->edtName->text(), ui->edtSex->Text(), ui->edtTel->text(),
                                 ui->edtCheckLeave->isChecked() ? "离职" : "在职"};
@@ -244,7 +244,7 @@ private slots:
                             .arg(QString::fromLatin1(event)));
         bool open = false;
         QStringList kept;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             Ui::TAddEmployee* ui = qobject_cast<TAddEmployee*>(w)->Form();
             ui->edtName->setText(typed);
             ui->edtTel->setText("123");
@@ -352,7 +352,7 @@ private slots:
         SeedEmployees(folder);
         ScriptedPrompts prompts;
         QString title;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TEmployee*>(w);
             title = form->windowTitle();
             if (action == u"close") return form->ActionList1->actClose->trigger();
@@ -384,7 +384,7 @@ private slots:
     void pickLeavesTheCallersValuesWhenNothingIsPicked()
     {
         TestAppFolder folder;
-        OnNextModal([](QWidget* w) { w->close(); });
+        auto watch = OnNextModal([](QWidget* w) { w->close(); });
         QString pickedID = "3", pickedName = "主任";
         QVERIFY(!TEmployee::PickEmployee(pickedID, pickedName));
         QCOMPARE(pickedID, QStringLiteral("3"));
@@ -396,7 +396,7 @@ private slots:
         TestAppFolder folder;
         SeedEmployees(folder);
         bool stillOpen = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TEmployee*>(w);
             FocusDepartment(*form, "5");
             form->tvMainDblClick();

@@ -68,9 +68,9 @@ QStringList NodeIDs(TreeList* tree)
 }
 
 // Answers the next node-name dialog with the text, or cancels it when the text is null.
-void AnswerNodeName(const QString& text)
+ModalWatch AnswerNodeName(const QString& text)
 {
-    OnNextModal([text](QWidget* w) {
+    return OnNextModal([text](QWidget* w) {
         auto* dialog = qobject_cast<TAddNode*>(w);
         QVERIFY(dialog);
         if (text.isNull()) {
@@ -207,7 +207,7 @@ private slots:
         auto form = MakeForm(table);
         TreeList* tree = form->cxTreeList1;
         tree->setCurrentItem(FindNode(tree, node));
-        AnswerNodeName("  新'节点  ");
+        auto answer = AnswerNodeName("  新'节点  ");
         Trigger(form.get(), command);
 
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.Texts().join('|')));
@@ -237,7 +237,7 @@ private slots:
         auto form = MakeForm("AssetType");
         form->cxTreeList1->setCurrentItem(FindNode(form->cxTreeList1, "2"));
         if (fail) folder.Exec("create trigger refuse before insert on AssetType begin select raise(abort, '拒绝'); end");
-        AnswerNodeName(fail ? QString("新分类") : QString());
+        auto answer = AnswerNodeName(fail ? QString("新分类") : QString());
         Trigger(form.get(), "child");
         QCOMPARE(prompts.Texts(), fail ? QStringList{"SQL 提交错误！( 拒绝 )"} : QStringList{});
         QCOMPARE(folder.Scalar("select count(*) from AssetType"), QStringLiteral("5"));
@@ -272,7 +272,7 @@ private slots:
         QTreeWidgetItem* item = FindNode(form->cxTreeList1, node);
         form->cxTreeList1->setCurrentItem(item);
         QString shownOldName;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddNode*>(w);
             shownOldName = dialog->Form()->edtName->text();
             if (typed.isNull()) return dialog->Form()->btnCancel->click();
@@ -368,7 +368,7 @@ private slots:
         ScriptedPrompts prompts;
         QString title;
         bool stayedOpen = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TNodeTreeForm*>(w);
             QVERIFY(form);
             title = form->windowTitle();
@@ -400,7 +400,7 @@ private slots:
         SeedTrees(folder);
         ScriptedPrompts prompts;
         bool stillOpen = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* form = qobject_cast<TNodeTreeForm*>(w);
             form->cxTreeList1->setCurrentItem(FindNode(form->cxTreeList1, "3"));
             form->cxTreeList1DblClick();
@@ -430,7 +430,7 @@ private slots:
         ScriptedPrompts prompts;
         QString shownCaption, shownText;
         bool openAfterBlank = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<TAddNode*>(w);
             shownCaption = dialog->windowTitle();
             shownText = dialog->Form()->edtName->text();
@@ -452,7 +452,7 @@ private slots:
 
     void inputNodeNameCancelledGivesEmpty()
     {
-        OnNextModal([](QWidget* w) {
+        auto watch = OnNextModal([](QWidget* w) {
             auto* dialog = qobject_cast<TAddNode*>(w);
             dialog->Form()->edtName->setText("不要");
             QTest::keyClick(dialog, Qt::Key_Escape);

@@ -164,7 +164,7 @@ private slots:
     {
         TestAppFolder folder;
         ScriptedPrompts prompts;
-        OnNextModal([](QWidget* w) {
+        auto logIn = OnNextModal([](QWidget* w) {
             auto* d = qobject_cast<TLogin*>(w);
             d->Form()->edtUserName->SetValue(QStringLiteral("01"));
             d->Form()->edtPassword->setText(QStringLiteral("admin"));
@@ -172,7 +172,7 @@ private slots:
         });
         QVERIFY(ShowLogin(0));
 
-        OnNextModal([](QWidget* w) { qobject_cast<TLogin*>(w)->Form()->btnCancel->click(); });
+        auto cancel = OnNextModal([](QWidget* w) { qobject_cast<TLogin*>(w)->Form()->btnCancel->click(); });
         QVERIFY(!ShowLogin(0));
     }
 
@@ -183,10 +183,10 @@ private slots:
         // The lock screen is left inside a running event loop; exit() must end that loop.
         int loopResult = -1;
         QTimer::singleShot(0, [&] {
-            OnNextModal([](QWidget* w) { w->close(); });
+            auto watch = OnNextModal([](QWidget* w) { w->close(); });
             QVERIFY(!ShowLogin(1));
         });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+        const auto watchdog = ExitLoopAfter(5000);
         loopResult = QCoreApplication::exec();
         QCOMPARE(loopResult, 0);
     }

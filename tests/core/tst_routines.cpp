@@ -51,6 +51,8 @@ private slots:
                                        << "内容超过字段长度（字段：EmpName，最多50个字符）。（CHECK constraint failed: length(EmpName) <= 50）";
         QTest::newRow("duplicate key") << "" << "insert into InSys(FCode,FName) values('01','重复')"
                                        << "已存在相同的记录，不能重复（字段：InSys.FCode）。（UNIQUE constraint failed: InSys.FCode）";
+        QTest::newRow("duplicate primary key") << "" << "insert into Dep(ID,PID,Caption) values(1,0,'重复')"
+                                               << "已存在相同的记录，不能重复（字段：Dep.ID）。（UNIQUE constraint failed: Dep.ID）";
         QTest::newRow("missing required value") << "" << "insert into Asset(zcCode,IsClear) values('00001',NULL)"
                                                 << "缺少必填的内容（字段：Asset.IsClear）。（NOT NULL constraint failed: Asset.IsClear）";
         QTest::newRow("disk full") << "full" << "insert into Asset(zcMemo) select zcMemo from Asset"

@@ -3,8 +3,12 @@
 #include "core/uDM.h"
 #include "core/uHashTable.h"
 #include "core/uIniOptions.h"
+#include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTest>
 
@@ -116,6 +120,63 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY(m.dm.AdoConn.Connected());
         QCOMPARE(CompanyInfoRec.Name, QStringLiteral("江南机械厂"));
+    }
+
+    // A database the program may not change (a read-only file, or a folder that takes no new files)
+    // opens read-only, by root as by anyone: the run goes on, a read-only folder tells that
+    // "Config.Ini" could not be written, and every save is refused with the read-only reason.
+    void readOnlyDatabaseOpensAndRefusesEverySave_data()
+    {
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyDatabaseOpensAndRefusesEverySave()
+    {
+        QFETCH(bool, folderReadOnly);
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        const QString ini = folder.File(QStringLiteral("Config.Ini"));
+        const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ExeOwner | QFile::ExeGroup;
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(folder.Path(), folderPermissions);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        QVERIFY(folderReadOnly ? QFile::setPermissions(folder.Path(), readOnly)
+                               : QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray before = ReadText(db);
+        ScriptedPrompts prompts;
+        {
+            StartedModule m;
+            QVERIFY(m.dm.AdoConn.Connected());
+            QVERIFY(m.dm.AdoConn.ReadOnly());
+            if (folderReadOnly) {
+                QCOMPARE(prompts.messages.size(), 1);
+                QCOMPARE(prompts.messages[0].caption, QStringLiteral("提示"));
+                QVERIFY2(prompts.messages[0].text.contains(ini), qPrintable(prompts.LastText()));
+            } else {
+                QCOMPARE(prompts.Texts(), QStringList());
+                QVERIFY(ReadText(ini).contains("dbpath=" + db.toUtf8()));
+            }
+            prompts.Reset();
+            QVERIFY(!ExecSQLList({QStringLiteral("insert into Dep(PID,Caption) values(1,'x')"),
+                                  QStringLiteral("update InSys set FWord='x'")}));
+            QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( 数据库文件是只读的，数据没有保存。（attempt to write a readonly database） )"});
+            Query q(&m.dm.AdoConn);
+            q.SetSQL(QStringLiteral("select ID, Caption from Dep"));
+            q.Open();
+            q.Edit();
+            q.FieldByName(QStringLiteral("Caption")).SetValue(QStringLiteral("改"));
+            try {
+                q.Post();
+                QFAIL("the row was saved");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().startsWith(QStringLiteral("数据库文件是只读的，数据没有保存。")), e.what());
+            }
+        }
+        QCOMPARE(ReadText(db), before);
+        QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
     }
 
     void nextAssetCode_data()

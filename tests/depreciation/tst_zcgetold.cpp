@@ -15,7 +15,6 @@
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include "ui_uzcGetOld.h"
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +108,7 @@ struct RunFixture {
     }
     void Run(const QDate& month = QDate(2021, 5, 20))
     {
-        form->Form()->dxbbDate->setDate(month);
+        form->Form()->dxbbDate->SetDate(month);
         form->actSearchExecute();
     }
     QStringList Codes() { return Column(form->ADOQuery1, "zcCode"); }
@@ -138,11 +137,11 @@ private slots:
         bool maximised = false, prior = true;
         QDate month;
         int rows = -1, stored = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* form = qobject_cast<TzcGetOld*>(w)) {
                 title = form->windowTitle();
                 maximised = form->windowState() & Qt::WindowMaximized;
-                month = form->Form()->dxbbDate->date();
+                month = form->Form()->dxbbDate->Date();
                 prior = form->tvMain->ColumnVisible(QStringLiteral("tvMainYiZheJiu"));
                 rows = form->tvMain->RowCount();
                 stored = folder.Scalar("select count(*) from GetJTOld").toInt();
@@ -283,6 +282,9 @@ private slots:
         QTest::newRow("sum of the years' digits") << 40 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.6667|240.6667|359.3333";
         QTest::newRow("double-declining balance") << 41 << 5 << 600.0 << 5.0 << 0.0 << m16 << "16|2|12.0|288.0|312.0";
         QTest::newRow("double-declining over 2 years is straight") << 41 << 2 << 600.0 << 5.0 << 0.0 << m16 << "16|2|23.75|380.0|220.0";
+        // In the first month the two methods differ: double-declining would take 50.
+        QTest::newRow("double-declining over 2 years, first month") << 41 << 2 << 600.0 << 5.0 << 0.0 << QDate(2020, 2, 1)
+                                                                    << "1|1|23.75|23.75|576.25";
         QTest::newRow("double-declining with prior") << 41 << 5 << 600.0 << 5.0 << 50.0 << m40 << "40|4|2.0667|528.6667|71.3333";
         QTest::newRow("past the useful life") << 39 << 5 << 600.0 << 5.0 << 0.0 << m61 << "61|6|0.0|570.0|30.0";
         QTest::newRow("no method") << 0 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";
@@ -324,6 +326,49 @@ private slots:
         QCOMPARE(f.folder.Scalar("select CurrMonth from GetJTOld"), QStringLiteral("24"));
         QVERIFY(f.folder.Scalar("select ID from GetJTOld") != oldID);
         QCOMPARE(f.Codes(), QStringList{"A01"});
+    }
+
+    // The month is the whole date typed over the box's selected text, the box not left first; an
+    // empty or incomplete date is refused and the last run's rows stay.
+    void runTakesTheTypedMonth_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("month");
+        QTest::newRow("a whole date") << "2022-01-12" << QDate(2022, 1, 12);
+        QTest::newRow("a whole date without zeros") << "2022-1-3" << QDate(2022, 1, 3);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("year and month") << "2022-01" << QDate();
+    }
+    void runTakesTheTypedMonth()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, month);
+        RunFixture f;  // the box shows today
+        auto* edit = f.form->Form()->dxbbDate->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        const auto runTyped = [&](const QString& text) {
+            edit->selectAll();
+            if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            f.form->actSearch->trigger();
+        };
+        runTyped(QStringLiteral("2021-05-20"));
+        QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
+        const QString lastRun = f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld");
+
+        runTyped(typed);
+        if (month.isValid()) {
+            QCOMPARE(f.prompts.Texts(), QStringList());
+            QCOMPARE(f.form->RunMonth(), month);
+            QCOMPARE(f.folder.Scalar("select CurrMonth from GetJTOld where zcCode='A01'"), QStringLiteral("24"));
+        } else {
+            QCOMPARE(f.prompts.Texts(), QStringList{"请输入完整的计提月份（年-月-日）！"});
+            QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
+            QCOMPARE(f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld"), lastRun);
+            // Left with an incomplete text, the box comes back to the month of the rows shown.
+            emit edit->editingFinished();
+            QCOMPARE(f.form->Form()->dxbbDate->Date(), typed.isEmpty() ? QDate() : QDate(2021, 5, 20));
+        }
     }
 
     void gridShowsNamesInCodeOrderWithTotals()
@@ -409,14 +454,10 @@ private slots:
     {
         RunFixture f;
         f.InstallTemplate();
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        f.form->actPrintExecute();  // before the first run
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());  // before the first run
         f.form->Form()->dxbbzcCode->setText("nothing");
         f.Run();
-        f.form->actPrintExecute();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());
         const QString refusal = QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！");
         QCOMPARE(f.prompts.Texts(), (QStringList{refusal, refusal}));
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
@@ -426,11 +467,7 @@ private slots:
     {
         RunFixture f;
         f.Run();
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        f.form->actPrintExecute();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { f.form->actPrintExecute(); }), QStringList());
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Error);
         QVERIFY2(f.prompts.LastText().contains(f.folder.File("Report/AssetGetOld.rmf")), qPrintable(f.prompts.LastText()));
@@ -446,7 +483,7 @@ private slots:
         QStringList texts;
         int pages = 0;
         bool editable = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 texts = preview->Prepared().Texts(0);
                 pages = preview->Prepared().PageCount();
@@ -473,7 +510,7 @@ private slots:
         f.Run();
         QStringList cut;
         bool method = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 QImage device(1, 1, QImage::Format_ARGB32);
                 device.setDotsPerMeterX(10000);
@@ -514,7 +551,7 @@ private slots:
         CompanyInfoRec.Name = QStringLiteral("测试单位");
         f.Run(QDate(2021, 5, 9));
         // The printed month is that of the rows, not a month picked after the run.
-        f.form->Form()->dxbbDate->setDate(QDate(2022, 1, 1));
+        f.form->Form()->dxbbDate->SetDate(QDate(2022, 1, 1));
         QVariant result;
         QCOMPARE(f.form->RMReport1GetValue(name, result), answered);
         CompanyInfoRec = {};

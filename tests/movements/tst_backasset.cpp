@@ -216,11 +216,7 @@ private slots:
         if (!loans) f.folder.Exec(QStringLiteral("update LendAsset set IsBack=1"));
         auto form = f.Open();
         form->tvMain->View()->selectionModel()->clearCurrentIndex();
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        form->Form()->btnPrint->click();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { form->Form()->btnPrint->click(); }), QStringList());
         QCOMPARE(f.prompts.Texts(), QStringList{message});
     }
 
@@ -268,7 +264,7 @@ private slots:
         form->Form()->edtBackDate->SetDate(QDate(2026, 12, 10));
         form->Form()->edtJingShouRen->SetValue(QStringLiteral("7"));
         QStringList texts;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) texts = preview->Prepared().Texts(0);
             w->close();
         });

@@ -638,7 +638,7 @@ private slots:
         bool editable = true;
         bool titleUnderlined = false;
         int lines = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
                 texts = preview->Prepared().Texts(0);
                 editable = preview->IsEditable();
@@ -679,11 +679,7 @@ private slots:
         QFETCH(QString, file);
         Fixture f;
         auto form = OpenDialog(dialog, f.Id());
-        bool previewed = false;
-        OnNextModal([&](QWidget* w) { previewed = true; w->close(); }, 300);
-        form->findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
-        QTest::qWait(400);
-        QVERIFY(!previewed);
+        QCOMPARE(OpensModal([&] { form->findChild<QPushButton*>(QStringLiteral("btnPrint"))->click(); }), QStringList());
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
         QVERIFY2(f.prompts.LastText().contains(QStringLiteral("Report/") + file), qPrintable(f.prompts.LastText()));
@@ -714,7 +710,7 @@ private slots:
         for (int row = 0; row < f.form->qryAsset.RecordCount(); ++row)
             if (f.form->qryAsset.Text(row, codeField) == QLatin1String("00002")) f.form->tvMain->FocusRecordRow(row);
         QString shownCaption, shownCode;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             shownCaption = w->windowTitle();
             if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("edtzcCode"))) shownCode = code->text();
             w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();

@@ -519,7 +519,7 @@ private slots:
         bool seen = false;
         bool shownMaximised = false;
         int departments = 0;
-        OnNextModal([&](QWidget* modal) {
+        auto watch = OnNextModal([&](QWidget* modal) {
             auto* form = qobject_cast<TBaseBrowerForm*>(modal);
             if (!form) {
                 modal->close();

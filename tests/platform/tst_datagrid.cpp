@@ -222,6 +222,19 @@ private slots:
         QCOMPARE(a.DisplayedRecords(), (QList<int>{0, 1, 2, 3, 4}));
     }
 
+    // Text sorts by its letters whatever their case; names equal but for case keep their record order.
+    void textSortIgnoresLetterCase()
+    {
+        folder->Exec({QStringLiteral("delete from Asset"), QStringLiteral("insert into Asset(zcName) values('cherry')"),
+                      QStringLiteral("insert into Asset(zcName) values('Banana')"), QStringLiteral("insert into Asset(zcName) values('apple')"),
+                      QStringLiteral("insert into Asset(zcName) values('banana')")});
+        AssetGrid a;
+        a.grid.SortBy(QStringLiteral("colName"));
+        QCOMPARE(a.DisplayedRecords(), (QList<int>{2, 1, 3, 0}));
+        a.grid.SortBy(QStringLiteral("colName"), Qt::DescendingOrder);
+        QCOMPARE(a.DisplayedRecords(), (QList<int>{0, 1, 3, 2}));
+    }
+
     void headerClickSortsAndTogglesOrder()
     {
         AssetGrid a;
@@ -357,6 +370,37 @@ private slots:
         QCOMPARE(a.grid.FooterText(QStringLiteral("colCode")), count);
         QCOMPARE(a.grid.FooterText(QStringLiteral("colAmount")), sum);
         QCOMPARE(a.grid.FooterText(QStringLiteral("colName")), QString());
+    }
+
+    // MIN, MAX and AVG footers over the values shown, empty cells left out.
+    void footerMinMaxAverage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("values");  // as SQL, NULL for an empty cell
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("min") << int(SummaryKind::Min) << "5,3,8" << "3.00";
+        QTest::newRow("max") << int(SummaryKind::Max) << "5,3,8" << "8.00";
+        QTest::newRow("max of negatives") << int(SummaryKind::Max) << "-5,-3" << "-3.00";
+        QTest::newRow("min skips empty") << int(SummaryKind::Min) << "5,NULL,8" << "5.00";
+        QTest::newRow("max skips empty") << int(SummaryKind::Max) << "-5,NULL,-3" << "-3.00";
+        QTest::newRow("average skips empty") << int(SummaryKind::Average) << "10,NULL,20" << "15.00";
+    }
+    void footerMinMaxAverage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, values);
+        QFETCH(QString, footer);
+        folder->Exec(QStringLiteral("create table Figures(v REAL)"));
+        for (const QString& v : values.split(u','))
+            folder->Exec(QStringLiteral("insert into Figures(v) values(%1)").arg(v));
+        Query query(&DM->AdoConn);
+        query.SetSQL(QStringLiteral("select v from Figures order by rowid"));
+        query.Open();
+        DataGrid grid;
+        grid.SetQuery(&query);
+        grid.AddColumn(QStringLiteral("colV"), QStringLiteral("v"));
+        grid.SetSummary(QStringLiteral("colV"), SummaryKind(kind), QStringLiteral("0.00"));
+        QCOMPARE(grid.FooterText(QStringLiteral("colV")), footer);
     }
 
     void footerFollowsAReload()

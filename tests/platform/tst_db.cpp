@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,9 +62,9 @@ private slots:
         other.Open(dbPath);
         other.Execute(lock);
         other.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'other')"));
-        std::thread release;
+        std::jthread release;  // joined however the function ends, before `other` goes
         if (releaseAfterMs >= 0)
-            release = std::thread([&] {
+            release = std::jthread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
                 other.RollbackTrans();
             });
@@ -75,7 +76,7 @@ private slots:
             QVERIFY2(!opens, e.what());
             QCOMPARE(e.message(), QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
         }
-        if (release.joinable()) release.join();
+        if (release.joinable()) release.join();  // before the rollback below
         other.RollbackTrans();
         QCOMPARE(c.Connected(), opens);
     }
@@ -101,6 +102,87 @@ private slots:
         q.Open();
         QCOMPARE(q.Fields(0).AsInteger(), 1);
         conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'b'); -- a trailing comment"));
+    }
+
+    // SQL that users stored runs on a read-only query: anything but reading is refused before it
+    // runs, and the database and the connection's settings stay as they were.
+    void readOnlyQueryRefusesAnythingButReading_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("delete returning") << "delete from Dep where 1=1 returning ID";
+        QTest::newRow("update returning") << "update InSys set FWord='x' returning FCode";
+        QTest::newRow("insert returning") << "insert into Dep(PID,Caption) values(0,'x') returning ID";
+        QTest::newRow("journal off") << "PRAGMA journal_mode=OFF";
+        QTest::newRow("exclusive locking") << "PRAGMA locking_mode=EXCLUSIVE";
+        QTest::newRow("secure delete") << "PRAGMA secure_delete=1";
+        QTest::newRow("optimize") << "PRAGMA optimize";
+        QTest::newRow("optimize as a table") << "select * from pragma_optimize";
+        QTest::newRow("version") << "PRAGMA user_version=7";
+        QTest::newRow("transaction") << "begin immediate";
+        QTest::newRow("attach") << "attach 'other.db' as other";
+        QTest::newRow("vacuum") << "vacuum";
+    }
+    void readOnlyQueryRefusesAnythingButReading()
+    {
+        QFETCH(QString, sql);
+        const auto settings = [this] {
+            QStringList values;
+            for (const char* pragma : {"journal_mode", "locking_mode", "secure_delete", "user_version", "database_list"}) {
+                Query q(&conn);
+                q.SetSQL(QStringLiteral("PRAGMA ") + QLatin1String(pragma));
+                q.Open();
+                for (int row = 0; row < q.RecordCount(); ++row)
+                    for (int column = 0; column < q.FieldCount(); ++column) values << q.Text(row, column);
+            }
+            return values << QString::number(conn.InTransaction());
+        };
+        const QStringList before = settings();
+        conn.Close();
+        const QByteArray fileBefore = [this] { QFile f(dbPath); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        conn.Open(dbPath);
+
+        // A table-valued pragma the connection knows already (preparing a pragma statement itself
+        // would run it).
+        if (sql.contains(QStringLiteral("pragma_"))) Statement(conn.Handle(), sql);
+        Query q(&conn);
+        q.SetReadOnly(true);
+        q.SetSQL(sql);
+        try {
+            q.Open();
+            QFAIL("the statement ran");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("查询语句不能修改数据库：") + sql);
+        }
+        QVERIFY(!q.Active());
+        QCOMPARE(settings(), before);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.db"))));
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), fileBefore);
+        // The program's own statements still write on the connection.
+        QCOMPARE(conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'after')")), 1);
+    }
+
+    void readOnlyQueryReads()
+    {
+        conn.Execute(QStringLiteral("insert into Dep(ID,PID,Caption) values(3,1,'财务部')"));
+        conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName,zcAmount,zcUseDepID) values('00001','desk',100,3),"
+                                    "('00002','pc',500,3),('00003','car',900,1)"));
+        Query q(&conn);
+        q.SetReadOnly(true);
+        q.SetSQL(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2) "
+            "select upper(a.zcName) as name, d.Caption, (select count(*) from Asset x where x.zcUseDepID = d.ID) as same, "
+            "strftime('%Y', '2024-03-05') as y, (select max(i) from n) as m "
+            "from Asset a join Dep d on d.ID = a.zcUseDepID left join AssetType t on t.ID = a.zcTypeID "
+            "where a.zcAmount > (select min(zcAmount) from Asset) order by a.zcCode"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        QCOMPARE(q.Text(0, 0), QStringLiteral("PC"));
+        QCOMPARE(q.Text(0, 1), QStringLiteral("财务部"));
+        QCOMPARE(q.Text(0, 2), QStringLiteral("2"));
+        QCOMPARE(q.Text(1, 3), QStringLiteral("2024"));
+        QCOMPARE(q.Text(1, 4), QStringLiteral("2"));
     }
 
     void queryFieldsHaveKindsFromDeclaredTypes()

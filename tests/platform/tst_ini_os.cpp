@@ -171,7 +171,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("temp"));
         QDir().mkpath(folder);
         const QString own = QString::number(QCoreApplication::applicationPid());
-        const QStringList removed = {"a.bak.999999999.part", "tarvik.mdb.999999999.restoring-journal",
+        const QStringList removed = {"a.bak.999999999.part", "tarvik.mdb.999999999.restoring-journal", "Config.Ini.999999999.writing",
                                      "b.bak." + QString::number(other.processId()) + ".part"};
         const QStringList kept = {"c.bak." + own + ".part", "tarvik.mdb." + own + ".restoring", "20240101120000.bak",
                                   "notes.999999999.txt"};

@@ -68,6 +68,7 @@ class TestReportExport : public QObject {
             statements << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','资产%2',%3)")
                               .arg(i, 5, 10, QLatin1Char('0')).arg(i).arg(i * 1000.25, 0, 'f', 2);
         statements << QStringLiteral("update Asset set zcName = '桌子;\"大号\"' where zcCode = '00002'");
+        statements << QStringLiteral("update Asset set zcName = '柜子;双门' where zcCode = '00003'");
         folder->Exec(statements);
         assets = std::make_unique<Query>(&DM->AdoConn);
         assets->SetSQL(QStringLiteral("select * from Asset order by zcCode"));
@@ -100,6 +101,7 @@ private slots:
         QCOMPARE(rows[0].toArray(), (QJsonArray{"编码", "名称", "原值"}));
         QCOMPARE(rows[1].toArray(), (QJsonArray{"00001", "资产1", "1,000.25"}));
         QCOMPARE(rows[2].toArray(), (QJsonArray{"00002", "桌子;\"大号\"", "2,000.50"}));
+        QCOMPARE(rows[3].toArray(), (QJsonArray{"00003", "柜子;双门", "3,000.75"}));
         QCOMPARE(rows[40].toArray(), (QJsonArray{"00040", "资产40", "40,010.00"}));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -320,6 +320,22 @@ private slots:
         QCOMPARE(report.Prepare().Texts(0), (QStringList{"编码", "0/0"}));
     }
 
+    // Totals leave out empty values: the average of 10, empty and 20 is 15.
+    void totalsSkipEmptyValues()
+    {
+        folder->Exec({QStringLiteral("delete from Asset where zcCode = '00004'"),
+                      QStringLiteral("update Asset set zcAmount = 10 where zcCode = '00001'"),
+                      QStringLiteral("update Asset set zcAmount = NULL where zcCode = '00002'"),
+                      QStringLiteral("update Asset set zcAmount = 20 where zcCode = '00003'")});
+        Query& q = Open(QStringLiteral("a.zcCode"));
+        Report report;
+        report.SetTemplate(Template({Band(BandKind::MasterData, 6, {Text(0, 20, QStringLiteral("[zcCode]"))}),
+                                     Band(BandKind::ReportSummary, 6,
+                                          {Text(0, 100, QStringLiteral("[AVG(zcAmount)]|[MIN(zcAmount)]|[SUM(zcAmount)]|[COUNT(zcAmount)]"))})}));
+        report.SetDataSet(&q);
+        QCOMPARE(report.Prepare().Texts(0, BandKind::ReportSummary), QStringList{"15|10|30|2"});
+    }
+
     void stretchingBandGrowsWithWrappedText()
     {
         folder->Exec(QStringLiteral("update Asset set zcName = '一台配置很高的图形工作站，带两台显示器和专用键盘鼠标' where zcCode = '00001'"));

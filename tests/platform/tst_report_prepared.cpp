@@ -10,7 +10,6 @@
 #include "platform/report/ExportedFile.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreparedFile.h"
-#include "platform/report/PreparedTextEditor.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateFile.h"
@@ -22,7 +21,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -75,7 +73,7 @@ void EditInPreview(ReportPreview& preview, int item, const QString& text, bool o
 {
     auto* view = preview.findChild<PageView*>(QStringLiteral("pageView"));
     const QRectF rect = preview.Prepared().pages[size_t(preview.PageIndex())].items[size_t(item)].rect;
-    OnNextModal([text, ok](QWidget* editor) {
+    auto watch = OnNextModal([text, ok](QWidget* editor) {
         editor->findChild<QPlainTextEdit*>(QStringLiteral("edtText"))->setPlainText(text);
         auto* buttons = editor->findChild<QDialogButtonBox*>();
         buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
@@ -200,6 +198,31 @@ private slots:
         QCOMPARE(opened, QStringList{xlsx});
     }
 
+    // A number edited with thousands separators stays a number (the exports write it as one); a
+    // text that is no number, or any text of a text item, is text.
+    void anEditedFigureStaysANumber_data()
+    {
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("thousands separators") << "2,001.00" << "1,234.50" << QVariant(1234.5);
+        QTest::newRow("millions, blanks around") << "2,001.00" << " 1,234,567 " << QVariant(1234567.0);
+        QTest::newRow("no number") << "2,001.00" << "待定" << QVariant();
+        QTest::newRow("a text item") << "资产2" << "1,234.50" << QVariant();
+    }
+    void anEditedFigureStaysANumber()
+    {
+        QFETCH(QString, printed);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        PreparedReport prepared = report.Prepare();
+        const int item = IndexOf(prepared.pages[0], printed);
+        QVERIFY(item >= 0);
+        QVERIFY(prepared.SetText({0, item}, typed));
+        QCOMPARE(prepared.pages[0].items[size_t(item)].text, typed);
+        QCOMPARE(prepared.pages[0].items[size_t(item)].value, value);
+    }
+
     void theEditorsCancelKeepsTheText()
     {
         ReportPreview preview(report, report.Prepare());
@@ -219,17 +242,8 @@ private slots:
         QVERIFY(!preview.IsEditable());
         const int name = IndexOf(preview.Prepared().pages[0], QStringLiteral("资产2"));
         auto* view = preview.findChild<PageView*>(QStringLiteral("pageView"));
-        bool editorShown = false;
-        QTimer::singleShot(300, [&editorShown] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* editor = qobject_cast<PreparedTextEditor*>(w); editor && editor->isVisible()) {
-                    editorShown = true;
-                    editor->reject();
-                }
-        });
-        QTest::mouseDClick(view, Qt::LeftButton, {}, view->ToWidget(preview.Prepared().pages[0].items[size_t(name)].rect.center()).toPoint());
-        QTest::qWait(350);
-        QVERIFY(!editorShown);
+        const QPoint point = view->ToWidget(preview.Prepared().pages[0].items[size_t(name)].rect.center()).toPoint();
+        QCOMPARE(OpensModal([&] { QTest::mouseDClick(view, Qt::LeftButton, {}, point); }), QStringList());
         QVERIFY(!preview.EditText(name));
         QCOMPARE(preview.Prepared().pages[0].items[size_t(name)].text, QStringLiteral("资产2"));
     }

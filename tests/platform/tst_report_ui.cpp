@@ -154,7 +154,7 @@ private slots:
     {
         QString title;
         int pages = 0;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* preview = qobject_cast<ReportPreview*>(w);
             if (preview) {
                 title = preview->Prepared().Texts(0).value(0);
@@ -205,7 +205,6 @@ private slots:
 
         Click(&designer, "btnSave");
         QVERIFY(!designer.IsModified());
-        QTest::qWait(10);  // the canvas is rebuilt after the event
 
         Report reloaded;
         reloaded.LoadFromFile(templatePath);
@@ -310,7 +309,7 @@ private slots:
     void designReportOpensTheDesignerModally()
     {
         bool opened = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             opened = qobject_cast<ReportDesigner*>(w) != nullptr;
             w->close();
         });

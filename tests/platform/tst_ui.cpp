@@ -6,6 +6,7 @@
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
@@ -157,6 +158,40 @@ private slots:
             w->setObjectName(QLatin1String(name));
         SetTabOrderByLayout(&form);
         QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
+    }
+
+    // A typed date is taken when the clerk leaves the box; a date that does not exist puts the
+    // one before it back, an emptied box means no date.
+    void dateEditTakesATypedDateOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("a date") << "2024-2-9" << QDate(2024, 2, 9);
+        QTest::newRow("a day that does not exist") << "2024-02-30" << QDate(2024, 3, 15);
+        QTest::newRow("emptied") << "" << QDate();
+    }
+    void dateEditTakesATypedDateOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new DateEdit;
+        auto* next = new QLineEdit;
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        edit->SetDate(QDate(2024, 3, 15));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->LineEdit()->setFocus();
+        QTRY_VERIFY(edit->LineEdit()->hasFocus());
+        edit->LineEdit()->clear();
+        QTest::keyClicks(edit->LineEdit(), typed);
+        QCOMPARE(edit->Text(), typed);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(edit->Date(), date);
+        QCOMPARE(edit->Text(), date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     }
 
     void imageComboValues()

@@ -375,7 +375,9 @@ private slots:
         const QPoint under = grid->View()->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(amount) + 5, 0));
         const QPoint at(footer->mapFromGlobal(under).x(), 5);
         QStringList kinds;
-        QTimer::singleShot(0, [&] {
+        QTimer pickFromMenu;  // acts inside the menu's own loop; disarmed with this function
+        pickFromMenu.setSingleShot(true);
+        connect(&pickFromMenu, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
             for (QAction* action : menu->actions()) {
@@ -384,6 +386,7 @@ private slots:
             }
             menu->close();
         });
+        pickFromMenu.start(0);
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, footer->mapToGlobal(at));
         QApplication::sendEvent(footer, &rightClick);
         QCOMPARE(kinds, (QStringList{"合计", "最小值", "最大值", "计数", "平均值", "无"}));

@@ -200,6 +200,40 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Stored SQL only reads: a definition's statement or an item query that would write is refused
+    // with the statement, and the database stays as it was.
+    void storedSqlThatWritesIsRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("itemSql");
+        QTest::addColumn<QString>("refused");
+        const QString select = QStringLiteral("select zcCode from Asset a where 1=1");
+        const QString deletes = QStringLiteral("delete from Asset where 1=1 returning ID");
+        const QString locksOut = QStringLiteral("update InSys set FWord='x' returning FCode");
+        QTest::newRow("definition") << deletes << QString() << deletes;
+        QTest::newRow("item query") << select << locksOut << locksOut;
+    }
+    void storedSqlThatWritesIsRefused()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, itemSql);
+        QFETCH(QString, refused);
+        Fixture f;
+        f.SomeData();
+        f.Definitions({"1,0,Top", "2,1,Leaf"});
+        f.folder.Exec(QStringLiteral("update SearchMain set cSQL='%1' where id=2").arg(QString(statement).replace(u'\'', QStringLiteral("''"))));
+        if (!itemSql.isEmpty())
+            f.folder.Exec(QStringLiteral("insert into SearchParam(iMainId,cParamDesc,cParamName,cComType,cSQL) "
+                                         "values(2,'部门','a.zcUseDepID','TcxImageComboBox','%1')")
+                              .arg(QString(itemSql).replace(u'\'', QStringLiteral("''"))));
+        const QString words = f.folder.Scalar(QStringLiteral("select group_concat(FWord) from InSys"));
+        TfrmStampCollect window;
+        if (TfrmSearchEmbForm* form = Focus(&window, QStringLiteral("Leaf"))) form->btnQuery->trigger();
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("查询语句不能修改数据库：") + refused});
+        QCOMPARE(f.folder.Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("2"));
+        QCOMPARE(f.folder.Scalar(QStringLiteral("select group_concat(FWord) from InSys")), words);
+    }
+
     void storesEachLayoutWhenTheWindowCloses()
     {
         Fixture f;
@@ -282,7 +316,7 @@ private slots:
         QString title;
         bool customShown = true;
         bool openAfterEsc = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             title = w->windowTitle();
             auto* window = qobject_cast<TfrmStampCollect*>(w);
             if (!window) return;

@@ -62,7 +62,7 @@ QStringList Captions(TreeList* tree)
 std::shared_ptr<PreparedReport> PreviewOf(QPushButton* button)
 {
     auto pages = std::make_shared<PreparedReport>();
-    OnNextModal([pages](QWidget* w) {
+    auto watch = OnNextModal([pages](QWidget* w) {
         if (auto* preview = qobject_cast<ReportPreview*>(w)) *pages = preview->Prepared();
         w->close();
     });
@@ -83,17 +83,10 @@ QStringList PrintedCodes(const PreparedReport& report)
     return codes;
 }
 
-// True when clicking opens no modal window.
-bool NoModal(QPushButton* button)
+// The modal windows a click opens (closed again).
+QStringList ModalsOpenedBy(QPushButton* button)
 {
-    auto opened = std::make_shared<bool>(false);
-    OnNextModal([opened](QWidget* w) {
-        *opened = true;
-        w->close();
-    }, 200);
-    button->click();
-    QTest::qWait(250);
-    return !*opened;
+    return OpensModal([button] { button->click(); });
 }
 
 }  // namespace
@@ -139,7 +132,7 @@ private slots:
     {
         Fixture f;
         int nodes = -1;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* form = qobject_cast<TReportDesign*>(w)) nodes = form->Form()->TLReport->NodeCount();
             w->close();
         });
@@ -159,8 +152,8 @@ private slots:
         Fixture f;
         TreeList* tree = f.Open();
         tree->setCurrentItem(nullptr);
-        QVERIFY(NoModal(f.list->Form()->btnDesign));
-        QVERIFY(NoModal(f.list->Form()->btnPriew));
+        QCOMPARE(ModalsOpenedBy(f.list->Form()->btnDesign), QStringList());
+        QCOMPARE(ModalsOpenedBy(f.list->Form()->btnPriew), QStringList());
         QVERIFY(f.prompts.messages.isEmpty());
     }
 
@@ -187,7 +180,7 @@ private slots:
         QVERIFY(pages->PageCount() >= 1);
         QVERIFY(pages->Items(BandKind::MasterData).empty());
 
-        OnNextModal([](QWidget* w) { w->close(); });
+        auto watch = OnNextModal([](QWidget* w) { w->close(); });
         f.form->btnReportByDepClick();
         pages = PreviewOf(f.list->Form()->btnPriew);
         QCOMPARE(f.ListCodes().size(), 5);
@@ -213,7 +206,7 @@ private slots:
         f.Focus(QStringLiteral("外部报表"));
         for (QPushButton* button : {f.list->Form()->btnPriew, f.list->Form()->btnDesign}) {
             f.prompts.Reset();
-            QVERIFY(NoModal(button));
+            QCOMPARE(ModalsOpenedBy(button), QStringList());
             QCOMPARE(f.prompts.messages.size(), 1);
             QVERIFY2(f.prompts.LastText().contains(f.folder.Path() + named), qPrintable(f.prompts.LastText()));
         }
@@ -227,14 +220,15 @@ private slots:
         f.Open();
         f.Focus(QStringLiteral("固定资产基本信息"));
         const std::shared_ptr<PreparedReport> before = PreviewOf(f.list->Form()->btnPriew);
+        QVERIFY(!before->Items(BandKind::ReportTitle).empty());
         const PreparedItem* title = before->Items(BandKind::ReportTitle).front();
         QCOMPARE(title->text, QStringLiteral("测试单位固定资产基本信息报表"));
         const QRectF oldRect = title->rect;
 
         bool saved = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* designer = qobject_cast<ReportDesigner*>(w);
-            if (designer) {
+            if (designer && !designer->Model().bands.empty() && !designer->Model().bands[0].objects.empty()) {
                 designer->SelectObject(0, 0);  // the title of the report title band
                 const QRectF rect = designer->Model().bands[0].objects[0].rect;
                 designer->SetObjectRect(rect.translated(0, 4));
@@ -246,9 +240,11 @@ private slots:
         f.list->Form()->btnDesign->click();
         QVERIFY(saved);
         const ReportTemplate onDisk = TemplateFile::Load(f.folder.File(QStringLiteral("Report/Asset.rmf")));
+        QVERIFY(!onDisk.bands.empty() && !onDisk.bands[0].objects.empty());
         QCOMPARE(onDisk.bands[0].objects[0].text, QStringLiteral("[mhtitleBasicInfo]（内部）"));
 
         const std::shared_ptr<PreparedReport> after = PreviewOf(f.list->Form()->btnPriew);
+        QVERIFY(!after->Items(BandKind::ReportTitle).empty());
         const PreparedItem* changed = after->Items(BandKind::ReportTitle).front();
         QCOMPARE(changed->text, QStringLiteral("测试单位固定资产基本信息报表（内部）"));
         QCOMPARE(changed->rect, oldRect.translated(0, 4));

@@ -68,9 +68,9 @@ QTreeWidgetItem* NodeWithID(TreeList* tree, const QString& id)
     return nullptr;
 }
 
-void PickNode(const QString& id)
+ModalWatch PickNode(const QString& id)
 {
-    OnNextModal([id](QWidget* w) {
+    return OnNextModal([id](QWidget* w) {
         auto* form = qobject_cast<TNodeTreeForm*>(w);
         QVERIFY(form);
         form->cxTreeList1->setCurrentItem(NodeWithID(form->cxTreeList1, id));
@@ -78,9 +78,9 @@ void PickNode(const QString& id)
     });
 }
 
-void PickEmployee(const QString& depID)
+ModalWatch PickEmployee(const QString& depID)
 {
-    OnNextModal([depID](QWidget* w) {
+    return OnNextModal([depID](QWidget* w) {
         auto* form = qobject_cast<TEmployee*>(w);
         QVERIFY(form);
         form->Form()->cxTreeList1->setCurrentItem(NodeWithID(form->Form()->cxTreeList1, depID));
@@ -89,9 +89,9 @@ void PickEmployee(const QString& depID)
     });
 }
 
-void CancelNextModal()
+ModalWatch CancelNextModal()
 {
-    OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    return OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
 }
 
 const char* const ReferenceRows[] = {
@@ -146,7 +146,7 @@ private slots:
         FakeMainWindow main;
         QString focused;
         bool readOnly = false, tabStop = true, greyed = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* card = static_cast<TAddasset*>(w);
             QVERIFY(QTest::qWaitForWindowActive(w));
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -290,6 +290,34 @@ private slots:
         QVERIFY(card.form->isVisible());
     }
 
+    // Only a code typed for a new card must name a folder: a stored asset whose code cannot is
+    // still saved when modified, a copy of it is refused.
+    void storedCodeThatCannotNameAFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");  // zcCode|zcName of every asset afterwards
+        QTest::newRow("modify") << 1 << "A/01" << "修改资产成功！" << "A/01|新名";
+        QTest::newRow("copy") << 2 << "A/02" << "不能作为图片文件夹的名称" << "A/01|旧名";
+    }
+    void storedCodeThatCannotNameAFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        folder->Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('A/01','旧名','2020-01-01',3)"));
+        ScriptedPrompts prompts;
+        Card card(mode, 1);
+        card.ui->edtCode->setText(code);
+        card.FillMandatory(QStringLiteral("新名"));
+        card.Ok();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(zcCode||'|'||zcName) from Asset")), stored);
+    }
+
     void insertAndLoadEveryColumn()
     {
         folder->Exec(QStringList(std::begin(ReferenceRows), std::end(ReferenceRows)));
@@ -314,12 +342,18 @@ private slots:
         ui->edtUnit->SetValue(15);
         ui->edtAddress->setText(QStringLiteral("二楼"));
         ui->edtmemo->setText(QStringLiteral("备注"));
-        PickNode(QStringLiteral("2"));
-        ui->edtAsset->Button()->click();
-        PickNode(QStringLiteral("2"));
-        ui->edtUseDep->Button()->click();
-        PickEmployee(QStringLiteral("2"));
-        ui->edtUsePerson->Button()->click();
+        {
+            auto pick = PickNode(QStringLiteral("2"));
+            ui->edtAsset->Button()->click();
+        }
+        {
+            auto pick = PickNode(QStringLiteral("2"));
+            ui->edtUseDep->Button()->click();
+        }
+        {
+            auto pick = PickEmployee(QStringLiteral("2"));
+            ui->edtUsePerson->Button()->click();
+        }
         QCOMPARE(ui->edtAsset->text(), QStringLiteral("电脑"));
         QCOMPARE(ui->edtUseDep->text(), QStringLiteral("财务部"));
         QCOMPARE(ui->edtUsePerson->text(), QStringLiteral("张三"));
@@ -497,7 +531,7 @@ private slots:
         card.ui->edtUnit->SetValue(16);
         card.ui->edtAddress->setText(QStringLiteral("新地"));
         card.ui->edtmemo->setText(QStringLiteral("新注"));
-        CancelNextModal();  // a closed picker clears the choice
+        auto cancel = CancelNextModal();  // a closed picker clears the choice
         card.ui->edtUseDep->Button()->click();
         QVERIFY(card.ui->edtUseDep->text().isEmpty());
         card.Ok();

@@ -49,7 +49,7 @@ private slots:
         MainWindowFixture f;
         const QString id = f.folder.Scalar(QStringLiteral("select ID from Asset where zcCode='00002'"));
         QString title, code, name;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             auto* card = qobject_cast<TAddasset*>(w);
             QVERIFY(card);
             title = card->windowTitle();

@@ -5,6 +5,7 @@
 #include "ui_uAssetPicturePage.h"
 #include "core/AviUnit.h"
 #include "platform/widgets/TreeList.h"
+#include "FileSizeLimit.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include <QDir>
@@ -425,6 +426,34 @@ private slots:
         QCOMPARE(prompts.Texts(), answer >= 0 ? QStringList{QStringLiteral("文件【x.jpg】已存在，是否要覆盖？")} : QStringList());
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(Bytes(target.path() + u'/' + written) == Bytes(files->Path("a.jpg")), replaced);
+    }
+
+    // On a full disk the old picture stays whole, nothing is left beside it, and the message
+    // names the file with a reason the clerk can read.
+    void replacingAPictureOnAFullDiskKeepsTheOldOne()
+    {
+        QImage noise(300, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, uint(x * 7919 + y * 104729) * 2654435761u);
+        const QString big = files->dir.path() + QStringLiteral("/big/a.jpg");
+        QDir().mkpath(QFileInfo(big).absolutePath());
+        QVERIFY(noise.save(big, "PNG"));
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
+        const QByteArray before = Bytes(stored);
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Ok);
+        {
+            FileSizeLimit full(8192);
+            card.Add(prompts, {big});
+        }
+        QCOMPARE(prompts.Texts().size(), 2);
+        QCOMPARE(prompts.Texts()[1], QStringLiteral("无法写入文件“%1”：磁盘空间不足，原文件未改变。").arg(stored));
+        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
     }
 
     void saveACopyUnderANewName()

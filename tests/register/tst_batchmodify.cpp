@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("text with a quote, trimmed") << "zcName" << "  O'Brien 桌 " << "  O'Brien 桌 " << "O'Brien 桌,O'Brien 桌";
         QTest::newRow("date") << "zcInZDate" << "2023-07-08" << "2023-07-08" << "2023-07-08,2023-07-08";
         QTest::newRow("whole number") << "zcUseYear" << "12" << "12" << "12,12";
+        QTest::newRow("largest whole number") << "zcUseYear" << "2147483647" << "2147483647" << "2147483647,2147483647";
         QTest::newRow("money") << "zcYiZheJiu" << "1234.5" << "1234.5" << "1234.5,1234.5";
         QTest::newRow("money rounded to four decimals") << "zcYiZheJiu" << "0.123456" << "0.1235" << "0.1235,0.1235";
         QTest::newRow("combo") << "zcSourceID" << "2" << "自建" << "2,2";
@@ -152,9 +153,13 @@ private slots:
         b.Choose(QStringLiteral("zcUseYear"));
         QTest::keyClicks(b.ui()->edtOnlyChar, QStringLiteral("-1.5"));
         QCOMPARE(b.ui()->edtOnlyChar->text(), QStringLiteral("15"));
+        const QString years = b.Column(QStringLiteral("zcUseYear"));
         b.ui()->edtOnlyChar->setText(QStringLiteral("99999999999"));
         b.dialog->btnOKClick();
-        QCOMPARE(b.f.prompts.Texts(), QStringList{QStringLiteral("字段值必须是0到2147483647之间的整数！")});
+        b.ui()->edtOnlyChar->setText(QStringLiteral("2147483648"));
+        b.dialog->btnOKClick();
+        QCOMPARE(b.f.prompts.Texts(), QStringList(2, QStringLiteral("字段值必须是0到2147483647之间的整数！")));
+        QCOMPARE(b.Column(QStringLiteral("zcUseYear")), years);
     }
 
     void keeperListLeavesOutLeavers()
@@ -172,7 +177,7 @@ private slots:
     {
         BatchFixture b;
         b.Choose(QStringLiteral("zcUseDepID"));
-        OnNextModal([](QWidget* w) { w->close(); });  // the department picker cancelled
+        auto watch = OnNextModal([](QWidget* w) { w->close(); });  // the department picker cancelled
         b.dialog->edtLookUpPropertiesButtonClick();
         QCOMPARE(b.ui()->edtLookUp->text(), QString());
         b.dialog->btnOKClick();

@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, form);
         MainWindowFixture f;
         QString opened;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             opened = QString::fromLatin1(w->metaObject()->className());
             w->close();
         });
@@ -348,7 +348,7 @@ private slots:
         f.form->edtzcCode->setText(QStringLiteral("00004"));
         f.form->btnRefreshClick();
         bool hiddenWhileLocked = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             hiddenWhileLocked = !f.form->isVisible();
             auto* login = qobject_cast<TLogin*>(w);
             QCOMPARE(login->windowTitle(), QStringLiteral("系统锁定"));
@@ -365,10 +365,10 @@ private slots:
     {
         MainWindowFixture f;
         QTimer::singleShot(0, [&] {
-            OnNextModal([](QWidget* w) { qobject_cast<TLogin*>(w)->Form()->btnCancel->click(); });
+            auto watch = OnNextModal([](QWidget* w) { qobject_cast<TLogin*>(w)->Form()->btnCancel->click(); });
             f.form->actLockSysExecute();
         });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(42); });
+        const auto watchdog = ExitLoopAfter(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!f.form->isVisible());
         QVERIFY(f.prompts.messages.isEmpty());  // no exit question
@@ -380,7 +380,7 @@ private slots:
         MainWindowFixture f;
         f.folder.Exec(QStringLiteral("alter table InSys rename to InSysElsewhere"));
         QTimer::singleShot(0, [&] { Guarded([&] { f.form->actLockSysExecute(); }); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(42); });
+        const auto watchdog = ExitLoopAfter(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!f.form->isVisible());
         QCOMPARE(f.prompts.messages.size(), 1);

@@ -2,6 +2,7 @@
 // dialogs of the other parts are registered as recording show functions, so each command is seen
 // to open the right dialog with the right asset.
 #include "MainWindowFixture.h"
+#include "ModalHelper.h"
 #include "platform/ui/Formats.h"
 #include "platform/widgets/DataGrid.h"
 #include "register/uMainMenus.h"
@@ -217,7 +218,7 @@ private slots:
         MainWindowFixture f;
         f.folder.Exec(QStringLiteral("drop table InSys"));  // the lock screen reads its operators from it
         QTimer::singleShot(0, [&] { f.form->Menus->Item(QStringLiteral("dxbbLockSys"))->trigger(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(42); });
+        const auto watchdog = ExitLoopAfter(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!f.form->isVisible());
         QCOMPARE(f.prompts.messages.size(), 1);

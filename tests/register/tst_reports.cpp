@@ -78,7 +78,7 @@ struct Shown {
 Shown Preview(const std::function<void()>& command)
 {
     auto shown = std::make_shared<Shown>();
-    OnNextModal([shown](QWidget* w) {
+    auto watch = OnNextModal([shown](QWidget* w) {
         if (auto* preview = qobject_cast<ReportPreview*>(w)) {
             shown->opened = true;
             shown->editable = preview->IsEditable();
@@ -88,19 +88,6 @@ Shown Preview(const std::function<void()>& command)
     });
     command();
     return *shown;
-}
-
-// Runs a command that must not open a modal window; true when none opened.
-bool NoModal(const std::function<void()>& command)
-{
-    auto opened = std::make_shared<bool>(false);
-    OnNextModal([opened](QWidget* w) {
-        *opened = true;
-        w->close();
-    }, 200);
-    command();
-    QTest::qWait(250);
-    return !*opened;
 }
 
 // The asset code each printed data band shows, in print order.
@@ -294,7 +281,8 @@ private slots:
         QFETCH(QString, handler);
         ReportsFixture f;
         f.Search(QStringLiteral("no such code"));
-        QVERIFY(NoModal([&] { QVERIFY(QMetaObject::invokeMethod(f.form.get(), handler.toLatin1().constData())); }));
+        QCOMPARE(OpensModal([&] { QVERIFY(QMetaObject::invokeMethod(f.form.get(), handler.toLatin1().constData())); }),
+                 QStringList());
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有相关的固定资产信息，请查询出数据再执行打印报表操作！")});
         QCOMPARE(f.prompts.messages[0].caption, QStringLiteral("提示"));
     }
@@ -358,6 +346,7 @@ private slots:
                               "笔记本 小计：共 1 项|1|300.00|15.00", "车辆 小计：共 1 项|1|400.00|20.00"}));
         QCOMPARE(BandRows(shown.pages, BandKind::ReportSummary), QStringList{"总计：共 5 项|6|1,050.00|52.50"});
         // Line numbers restart in each group.
+        QVERIFY(!shown.pages.Items(BandKind::MasterData).empty());
         QCOMPARE(shown.pages.Items(BandKind::MasterData)[0]->text, QStringLiteral("1"));
     }
 
@@ -383,7 +372,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        QVERIFY(NoModal([&] { f.form->btnReportAssetListClick(); }));
+        QCOMPARE(OpensModal([&] { f.form->btnReportAssetListClick(); }), QStringList());
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].icon, Prompts::Error);
         QVERIFY2(f.prompts.LastText().contains(path), qPrintable(f.prompts.LastText()));
@@ -409,7 +398,7 @@ private slots:
     {
         ReportsFixture f;
         bool opened = false;
-        OnNextModal([&](QWidget* w) {
+        auto watch = OnNextModal([&](QWidget* w) {
             if (auto* designer = qobject_cast<ReportDesigner*>(w)) opened = designer->Model().page.labels.columns == 3;
             w->close();
         });

@@ -1,5 +1,5 @@
-// Linked into every test executable: a modal dialog that no test step waits for (OnNextModal)
-// fails the running test and is closed, so that a stray dialog never holds the suite.
+// Linked into every test executable: a modal dialog that no test step waits for (OnNextModal,
+// OpensModal) fails the running test and is closed, so that a stray dialog never holds the suite.
 #include "ModalHelper.h"
 #include <QApplication>
 #include <QDialog>

@@ -21,7 +21,8 @@ bool IsAutonumber(sqlite3* db, const char* database, const char* table, const ch
 
 QList<bool> Autonumbers(Connection& connection, const QString& sql)
 {
-    Statement statement(connection.Handle(), sql);
+    // Read-only: preparing a pragma already applies it.
+    Statement statement(connection.Handle(), sql, Statement::Access::ReadOnly);
     sqlite3_stmt* h = statement.Handle();
     QList<bool> result;
     for (int c = 0; c < sqlite3_column_count(h); ++c)

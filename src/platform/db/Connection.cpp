@@ -1,19 +1,24 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 #include "Statement.h"
 #include <QFileInfo>
 #include <sqlite3.h>
 
 Connection::~Connection() { Close(); }
 
-void Connection::Open(const QString& path)
+void Connection::Open(const QString& path) { OpenFile(path, false); }
+void Connection::OpenReadOnly(const QString& path) { OpenFile(path, true); }
+
+void Connection::OpenFile(const QString& path, bool readOnly)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, SQLITE_OPEN_READWRITE);
+    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    readOnly_ = readOnly;
     try {
-        UseDeleteJournal();
+        if (!readOnly) UseDeleteJournal();
         // The probe makes SQLite read the header: junk fails here, not at the first form.
         Statement probe(db_, QStringLiteral("select count(*) from sqlite_master"));
         probe.Step();
@@ -72,6 +77,7 @@ void Connection::Close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
 }
 
 sqlite3* Connection::Handle() const
@@ -79,6 +85,11 @@ sqlite3* Connection::Handle() const
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
     return db_;
+}
+
+void Connection::RequireWritable() const
+{
+    if (readOnly_) throw DbError(SqliteReason::ReadOnly());
 }
 
 QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }

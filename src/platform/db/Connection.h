@@ -13,10 +13,18 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Open(const QString& path);  // throws DbError
+    // For reading a file that must stay exactly as it is (a chosen backup, a database the program
+    // may not change): its journal mode stays, and SQLite refuses every write, whatever the rights
+    // of the user.
+    void OpenReadOnly(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
     bool Connected() const { return db_ != nullptr; }
+    bool ReadOnly() const { return readOnly_; }
+    // For changes made past SQLite (replacing the file): throws the read-only reason as a write
+    // would.
+    void RequireWritable() const;
     QString Path() const { return path_; }
 
     void BeginTrans();
@@ -33,12 +41,14 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
     void UseDeleteJournal();
     bool Busy() const;
     QString ErrorText() const;
     sqlite3* db_ = nullptr;
     QString path_;
+    bool readOnly_ = false;
 };
 
 // A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's

@@ -2,10 +2,10 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "SqliteReason.h"
-#include "platform/os/TempFiles.h"
-#include <cstdio>
+#include "platform/os/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace DatabaseFile {
@@ -45,20 +45,31 @@ void Create(const QString& path, const QStringList& scriptFiles)
     }
 }
 
-void Backup(Connection& connection, const QString& targetPath)
+bool InWalMode(const QString& path)
 {
-    // The copy is made beside the target and takes its name only when it is whole: one rename
-    // replaces an earlier file of that name, so a failure never costs it.
-    const QString partPath = TempFiles::For(targetPath, QStringLiteral("part"));
-    QFile::remove(partPath);
+    // Bytes 18 and 19 of the header are the file format's write and read versions: 2 is WAL.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && (header[18] == 2 || header[19] == 2);
+}
+
+namespace {
+
+// Copies the database of `source` with SQLite's online backup into a file made beside
+// `targetPath`, which takes that name only when it is whole: one rename replaces an earlier file
+// of that name, so a failure never costs it.
+void CopyInto(sqlite3* source, const QString& targetPath)
+{
+    SafeFile::Staged part(targetPath, QStringLiteral("part"));
+    const QByteArray partPath = part.Path().toUtf8();
     sqlite3* target = nullptr;
-    if (sqlite3_open_v2(partPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(partPath.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString reason = SqliteReason::Of(target);
         sqlite3_close(target);
-        QFile::remove(partPath);
-        throw DbError(QStringLiteral("无法创建备份文件“%1”：%2").arg(targetPath, reason));
+        throw CopyFailed(QStringLiteral("无法创建备份文件“%1”：%2").arg(targetPath, reason), reason);
     }
-    sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection.Handle(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     int rc = SQLITE_ERROR;
     if (backup) {
         rc = sqlite3_backup_step(backup, -1);
@@ -68,14 +79,32 @@ void Backup(Connection& connection, const QString& targetPath)
     const QString reason = sqlite3_errcode(target) != SQLITE_OK ? SqliteReason::Of(target)
                                                                 : SqliteReason::Text(rc, QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_close(target);
-    if (rc != SQLITE_DONE) {
-        QFile::remove(partPath);
-        throw DbError(QStringLiteral("备份数据库失败：%1").arg(reason));
+    // A damaged source is the source's fault, not the copy's.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) throw DbError(QStringLiteral("备份数据库失败：%1").arg(reason));
+    if (rc != SQLITE_DONE) throw CopyFailed(QStringLiteral("备份数据库失败：%1").arg(reason), reason);
+    try {
+        part.Commit();
+    } catch (const std::runtime_error& e) {
+        throw CopyFailed(QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
     }
-    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(targetPath).constData()) != 0) {
-        QFile::remove(partPath);
-        throw DbError(QStringLiteral("无法写入备份文件“%1”。").arg(targetPath));
-    }
+}
+
+}  // namespace
+
+void Backup(Connection& connection, const QString& targetPath) { CopyInto(connection.Handle(), targetPath); }
+
+void CopyFile(const QString& sourcePath, const QString& targetPath)
+{
+    // Read-only: the chosen file stays byte for byte as it was, while SQLite still reads the
+    // changes that a "-wal" beside it holds. The index of that "-wal" that SQLite makes for
+    // reading it goes again, so that nothing new is left beside the file.
+    const QString index = sourcePath + QStringLiteral("-shm");
+    const auto removeIndex = qScopeGuard([index, had = QFileInfo::exists(index)] {
+        if (!had) QFile::remove(index);
+    });
+    Connection source;
+    source.OpenReadOnly(sourcePath);
+    CopyInto(source.Handle(), targetPath);
 }
 
 }  // namespace DatabaseFile

@@ -1,15 +1,33 @@
 #pragma once
+#include "DbError.h"
 #include <QString>
 #include <QStringList>
 
 class Connection;
 
 namespace DatabaseFile {
+// A copy that could not be made: message() for the user as it stands, reason() without what was
+// being done ("磁盘空间不足……"), for messages that say it their own way.
+class CopyFailed : public DbError {
+public:
+    CopyFailed(const QString& message, const QString& reason) : DbError(message), reason_(reason) {}
+    QString reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
 // Creates a new database file from SQL script files run in order. Refuses to touch an existing
 // file. Used by the build to make the database the program arrives with, and by test fixtures.
 void Create(const QString& path, const QStringList& scriptFiles);  // throws DbError
 // Runs a script of several statements in one transaction (schema and seed files only).
 void RunScript(Connection& connection, const QString& script);
+// Whether the file's header marks it for write-ahead logging (its changes may lie in a "-wal"
+// file beside it). False for a file that cannot be read.
+bool InWalMode(const QString& path);
 // Copies the open database into a new, whole file with SQLite's online backup.
-void Backup(Connection& connection, const QString& targetPath);  // throws DbError
+void Backup(Connection& connection, const QString& targetPath);  // throws CopyFailed
+// Copies the database file at `sourcePath`, opened read-only, the same way. Throws DbError when
+// the source cannot be opened as a database, CopyFailed when the copy cannot be made.
+void CopyFile(const QString& sourcePath, const QString& targetPath);
 }

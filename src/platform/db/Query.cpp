@@ -236,7 +236,8 @@ Query::~Query() = default;
 std::unique_ptr<Statement> Query::Prepare() const
 {
     if (!connection_) throw DbError(QStringLiteral("查询没有连接到数据库。"));
-    auto st = std::make_unique<Statement>(connection_->Handle(), sql_);
+    auto st = std::make_unique<Statement>(connection_->Handle(), sql_,
+                                          readOnly_ ? Statement::Access::ReadOnly : Statement::Access::ReadWrite);
     if (sqlite3_column_count(st->Handle()) == 0) throw DbError(QStringLiteral("该 SQL 语句不返回记录：%1").arg(sql_));
     return st;
 }

@@ -66,6 +66,10 @@ public:
     Connection* GetConnection() const { return connection_; }
     void SetSQL(const QString& sql) { Close(); sql_ = sql; }
     QString SQL() const { return sql_; }
+    // A read-only query opens only SQL that reads: anything else is refused before it runs
+    // (for SQL stored by users; the program's own queries may write).
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
 
     void Open();  // throws DbError; the cursor stands on the first row
     // Runs the SQL and visits its rows in turn without loading them: during a visit the cursor
@@ -135,6 +139,7 @@ private:
 
     Connection* connection_;
     QString sql_;
+    bool readOnly_ = false;
     // The last insert statement, kept for the next appended row with the same columns.
     std::unique_ptr<Statement> insertStatement_;
     QString insertSql_;

@@ -4,6 +4,8 @@
 
 namespace SqliteReason {
 
+QString ReadOnly() { return QStringLiteral("数据库文件是只读的，数据没有保存。"); }
+
 namespace {
 
 // "CHECK constraint failed: length(EmpName) <= 50" names the column and its width.
@@ -32,7 +34,7 @@ QString Sentence(int code, const QString& sqliteText)
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("数据库正被其他程序使用，请稍后再试。");
     case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据没有保存。");
-    case SQLITE_READONLY: return QStringLiteral("数据库文件是只读的，数据没有保存。");
+    case SQLITE_READONLY: return ReadOnly();
     case SQLITE_IOERR: return QStringLiteral("读写磁盘出错，数据没有保存。");
     default: return {};
     }

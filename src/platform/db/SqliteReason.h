@@ -11,4 +11,6 @@ namespace SqliteReason {
 QString Text(int extendedCode, const QString& sqliteText);
 // The reason of the last failure on a connection.
 QString Of(sqlite3* db);
+// The sentence for a write to a read-only database.
+QString ReadOnly();
 }  // namespace SqliteReason

@@ -25,13 +25,41 @@ bool OnlyBlanksAndComments(const char* p)
     }
     return true;
 }
+
+// Lets a statement being prepared read tables and call functions, nothing else. SQLite asks it
+// about every action of the statement; `refused` notes a denial.
+int ReadingOnly(void* refused, int action, const char* table, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_READ:
+        // A table-valued pragma ("pragma_optimize") runs its pragma only when stepped, past this check.
+        if (table && sqlite3_strnicmp(table, "pragma_", 7) == 0) break;
+        return SQLITE_OK;
+    default: break;
+    }
+    *static_cast<bool*>(refused) = true;
+    return SQLITE_DENY;
+}
 }  // namespace
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
 {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK) {
+    bool refused = false;
+    if (access == Access::ReadOnly) sqlite3_set_authorizer(db_, ReadingOnly, &refused);
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail);
+    if (access == Access::ReadOnly) sqlite3_set_authorizer(db_, nullptr, nullptr);
+    // Statements the check is never asked about (VACUUM) still tell whether they write.
+    if (refused || (rc == SQLITE_OK && stmt_ && access == Access::ReadOnly && !sqlite3_stmt_readonly(stmt_))) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw DbError(QStringLiteral("查询语句不能修改数据库：") + sql);
+    }
+    if (rc != SQLITE_OK) {
         const QString reason = SqliteReason::Of(db_);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;

@@ -16,7 +16,12 @@ struct sqlite3_stmt;
 // pasted into SQL text can never smuggle in a second command.
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql);  // throws DbError
+    // ReadOnly prepares the statement under a check that lets it read and nothing else: a statement
+    // that would write, change a setting of the connection, begin a transaction or attach a file is
+    // refused before it runs.
+    enum class Access { ReadWrite, ReadOnly };
+
+    Statement(sqlite3* db, const QString& sql, Access access = Access::ReadWrite);  // throws DbError
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

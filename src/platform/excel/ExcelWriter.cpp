@@ -1,15 +1,17 @@
 #include "ExcelWriter.h"
+#include "platform/os/SafeFile.h"
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
-ExcelWriter::ExcelWriter(const QString& path) : path_(path)
+ExcelWriter::ExcelWriter(const QString& path) : path_(path), file_(std::make_unique<SafeFile::Staged>(path))
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    book_ = workbook_new_opt(QFile::encodeName(file_->Path()).constData(), &options);
     if (!book_) Fail(QStringLiteral("无法创建工作簿"));
     bold_ = workbook_add_format(book_);
     format_set_bold(bold_);
@@ -33,9 +35,7 @@ lxw_format* ExcelWriter::Format(Kind kind, const CellBorders& borders)
 
 ExcelWriter::~ExcelWriter()
 {
-    if (!book_) return;
-    workbook_close(book_);
-    QFile::remove(path_);
+    if (book_) workbook_close(book_);  // the incomplete file goes with file_
 }
 
 void ExcelWriter::Fail(const QString& reason) const
@@ -178,9 +178,13 @@ void ExcelWriter::Close()
     lxw_workbook* book = book_;
     book_ = nullptr;
     sheet_ = nullptr;
+    errno = 0;
     const lxw_error error = workbook_close(book);  // adds Sheet1 to a workbook without sheets
     if (error != LXW_NO_ERROR) {
-        QFile::remove(path_);
+        file_->Cancel();
+        // A failed write of the file (a full disk) is said as for every other file.
+        if (errno != 0) Fail(SafeFile::Reason(errno));
         Check(error);
     }
+    file_->Commit();
 }

@@ -3,11 +3,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+namespace SafeFile {
+class Staged;
+}
 
 // The one writer of Excel files (.xlsx) for every export of the program. It streams: each row
 // goes to disk as it is written (constant memory), so rows are written in order, sheet by sheet.
@@ -17,8 +21,9 @@ struct lxw_format;
 // (which Excel cannot hold) are written as text.
 // A row may give cells thin borders on chosen sides (a bordered cell without a value is written
 // blank, so that the borders show).
-// Failures throw std::runtime_error with a message that names the file. A writer destroyed
-// without Close removes its incomplete file.
+// The workbook is written beside the file and takes its place at Close (SafeFile): failures throw
+// std::runtime_error with a message that names the file, and leave an earlier file of that name as
+// it was. A writer destroyed without Close removes its incomplete file.
 // Which sides of a cell get a thin border.
 struct CellBorders {
     bool left = false;
@@ -60,6 +65,7 @@ private:
     [[noreturn]] void Fail(const QString& reason) const;
 
     QString path_;
+    std::unique_ptr<SafeFile::Staged> file_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;

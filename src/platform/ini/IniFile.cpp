@@ -1,7 +1,7 @@
 #include "IniFile.h"
+#include "platform/os/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #define SI_CONVERT_ICU  // how the system library was built
 #include <SimpleIni.h>
 #include <stdexcept>
@@ -54,12 +54,11 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) { WriteString(section, key, QString::number(value)); }
 void IniFile::WriteBool(const QString& section, const QString& key, bool value) { WriteInteger(section, key, value ? 1 : 0); }
 void IniFile::EraseSection(const QString& section) { impl_->ini.Delete(section.toUtf8().constData(), nullptr); }
+void IniFile::Clear() { impl_->ini.Reset(); }
 
 void IniFile::UpdateFile()
 {
     std::string data;
     impl_->ini.Save(data);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data.data(), qint64(data.size())) != qint64(data.size()) || !f.commit())
-        throw std::runtime_error(QStringLiteral("无法写入文件“%1”：%2").arg(path_, f.errorString()).toStdString());
+    SafeFile::Write(path_, QByteArray(data.data(), qsizetype(data.size())));
 }

@@ -20,7 +20,9 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void EraseSection(const QString& section);
-    // Writes the file; throws std::runtime_error with the reason when it cannot be written.
+    void Clear();  // every section goes; the file changes only with UpdateFile
+    // Writes the file whole (SafeFile); throws std::runtime_error with the reason when it cannot be
+    // written, and the file on disk stays as it was.
     void UpdateFile();
 
 private:

@@ -8,7 +8,7 @@
 namespace TempFiles {
 
 namespace {
-const QStringList Kinds = {QStringLiteral("part"), QStringLiteral("restoring")};
+const QStringList Kinds = {QStringLiteral("part"), QStringLiteral("restoring"), QStringLiteral("writing")};
 
 QString Executable(qint64 pid) { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)); }
 }  // namespace

@@ -5,10 +5,12 @@
 #include "ReportTable.h"
 #include "ValueFormat.h"
 #include "platform/excel/ExcelWriter.h"
+#include "platform/os/SafeFile.h"
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QDir>
 
 namespace {
 
@@ -54,6 +56,25 @@ QString CsvLine(const std::vector<ReportTable::Cell>& cells)
     return fields.join(u';') + QStringLiteral("\r\n");
 }
 
+void PaintPdf(const PreparedReport& report, QIODevice& device, const QString& path)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("固定资产管理"));
+    if (!report.pages.empty()) writer.setPageLayout(LayoutOf(report.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw ReportError(QStringLiteral("无法生成 PDF 文件：%1").arg(QDir::toNativeSeparators(path)));
+    const double k = ReportPainter::DotsPerMm(writer);
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(LayoutOf(report.pages[i]));
+            writer.newPage();
+        }
+        ReportPainter::PaintPage(painter, report.pages[i], k);
+    }
+    if (!painter.end()) throw ReportError(QStringLiteral("无法生成 PDF 文件：%1").arg(QDir::toNativeSeparators(path)));
+}
+
 }  // namespace
 
 namespace ReportExport {
@@ -72,10 +93,11 @@ void WriteCsv(const PreparedReport& report, const QString& path)
     QString text;
     if (!table.header.empty()) text += CsvLine(table.header);
     for (const auto& row : table.rows) text += CsvLine(row);
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
+    try {
+        SafeFile::Write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    } catch (const std::runtime_error& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
+    }
 }
 
 void WriteExcel(const PreparedReport& report, const QString& path)
@@ -93,21 +115,15 @@ void WriteExcel(const PreparedReport& report, const QString& path)
 
 void WritePdf(const PreparedReport& report, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("固定资产管理"));
-    if (!report.pages.empty()) writer.setPageLayout(LayoutOf(report.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw ReportError(QStringLiteral("无法写入文件：%1").arg(path));
-    const double k = ReportPainter::DotsPerMm(writer);
-    for (size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(LayoutOf(report.pages[i]));
-            writer.newPage();
-        }
-        ReportPainter::PaintPage(painter, report.pages[i], k);
+    // The document is made in memory and goes to disk in one checked write.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PaintPdf(report, buffer, path);
+    try {
+        SafeFile::Write(path, buffer.data());
+    } catch (const std::runtime_error& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
     }
-    if (!painter.end()) throw ReportError(QStringLiteral("无法写入文件：%1").arg(path));
 }
 
 void Print(const PreparedReport& report, QPrinter& printer, int fromPage, int toPage)

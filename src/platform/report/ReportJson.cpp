@@ -1,7 +1,7 @@
 #include "ReportJson.h"
+#include "platform/os/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -72,9 +72,11 @@ QByteArray ReadFile(const QString& path, const QString& kind)
 
 void WriteFile(const QString& path, const QByteArray& content, const QString& kind)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
-        throw ReportError(QStringLiteral("无法保存%1：%2（%3）").arg(kind, path, file.errorString()));
+    try {
+        SafeFile::Write(path, content);
+    } catch (const std::runtime_error& e) {
+        throw ReportError(QStringLiteral("无法保存%1：%2").arg(kind, QString::fromUtf8(e.what())));
+    }
 }
 
 QJsonObject FontToJson(const ObjectFont& font)

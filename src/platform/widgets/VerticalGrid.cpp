@@ -526,8 +526,8 @@ bool VerticalGrid::eventFilter(QObject* watched, QEvent* event)
 
 void VerticalGrid::StoreToIniFile(const QString& path) const
 {
-    QFile::remove(path);
     IniFile ini(path);
+    ini.Clear();
     ini.WriteInteger(GridSection, QStringLiteral("BandWidth"), bandWidth_);
     ini.WriteInteger(GridSection, QStringLiteral("RowHeaderWidth"), headerWidth_);
     for (VerticalGridRow* row : Rows()) {
