@@ -10,11 +10,13 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/ReadOnlyLook.h"
 #include <stdexcept>
 
 TAddCaoZuoYuan::TAddCaoZuoYuan(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddCaoZuoYuan>())
 {
     ui->setupUi(this);
+    ReadOnlyLook::Apply(ui->edtCode);  // proposed or stored: the code is never typed
     LimitToColumns(QStringLiteral("InSys"), {{ui->edtName, QStringLiteral("FName")}});
     setFont(Fonts::FormFont());
     setFixedSize(size());

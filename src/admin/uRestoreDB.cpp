@@ -155,7 +155,7 @@ TRestoreDB::TRestoreDB(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    GuardedConnect(ui->edtPathButton, &QToolButton::clicked, this, &TRestoreDB::edtPathPropertiesButtonClick);
+    GuardedConnect(ui->edtPath, &ButtonEdit::ButtonClick, this, &TRestoreDB::edtPathPropertiesButtonClick);
     GuardedConnect(ui->cxButton1, &QPushButton::clicked, this, &TRestoreDB::cxButton1Click);
     GuardedConnect(ui->cxButton2, &QPushButton::clicked, this, &TRestoreDB::cxButton2Click);
 }
@@ -190,7 +190,7 @@ QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notice
 void TRestoreDB::edtPathPropertiesButtonClick()
 {
     const QString file = CurrentPrompts().OpenFileName(QStringLiteral("打开"), DM->AppPath + QStringLiteral("BakDB"),
-                                                       QStringLiteral("数据库备份文件 (*.bak *.BAK)"));
+                                                       QStringLiteral("数据库备份文件 (*.bak)"));
     if (!file.isEmpty()) ui->edtPath->setText(QFileInfo(file).absoluteFilePath());
 }
 
@@ -222,6 +222,6 @@ void TRestoreDB::cxButton2Click() { reject(); }
 void TRestoreDB::ShowRestoreDB()
 {
     auto dialog = std::make_unique<TRestoreDB>();
-    dialog->ui->edtPath->clear();
+    dialog->ui->edtPath->setText(QString());
     dialog->exec();
 }

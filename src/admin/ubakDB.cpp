@@ -15,7 +15,7 @@ TbakDB::TbakDB(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TbakD
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    GuardedConnect(ui->edtpathButton, &QToolButton::clicked, this, &TbakDB::edtpathPropertiesButtonClick);
+    GuardedConnect(ui->edtpath, &ButtonEdit::ButtonClick, this, &TbakDB::edtpathPropertiesButtonClick);
     GuardedConnect(ui->cxButton1, &QPushButton::clicked, this, &TbakDB::cxButton1Click);
     GuardedConnect(ui->cxButton2, &QPushButton::clicked, this, &TbakDB::cxButton2Click);
 }
@@ -58,6 +58,6 @@ void TbakDB::cxButton2Click() { reject(); }
 void TbakDB::ShowBakDB()
 {
     auto dialog = std::make_unique<TbakDB>();
-    dialog->ui->edtpath->clear();
+    dialog->ui->edtpath->setText(QString());
     dialog->exec();
 }

@@ -8,10 +8,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/ReadOnlyLook.h"
 
 TAddEmployee::TAddEmployee(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddEmployee>())
 {
     ui->setupUi(this);
+    ReadOnlyLook::Apply(ui->edtDepName);  // shown only: the department is never written here
     LimitToColumns(QStringLiteral("Employee"), {{ui->edtName, QStringLiteral("EmpName")},
                                                 {ui->edtTel, QStringLiteral("Tel")},
                                                 {ui->edtAddress, QStringLiteral("Address")},

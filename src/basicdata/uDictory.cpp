@@ -11,6 +11,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/TreeList.h"
 #include <QTableView>
+#include <QScopeGuard>
 
 TDictory::TDictory(QWidget* parent)
     : QDialog(parent), QryDic(&DM->AdoConn), QueryCategory(&DM->AdoConn), ui(std::make_unique<Ui::TDictory>())
@@ -128,9 +129,7 @@ void TDictory::dxbbCloseClick() { close(); }
 void TDictory::ShowDictory()
 {
     // Declared before the form, so that the global is emptied after the form has been freed.
-    struct ClearActiveRefreshList {
-        ~ClearActiveRefreshList() { ActiveRefreshList = nullptr; }
-    } clearOnExit;
+    const auto clearOnExit = qScopeGuard([] { ActiveRefreshList = nullptr; });
     auto form = std::make_unique<TDictory>();
     ActiveRefreshList = form.get();
     form->LoadCategories();

@@ -9,6 +9,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/TreeList.h"
 #include <QTableView>
+#include <QScopeGuard>
 
 TEmployee::TEmployee(QWidget* parent) : TBaseEditForm(parent), QryEmployee(&DM->AdoConn), ui(std::make_unique<Ui::TEmployee>())
 {
@@ -74,13 +75,8 @@ void TEmployee::FilterEmployees(QTreeWidgetItem* node)
     }
     DataGrid* grid = ui->cxGrid1;
     grid->setUpdatesEnabled(false);
-    try {
-        OpenQuery(QryEmployee, sql);
-    } catch (...) {
-        grid->setUpdatesEnabled(true);
-        throw;
-    }
-    grid->setUpdatesEnabled(true);
+    const auto enableUpdates = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+    OpenQuery(QryEmployee, sql);
 }
 
 // Appends the IDs below the node, depth first, each node before its children.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScopeGuard>
 
 TNodeTreeForm::TNodeTreeForm(const TNodeTreeKind& kind, QWidget* parent)
     : TBaseEditForm(parent), qryPublic(&DM->AdoConn), kind_(kind)
@@ -76,15 +77,10 @@ void TNodeTreeForm::LoadTree(TreeList* tree, const QString& table)
 {
     const QSignalBlocker blocker(tree);
     tree->BeginUpdate();
+    const auto endUpdate = qScopeGuard([tree] { tree->EndUpdate(); });
     tree->ClearNodes();
     QSet<QString> placed;
-    try {
-        LoadNodes(tree, table, nullptr, placed);
-    } catch (...) {
-        tree->EndUpdate();
-        throw;
-    }
-    tree->EndUpdate();
+    LoadNodes(tree, table, nullptr, placed);
 }
 
 void TNodeTreeForm::LoadNodes(TreeList* tree, const QString& table, QTreeWidgetItem* node, QSet<QString>& placed)

@@ -1,10 +1,7 @@
 #include "uPasswordHash.h"
+#include "platform/os/Crypto.h"
 #include "platform/ui/Formats.h"
 #include <QStringList>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <stdexcept>
 
 namespace PasswordHash {
 
@@ -16,12 +13,7 @@ constexpr int KeyBytes = 32;
 
 QByteArray Derive(const QString& typed, const QByteArray& salt, int rounds)
 {
-    const QByteArray password = Formats::TrimControls(typed).toUpper().toUtf8();
-    QByteArray key(KeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), rounds, EVP_sha256(), KeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
-        throw std::runtime_error("无法计算密码摘要。");
-    return key;
+    return Crypto::Pbkdf2Sha256(Formats::TrimControls(typed).toUpper().toUtf8(), salt, rounds, KeyBytes);
 }
 
 struct Parts {
@@ -44,9 +36,7 @@ bool Parse(const QString& stored, Parts& parts)
 
 QString Make(const QString& typed)
 {
-    QByteArray salt(SaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltBytes) != 1)
-        throw std::runtime_error("无法生成密码摘要的随机数。");
+    const QByteArray salt = Crypto::RandomBytes(SaltBytes);
     return QStringList{Scheme, QString::number(Rounds), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(Derive(typed, salt, Rounds).toBase64())}
         .join(u'$');
@@ -63,7 +53,7 @@ bool Matches(const QString& typed, const QString& stored)
     Parts parts;
     if (!Parse(stored, parts)) return false;
     const QByteArray key = Derive(typed, parts.salt, parts.rounds);
-    return CRYPTO_memcmp(key.constData(), parts.key.constData(), KeyBytes) == 0;
+    return Crypto::SameSecret(key, parts.key);
 }
 
 }  // namespace PasswordHash

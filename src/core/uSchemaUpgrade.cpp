@@ -3,8 +3,8 @@
 #include "uSafetyCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Statement.h"
-#include <sqlite3.h>
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace SchemaUpgrade {
 
@@ -12,8 +12,10 @@ namespace {
 
 QString SingleValue(Connection& connection, const QString& sql)
 {
-    Statement st(connection.Handle(), sql);
-    return st.Step() ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0))) : QString();
+    Query query(&connection);
+    query.SetSQL(sql);
+    query.Open();
+    return query.IsEmpty() ? QString() : query.Fields(0).AsString();
 }
 
 // Version 2: zcImage.ImgPath holds "Images\" and a code of up to 50 characters. SQLite cannot
@@ -57,8 +59,7 @@ int CurrentVersion() { return Steps().empty() ? 0 : Steps().back().version; }
 
 int FileVersion(Connection& connection)
 {
-    Statement st(connection.Handle(), QStringLiteral("PRAGMA user_version"));
-    return st.Step() ? sqlite3_column_int(st.Handle(), 0) : 0;
+    return SingleValue(connection, QStringLiteral("PRAGMA user_version")).toInt();
 }
 
 namespace {
@@ -71,13 +72,13 @@ QString MakeSafetyCopy(Connection& connection, const QString& backupFolder, int 
 void RunStep(Connection& connection, const SchemaStep& step, QStringList& notices)
 {
     QStringList stepNotices;
-    connection.BeginTrans();
+    Transaction transaction(connection);
     try {
         step.apply(connection, stepNotices);
         connection.Execute(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
-        connection.CommitTrans();
+        transaction.Commit();
     } catch (const std::exception& e) {
-        connection.RollbackTrans();
+        transaction.Rollback();
         throw DbError(QStringLiteral("数据库升级到第%1版失败：%2").arg(step.version).arg(QString::fromUtf8(e.what())));
     }
     notices += stepNotices;

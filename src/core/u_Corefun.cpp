@@ -1,34 +1,40 @@
 #include "u_Corefun.h"
 #include "uDM.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/TreeList.h"
+#include <optional>
+#include <QScopeGuard>
 
 bool ExecSQL(const QString& SQL) { return ExecSQLList(QStringList{SQL}); }
+
+namespace {
+// Runs the statements in one transaction; returns the reason of a failure, none when all were
+// committed. The statements are undone before it returns.
+std::optional<QString> RunInOneTransaction(Connection& conn, const QStringList& statements)
+{
+    Transaction transaction(conn);  // a failure here reaches the caller
+    try {
+        for (const QString& statement : statements) conn.Execute(statement);
+        transaction.Commit();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+}  // namespace
 
 bool ExecSQLList(const QStringList& List)
 {
     if (List.isEmpty()) return false;
     HourGlass hourGlass;
-    Connection& conn = DM->AdoConn;
-    conn.BeginTrans();  // a failure here reaches the caller
-    QString reason;
-    try {
-        for (const QString& statement : List) conn.Execute(statement);
-        conn.CommitTrans();
-        return true;
-    } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
-    }
-    try {
-        conn.RollbackTrans();
-    } catch (const std::exception&) {
-        // The statements are undone either way: SQLite ends a transaction it had to abort itself.
-    }
+    const std::optional<QString> reason = RunInOneTransaction(DM->AdoConn, List);
+    if (!reason) return true;
     hourGlass.Restore();
-    ShowSqlFailure(reason);
+    ShowSqlFailure(*reason);
     return false;
 }
 
@@ -66,24 +72,18 @@ int FillTreeList(TreeList* Tree, Query* DataSet, const QString& Prefix, bool Bes
     Tree->BeginUpdate();
     Tree->ClearNodes();
     int count = 0;
-    auto finish = [&] {
+    const auto finish = qScopeGuard([&] {
         if (BestFit) Tree->BestFit();
         Tree->EndUpdate();
-    };
-    try {
-        while (DataSet->Active() && !DataSet->IsEmpty() && !DataSet->Eof()) {
-            QTreeWidgetItem* node = Tree->AddNode();
-            ++count;
-            for (int f = 0; f < DataSet->FieldCount(); ++f) {
-                const int column = Tree->ColumnByName(Prefix + DataSet->FieldName(f));
-                if (column >= 0) node->setText(column, CellText(DataSet->Fields(f), DateFormat));
-            }
-            DataSet->Next();
+    });
+    while (DataSet->Active() && !DataSet->IsEmpty() && !DataSet->Eof()) {
+        QTreeWidgetItem* node = Tree->AddNode();
+        ++count;
+        for (int f = 0; f < DataSet->FieldCount(); ++f) {
+            const int column = Tree->ColumnByName(Prefix + DataSet->FieldName(f));
+            if (column >= 0) node->setText(column, CellText(DataSet->Fields(f), DateFormat));
         }
-    } catch (...) {
-        finish();
-        throw;
+        DataSet->Next();
     }
-    finish();
     return count;
 }

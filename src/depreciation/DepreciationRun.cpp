@@ -1,16 +1,18 @@
 #include "DepreciationRun.h"
 #include "MoneyRound.h"
 #include "uCacleJTZJ.h"
-#include "core/u_PubUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TableInsert.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/Guid.h"
 #include "platform/ui/Formats.h"
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -160,17 +162,22 @@ std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
 void DepreciationRun::Execute(const QDate& month, const Filter& filter)
 {
     const LargePageCache cache(connection_, 64 * 1024);
-    connection_.BeginTrans();
+    // SQLite as the system builds it overwrites every freed page with zeros, which costs a journal
+    // copy and a write of each page of the last run. Its rows are copies of the register's, so
+    // there is nothing to wipe.
+    const ScopedPragma plainDelete(connection_, QStringLiteral("secure_delete"), QStringLiteral("0"));
+    Transaction run(connection_);
     DeleteLastRun();
     month_ = month;
+    Transaction newRows(connection_);
     try {
-        connection_.Execute(QStringLiteral("savepoint NewRows"));
         AppendRows(filter);
-        connection_.CommitTrans();
+        newRows.Commit();
     } catch (...) {
-        KeepOnlyTheDelete();
+        KeepOnlyTheDelete(newRows, run);
         throw;
     }
+    run.Commit();  // when it fails, the run is undone as it ends and the last rows stay
 }
 
 // Appending to rows that could not be deleted would mix two runs in one list: a failed delete
@@ -180,28 +187,19 @@ void DepreciationRun::DeleteLastRun()
     try {
         connection_.Execute(QStringLiteral("Delete From GetJTOld"));
     } catch (const std::exception& e) {
-        try {
-            connection_.RollbackTrans();
-        } catch (const std::exception&) {
-            // Nothing was written either way.
-        }
         throw DeleteFailed(QString::fromUtf8(e.what()));
     }
 }
 
 // A failed run writes none of its rows; the table stays emptied as at the start of every run.
-// When SQLite has already ended the transaction on its own, nothing of the run is left either.
-void DepreciationRun::KeepOnlyTheDelete()
+// When that cannot be kept, the whole run is undone.
+void DepreciationRun::KeepOnlyTheDelete(Transaction& newRows, Transaction& run)
 {
     try {
-        connection_.Execute(QStringLiteral("rollback to NewRows"));
-        connection_.CommitTrans();
+        newRows.Rollback();
+        run.Commit();
     } catch (const std::exception&) {
-        try {
-            connection_.RollbackTrans();
-        } catch (const std::exception&) {
-            // SQLite has ended the transaction itself: nothing of the run is left to undo.
-        }
+        // The run's transaction is undone as it ends.
     }
 }
 
@@ -220,9 +218,9 @@ void DepreciationRun::AppendRows(const Filter& filter)
 
 void DepreciationRun::AppendRow(TRunFields& fields)
 {
-    QString guid;
-    NewGuidString(guid);
-    fields.Row.SetValue(fields.ID, guid);
+    char guid[38];
+    WriteOrderedGuid(guid);
+    fields.Row.SetText(fields.ID, std::string_view(guid, sizeof guid));
     fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
     for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
     Calculate(fields);

@@ -7,6 +7,7 @@
 class Connection;
 class Query;
 class TableInsert;
+class Transaction;
 
 // The monthly depreciation run without its form: for every asset that is not disposed and passes
 // the filter, one row of the month's depreciation goes into the scratch table GetJTOld. The run
@@ -46,7 +47,7 @@ public:
 private:
     struct TRunFields;
     void DeleteLastRun();
-    void KeepOnlyTheDelete();
+    static void KeepOnlyTheDelete(Transaction& newRows, Transaction& run);
     void AppendRows(const Filter& filter);
     void AppendRow(TRunFields& fields);
     void Calculate(TRunFields& fields);

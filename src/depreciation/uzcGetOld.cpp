@@ -14,6 +14,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridExport.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -89,6 +90,9 @@ const std::pair<const char*, const char*> DisplayLabels[] = {
 };
 
 QString Name(const char* latin) { return QString::fromLatin1(latin); }
+
+// Room beside a column's text for the cell's margins.
+constexpr int CellPadding = 12;
 
 int NodeID(const QTreeWidgetItem* node) { return node->data(0, IDRole).toInt(); }
 
@@ -187,9 +191,8 @@ void TzcGetOld::SetUpGrid()
     for (const auto& [field, width] : shares) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), width);
     for (const char* field : MoneyColumns) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), 90);
     const QFontMetrics metrics = tvMain->View()->fontMetrics();
-    constexpr int Padding = 12;
     const auto least = [&](const char* field, const QString& sample) {
-        tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + Padding);
+        tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + CellPadding);
     };
     least("zcName", QStringLiteral("资产名称资产名称"));
     least("zcInZDate", QStringLiteral("0000-00-00"));
@@ -362,6 +365,31 @@ void TzcGetOld::OpenRows()
     for (const auto& [field, label] : DisplayLabels) {
         const int index = ADOQuery1.FindField(Name(field));
         if (index >= 0) ADOQuery1.SetDisplayLabel(index, QString::fromUtf8(label));
+    }
+    KeepMoneyWhole();
+}
+
+// Money is never cut: each money column is at least as wide as its widest figure and its total,
+// and in a narrow window the other columns give way. The widest figures are those of the largest
+// and the smallest value, so only those two are measured.
+void TzcGetOld::KeepMoneyWhole()
+{
+    const QFontMetrics metrics = tvMain->View()->fontMetrics();
+    for (const char* field : MoneyColumns) {
+        const QString name = QStringLiteral("tvMain") + Name(field);
+        const int column = tvMain->ColumnByName(name);
+        const int index = ADOQuery1.FindField(Name(field));
+        int largest = -1, smallest = -1;
+        double high = 0, low = 0;
+        for (int row = 0; index >= 0 && row < ADOQuery1.RecordCount(); ++row) {
+            const double value = ADOQuery1.RawValue(row, index).toDouble();
+            if (largest < 0 || value > high) largest = row, high = value;
+            if (smallest < 0 || value < low) smallest = row, low = value;
+        }
+        int widest = metrics.horizontalAdvance(tvMain->FooterText(name));
+        for (const int row : {largest, smallest})
+            if (row >= 0) widest = std::max(widest, metrics.horizontalAdvance(tvMain->Model()->CellText(row, column)));
+        tvMain->SetColumnMinWidth(name, widest + CellPadding);
     }
 }
 

@@ -85,6 +85,7 @@ private:
     bool SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QString& table, QStringList& filter);
 
     void OpenRows();
+    void KeepMoneyWhole();
 
     std::unique_ptr<Ui::TzcGetOld> ui;
     QDate runMonth_;

@@ -8,6 +8,8 @@
 #include "platform/ui/TabOrder.h"
 #include <QKeyEvent>
 #include <QLayout>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 
 TVoucherForm::TVoucherForm(const QString& VoucherTemplate, QWidget* parent)
@@ -29,6 +31,12 @@ void TVoucherForm::SetUpVoucherForm()
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnOK")), &QPushButton::clicked, this, [this] { btnOKClick(); });
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnCancel")), &QPushButton::clicked, this, &TVoucherForm::btnCancelClick);
     GuardedConnect(findChild<QPushButton*>(QStringLiteral("btnPrint")), &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    // The one page "常规" needs no tab of its own to reach by key: the dialog opens on its first field.
+    for (auto* pages : findChildren<QTabWidget*>()) {
+        if (pages->count() > 1) continue;
+        pages->setFocusPolicy(Qt::NoFocus);
+        pages->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
     SetTabOrderByLayout(this);
 }
 

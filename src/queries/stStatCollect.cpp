@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <stdexcept>
 #include <vector>
+#include <QScopeGuard>
 
 // ---- the definition tree
 
@@ -70,22 +71,17 @@ void Load(TreeList* Tree, Query& Query, const QString& TopSQL)
 {
     const QSignalBlocker blocker(Tree);
     Tree->BeginUpdate();
+    const auto endUpdate = qScopeGuard([Tree] { Tree->EndUpdate(); });
     Tree->ClearNodes();
-    try {
-        OpenQuery(Query, TopSQL);
-        for (; !Query.Eof(); Query.Next())
-            SetNode(Tree, Tree->AddNode(), {Trimmed(Query, "cDesc"), Trimmed(Query, "id"), Trimmed(Query, "iParentId"), {}});
-        OpenQuery(Query, QStringLiteral("select id, iParentId, cDesc, cSQL from SearchMain"));
-        std::vector<Row> rows;
-        for (; !Query.Eof(); Query.Next())
-            rows.push_back({Trimmed(Query, "cDesc"), Trimmed(Query, "id"), Trimmed(Query, "iParentId"), Trimmed(Query, "cSQL")});
-        for (int i = 0; i < Tree->topLevelItemCount(); ++i) AddChildNodes(Tree, Tree->topLevelItem(i), rows, {});
-        Tree->expandAll();
-    } catch (...) {
-        Tree->EndUpdate();
-        throw;
-    }
-    Tree->EndUpdate();
+    OpenQuery(Query, TopSQL);
+    for (; !Query.Eof(); Query.Next())
+        SetNode(Tree, Tree->AddNode(), {Trimmed(Query, "cDesc"), Trimmed(Query, "id"), Trimmed(Query, "iParentId"), {}});
+    OpenQuery(Query, QStringLiteral("select id, iParentId, cDesc, cSQL from SearchMain"));
+    std::vector<Row> rows;
+    for (; !Query.Eof(); Query.Next())
+        rows.push_back({Trimmed(Query, "cDesc"), Trimmed(Query, "id"), Trimmed(Query, "iParentId"), Trimmed(Query, "cSQL")});
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) AddChildNodes(Tree, Tree->topLevelItem(i), rows, {});
+    Tree->expandAll();
 }
 
 QString NodeId(const TreeList* Tree, const QTreeWidgetItem* Node)

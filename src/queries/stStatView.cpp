@@ -300,13 +300,13 @@ void TfrmSearchEmbForm::RunQuery()
 }
 
 // One column per field, headed by the field's name: whole numbers summed (not a table's
-// autonumber), fractions with three decimals and summed, dates without time, and the rows counted
-// under the first text column.
+// autonumber), fractions with three decimals and summed, dates without time. Text columns get no
+// count: every text of this database is wide text, which is never counted (the footer's menu still
+// lets the user count one).
 void TfrmSearchEmbForm::RebuildColumns()
 {
     ReplaceGrid();
     const QList<bool> autonumbers = ColumnOrigin::Autonumbers(DM->AdoConn, QuerySQL);
-    bool counted = false;
     for (int f = 0; f < qryUnit.FieldCount(); ++f) {
         const QString field = qryUnit.FieldName(f);
         QString name = field;
@@ -322,9 +322,6 @@ void TfrmSearchEmbForm::RebuildColumns()
             break;
         case FieldKind::DateTime: grdData->SetColumnFormat(name, QStringLiteral("yyyy-mm-dd")); break;
         case FieldKind::Text:
-            if (!counted) grdData->SetSummary(name, SummaryKind::Count, QStringLiteral("0"));
-            counted = true;
-            break;
         case FieldKind::Boolean: break;
         }
     }

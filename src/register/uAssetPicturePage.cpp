@@ -31,20 +31,12 @@
 
 namespace {
 
-// A file pattern for the extension in any letter case: "*.[jJ][pP][gG]".
-QString AnyCase(const char* extension)
-{
-    QString pattern = QStringLiteral("*.");
-    for (const QChar c : QString::fromLatin1(extension)) pattern += u'[' + c + c.toUpper() + u']';
-    return pattern;
-}
-
+// The picture types as the chooser lists them; each shows its text and matches the patterns
+// after its bar, in any letter case.
 QString OpenFilter()
 {
-    const QString jpeg = AnyCase("jpg") + u' ' + AnyCase("jpeg");
-    const QString png = AnyCase("png");
-    const QString bmp = AnyCase("bmp");
-    return QStringLiteral("All (%1 %2 %3);;JPEG Image File (%1);;PNG Image File (%2);;Bitmaps (%3)").arg(jpeg, png, bmp);
+    return QStringLiteral("All (*.jpg;*.bmp)|*.jpg *.jpeg *.png *.bmp;;JPEG Image File (*.jpg)|*.jpg *.jpeg;;"
+                          "PNG Image File (*.png)|*.png;;Bitmaps (*.bmp)|*.bmp");
 }
 
 // A file name as an SQL literal, exactly as it is: a trimmed name would name another file.

@@ -9,6 +9,7 @@ TImportAsset::TImportAsset(QWidget* parent) : TBaseForm(parent), ui(std::make_un
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("导入资产信息"));
     GuardedConnect(ui->edtFilepath, &ButtonEdit::ButtonClick, this, &TImportAsset::edtFilepathPropertiesButtonClick);
+    ui->edtFilepath->setFocus();  // the template box has nothing to do: the file to import comes first
 }
 
 TImportAsset::~TImportAsset() = default;
@@ -22,7 +23,7 @@ void TImportAsset::ShowImportAsset()
 void TImportAsset::edtFilepathPropertiesButtonClick()
 {
     const QString file = CurrentPrompts().OpenFileName(QStringLiteral("请选择导入模板的Excel文件"), QString(),
-                                                       QStringLiteral("Excel(*.xls *.XLS)"));
+                                                       QStringLiteral("Excel(*.xls)"));
     if (!file.isEmpty()) ui->edtFilepath->setText(file);
 }
 

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 
 TMainForm* MainForm = nullptr;
 
@@ -306,18 +307,13 @@ QTreeWidgetItem* TMainForm::AddTreeNode(QTreeWidgetItem* parent, const QString& 
 void TMainForm::BuildTree()
 {
     cxTreeList1->BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { cxTreeList1->EndUpdate(); });
     QTreeWidgetItem* root = AddTreeNode(nullptr, RootID, QStringLiteral("全部资产"), QString());
     QSet<QString> placed;
-    try {
-        AddAssetTypes(root, placed);
-        for (int category : {1, 2, 5}) AddDictGroup(root, category);
-    } catch (...) {
-        cxTreeList1->EndUpdate();
-        throw;
-    }
+    AddAssetTypes(root, placed);
+    for (int category : {1, 2, 5}) AddDictGroup(root, category);
     root->setExpanded(true);
     if (root->childCount() > 0) root->child(0)->setExpanded(true);
-    cxTreeList1->EndUpdate();
 }
 
 void TMainForm::AddAssetTypes(QTreeWidgetItem* node, QSet<QString>& placed)

@@ -182,13 +182,13 @@ private slots:
         TbakDB dialog;
         dialog.show();
         prompts.choices.push_back(target.path());
-        dialog.Form()->edtpathButton->click();
+        dialog.Form()->edtpath->Button()->click();
         const QString path = dialog.Form()->edtpath->text();
         QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(target.path()) + R"(/\d{14}\.bak$)").match(path).hasMatch(),
                  qPrintable(path));
-        QVERIFY(dialog.Form()->edtpath->isReadOnly());
+        QVERIFY(dialog.Form()->edtpath->LineEdit()->isReadOnly());
 
-        dialog.Form()->edtpathButton->click();  // a cancelled choice keeps the path
+        dialog.Form()->edtpath->Button()->click();  // a cancelled choice keeps the path
         QCOMPARE(dialog.Form()->edtpath->text(), path);
 
         WriteFile(path, "an older file of the same name");
@@ -218,7 +218,7 @@ private slots:
         TbakDB dialog;
         dialog.show();
         prompts.choices.push_back(folder.File("no such folder"));
-        dialog.Form()->edtpathButton->click();
+        dialog.Form()->edtpath->Button()->click();
         dialog.Form()->cxButton1->click();
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].icon, Prompts::Error);
@@ -245,7 +245,7 @@ private slots:
         TbakDB dialog;
         dialog.show();
         prompts.choices.push_back(target.path());
-        dialog.Form()->edtpathButton->click();
+        dialog.Form()->edtpath->Button()->click();
         const QString path = dialog.Form()->edtpath->text();
         WriteFile(path, "an earlier backup");
 
@@ -305,7 +305,7 @@ private slots:
         TRestoreDB dialog;
         dialog.show();
         f.prompts.choices.push_back(backup);
-        dialog.Form()->edtPathButton->click();
+        dialog.Form()->edtPath->Button()->click();
         QCOMPARE(dialog.Form()->edtPath->text(), backup);
         dialog.Form()->cxButton1->click();
 
@@ -375,7 +375,7 @@ private slots:
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
-        dialog.Form()->edtPathButton->click();
+        dialog.Form()->edtPath->Button()->click();
         dialog.Form()->cxButton1->click();
 
         QCOMPARE(prompts.messages.size(), 1);

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -264,7 +265,7 @@ private slots:
         const QString first = row("K1", "ID"), second = row("K2", "ID");
         QVERIFY2(guid.match(first).hasMatch(), qPrintable(first));
         QVERIFY2(guid.match(second).hasMatch(), qPrintable(second));
-        QVERIFY(first != second);
+        QVERIFY(first < second);  // in the order the rows were written
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("2"));  // the register is only read
     }
 
@@ -399,25 +400,51 @@ private slots:
         QCOMPARE(grid->FooterText("tvMainTypeName"), QStringLiteral("共计【0】条记录"));
     }
 
-    // At 1024 pixels the columns still fill the grid, and the name and the entry date stand whole.
-    void gridAt1024KeepsNamesAndDatesReadable()
+    // At 1024 pixels, with enough rows for the vertical scroll bar, the columns still fill the
+    // grid; the name, the entry date, every figure and every total stand whole.
+    void gridAt1024KeepsNamesDatesAndMoneyReadable_data()
     {
+        QTest::addColumn<int>("height");
+        QTest::newRow("1024x640") << 640;
+        QTest::newRow("1024x768") << 768;
+    }
+    void gridAt1024KeepsNamesDatesAndMoneyReadable()
+    {
+        QFETCH(int, height);
         RunFixture f;
-        f.form->resize(1024, 700);
+        // Twenty assets of 491,100.00 each: figures of six digits, totals of seven.
+        for (int i = 0; i < 20; ++i)
+            f.folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
+                                         "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu) "
+                                         "values('M%1','笔记本电脑资产',4,12,0,39,491100,24555,5,8,'2020-01-15',0)")
+                              .arg(i, 2, 10, QLatin1Char('0')));
+        f.form->resize(1024, height);
         f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f.Run();
         DataGrid* grid = f.form->tvMain;
+        QTRY_VERIFY(grid->View()->verticalScrollBar()->isVisible());
         QHeaderView* header = grid->View()->horizontalHeader();
         const QFontMetrics metrics = grid->View()->fontMetrics();
         int total = 0;
         for (int c = 0; c < grid->ColumnCount(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
-        QVERIFY(total >= grid->View()->viewport()->width());
+        QCOMPARE(total, grid->View()->viewport()->width());
         const int name = grid->ColumnByName(QStringLiteral("tvMainzcName"));
         const int date = grid->ColumnByName(QStringLiteral("tvMainzcInZDate"));
         const int method = grid->ColumnByName(QStringLiteral("tvMainOldTypeName"));
         QVERIFY(header->sectionSize(name) > metrics.horizontalAdvance(QStringLiteral("笔记本电脑资产")));
         QVERIFY(header->sectionSize(date) > metrics.horizontalAdvance(grid->Model()->CellText(0, date)) + 6);
         QVERIFY(header->sectionSize(method) > metrics.horizontalAdvance(QStringLiteral("双倍余额递减法")) + 6);
+        QCOMPARE(grid->FooterText(QStringLiteral("tvMainzcAmount")), QStringLiteral("9,829,200.00"));
+        for (const char* money : {"zcAmount", "zcCanValue", "ThisMonthMoney", "LeiJiMoney", "JingValue"}) {
+            const QString column = QStringLiteral("tvMain") + QLatin1String(money);
+            const int c = grid->ColumnByName(column);
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                const QString figure = grid->Model()->CellText(row, c);
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(figure) + 6, qPrintable(column + u' ' + figure));
+            }
+            QCOMPARE(grid->ShownFooterText(column), grid->FooterText(column));
+        }
     }
 
     void exportWritesTheVisibleColumns()

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +281,86 @@ private slots:
         q.SetSQL(QStringLiteral("select count(*) from Dep"));
         q.Open();
         QCOMPARE(q.Fields(0).AsInteger(), 1);
+    }
+
+    // A transaction guard that ends without Commit undoes its work, on an exception as on an early
+    // return; one made inside another is a savepoint that undoes only its own part.
+    void transactionGuardUndoesWhatWasNotCommitted()
+    {
+        conn.Execute(QStringLiteral("create table t(x)"));
+        const auto rows = [&] {
+            Query q(&conn);
+            q.SetSQL(QStringLiteral("select group_concat(x,'') from (select x from t order by x)"));
+            q.Open();
+            return q.Fields(0).AsString();
+        };
+        const auto insert = [&](const char* x) { conn.Execute(QStringLiteral("insert into t values('%1')").arg(QLatin1String(x))); };
+        {
+            Transaction outer(conn);
+            QVERIFY(!outer.Nested());
+            insert("a");
+            {
+                Transaction undone(conn);
+                QVERIFY(undone.Nested());
+                insert("b");
+            }
+            QVERIFY(conn.InTransaction());
+            try {
+                Transaction failed(conn);
+                insert("c");
+                throw DbError(QStringLiteral("refused"));
+            } catch (const DbError&) {
+            }
+            Transaction kept(conn);
+            insert("d");
+            kept.Commit();
+            outer.Commit();
+        }
+        QVERIFY(!conn.InTransaction());
+        QCOMPARE(rows(), QStringLiteral("ad"));
+        {
+            Transaction outer(conn);
+            Transaction inner(conn);
+            insert("e");
+            inner.Commit();  // part of the outer one, which is not committed
+        }
+        QCOMPARE(rows(), QStringLiteral("ad"));
+        Transaction outer(conn);
+        Transaction late(conn);
+        insert("f");
+        late.Commit();
+        late.Rollback();  // after Commit: nothing to undo
+        outer.Commit();
+        QCOMPARE(rows(), QStringLiteral("adf"));
+    }
+
+    // A commit that fails leaves the transaction open: the guard undoes it as it ends. A
+    // transaction SQLite has ended itself ends every guard over it without an error.
+    void transactionGuardEndsWhateverBecameOfIt()
+    {
+        conn.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        conn.Execute(QStringLiteral("create table p(id integer primary key)"));
+        conn.Execute(QStringLiteral("create table c(pid references p(id) deferrable initially deferred)"));
+        {
+            Transaction transaction(conn);
+            conn.Execute(QStringLiteral("insert into c values(5)"));
+            QVERIFY_THROWS_EXCEPTION(DbError, transaction.Commit());
+            QVERIFY(conn.InTransaction());
+        }
+        QVERIFY(!conn.InTransaction());
+        conn.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        QCOMPARE(conn.Execute(QStringLiteral("delete from c")), 0);
+
+        Transaction outer(conn);
+        {
+            Transaction inner(conn);
+            conn.Execute(QStringLiteral("insert into p values(1)"));
+            conn.Execute(QStringLiteral("ROLLBACK"));  // as SQLite does on a full disk
+            inner.Rollback();
+        }
+        outer.Rollback();
+        QVERIFY(!conn.InTransaction());
+        QCOMPARE(conn.Execute(QStringLiteral("delete from p")), 0);
     }
 
     void sqlTextLiterals_data()

@@ -1,10 +1,12 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/Crypto.h"
 #include "platform/os/Guid.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/SafeDelete.h"
 #include "platform/os/TempFiles.h"
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QProcess>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+#include <array>
+#include <vector>
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& data = "x")
@@ -190,6 +194,41 @@ private slots:
         const QString a = NewGuidText();
         QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(a).hasMatch());
         QVERIFY(a != NewGuidText());
+    }
+
+    // Ordered GUIDs keep the text form and rise in text order, also past the 4,096 a millisecond
+    // holds and when the clock cannot tell them apart.
+    void orderedGuidsRiseInTextOrder()
+    {
+        const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-7[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}$"));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        // Made first and checked after, so that many fall into one millisecond.
+        std::vector<std::array<char, 38>> made(100000);
+        for (auto& text : made) WriteOrderedGuid(text.data());
+        const qint64 end = QDateTime::currentMSecsSinceEpoch();
+        QString last = NewOrderedGuidText().replace(1, 8, QStringLiteral("00000000"));
+        QVERIFY(form.match(last).hasMatch());
+        for (const auto& text : made) {
+            const QString next = QString::fromLatin1(text.data(), int(text.size()));
+            if (!(last < next) || !form.match(next).hasMatch()) QFAIL(qPrintable(last + QStringLiteral(" then ") + next));
+            last = next;
+        }
+        // The time part stays near the clock: 100,000 in a row run ahead by at most 25 ms.
+        const qint64 stamp = last.mid(1, 8).append(last.mid(10, 4)).toLongLong(nullptr, 16);
+        QVERIFY2(stamp >= start && stamp <= end + 25, qPrintable(last));
+    }
+
+    // The key derivation against a published vector (RFC 7914, PBKDF2-HMAC-SHA256, one round).
+    void cryptoDerivesAndCompares()
+    {
+        const QByteArray key = Crypto::Pbkdf2Sha256("passwd", "salt", 1, 32);
+        QCOMPARE(key.toHex(), QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"));
+        QVERIFY(Crypto::SameSecret(key, QByteArray(key)));
+        QVERIFY(!Crypto::SameSecret(key, Crypto::Pbkdf2Sha256("passwd", "salt", 2, 32)));
+        QVERIFY(!Crypto::SameSecret(key, key.left(31)));
+        const QByteArray salt = Crypto::RandomBytes(16);
+        QCOMPARE(salt.size(), 16);
+        QVERIFY(salt != Crypto::RandomBytes(16));
     }
 };
 

@@ -1,19 +1,28 @@
 #include "LayoutDump.h"
+#include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -79,6 +88,46 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
         QVERIFY(QLocale().toString(QDate(2024, 3, 5), QLocale::LongFormat).contains(u'年'));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
+    // Qt's file dialog as the program opens it: a folder's type, dates and sizes in Chinese; a
+    // type shows its text as written and matches in any letter case.
+    void fileDialogSpeaksChinese()
+    {
+        ChineseLocale::Install(*qApp);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子目录")));
+        QFile file(dir.path() + QStringLiteral("/资产.XLS"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(21, 14, 34)), QFileDevice::FileModificationTime));
+        file.close();
+        QStringList types;
+        QList<QStringList> rows;
+        auto watch = OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex root = view->rootIndex();
+            QTRY_COMPARE(view->model()->rowCount(root), 2);
+            for (int row = 0; row < 2; ++row) {
+                QStringList cells;
+                for (int column = 0; column < 4; ++column) cells << view->model()->index(row, column, root).data().toString();
+                rows << cells;
+            }
+            dialog->reject();
+        });
+        QVERIFY(CurrentPrompts().OpenFileName(QStringLiteral("打开"), dir.path(), QStringLiteral("Excel(*.xls);;全部|*")).isEmpty());
+        QCOMPARE(types, (QStringList{"Excel(*.xls)", "全部"}));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].at(0), QStringLiteral("子目录"));
+        QCOMPARE(rows[0].at(2), QStringLiteral("文件夹"));
+        QCOMPARE(rows[1].at(0), QStringLiteral("资产.XLS"));
+        QCOMPARE(rows[1].at(1), QStringLiteral("2.00 KiB"));
+        QCOMPARE(rows[1].at(3), QStringLiteral("2026/12/12 21:14"));
     }
 
     void imageListsKnowTheirSizes()
@@ -158,6 +207,32 @@ private slots:
             w->setObjectName(QLatin1String(name));
         SetTabOrderByLayout(&form);
         QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
+    }
+
+    // Ctrl+Enter in a button edit's text opens what its button opens; no other key does.
+    void buttonEditOpensOnCtrlEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << false;
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << false;
+    }
+    void buttonEditOpensOnCtrlEnter()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        ButtonEdit edit;
+        QSignalSpy clicks(&edit, &ButtonEdit::ButtonClick);
+        QTest::keyClick(edit.LineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.size(), opens ? 1 : 0);
+        QVERIFY(edit.LineEdit()->isReadOnly());
     }
 
     // A typed date is taken when the clerk leaves the box; a date that does not exist puts the

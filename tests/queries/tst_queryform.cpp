@@ -310,7 +310,7 @@ private slots:
         QStringList captions;
         for (int c = 0; c < grid->ColumnCount(); ++c) captions << grid->ColumnCaption(grid->ColumnName(c));
         QCOMPARE(captions, (QStringList{"编号", "名称", "原值", "入账日期", "部门号"}));
-        QCOMPARE(grid->FooterText(QStringLiteral("编号")), QStringLiteral("3"));        // count, first text column
+        QCOMPARE(grid->FooterText(QStringLiteral("编号")), QString());  // texts are wide: not counted
         QCOMPARE(grid->FooterText(QStringLiteral("名称")), QString());
         QCOMPARE(grid->FooterText(QStringLiteral("原值")), QStringLiteral("7,000.500"));  // fractions: three decimals
         QCOMPARE(grid->FooterText(QStringLiteral("部门号")), QStringLiteral("7"));      // whole numbers summed

@@ -652,6 +652,29 @@ private slots:
         QCOMPARE(card.ui->edtBarCode->text(), QStringLiteral("B"));
     }
 
+    // The three pickers open by the button edit's key, Ctrl+Enter, as by their buttons.
+    void pickersOpenByCtrlEnter()
+    {
+        folder->Exec(QStringList(std::begin(ReferenceRows), std::end(ReferenceRows)));
+        ScriptedPrompts prompts;
+        Card card;
+        {
+            auto pick = PickNode(QStringLiteral("2"));
+            QTest::keyClick(card.ui->edtAsset->LineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        }
+        {
+            auto pick = PickNode(QStringLiteral("2"));
+            QTest::keyClick(card.ui->edtUseDep->LineEdit(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        }
+        {
+            auto pick = PickEmployee(QStringLiteral("2"));
+            QTest::keyClick(card.ui->edtUsePerson->LineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        }
+        QCOMPARE(card.ui->edtAsset->text(), QStringLiteral("电脑"));
+        QCOMPARE(card.ui->edtUseDep->text(), QStringLiteral("财务部"));
+        QCOMPARE(card.ui->edtUsePerson->text(), QStringLiteral("张三"));
+    }
+
     void keyboard()
     {
         ScriptedPrompts prompts;

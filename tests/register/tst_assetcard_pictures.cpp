@@ -6,10 +6,13 @@
 #include "core/AviUnit.h"
 #include "platform/widgets/TreeList.h"
 #include "FileSizeLimit.h"
+#include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -260,34 +264,49 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
-    void theAddFilterTakesExtensionsInAnyCase_data()
+    // The chooser is Qt's own file dialog: its types show their texts as written, and each lists
+    // its pictures whatever the letter case of their extensions.
+    void theAddChooserListsPicturesInAnyCase_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("jpg") << "a.jpg" << true;
-        QTest::newRow("Jpg") << "a.Jpg" << true;
-        QTest::newRow("JPEG") << "a.JPEG" << true;
-        QTest::newRow("Png") << "a.Png" << true;
-        QTest::newRow("bMp") << "a.bMp" << true;
-        QTest::newRow("text") << "a.txt" << false;
-        QTest::newRow("jpg inside") << "a.jpg.txt" << false;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("All") << 0 << QStringList{"a.jpg", "b.Jpg", "c.JPEG", "d.Png", "e.bMp"};
+        QTest::newRow("JPEG") << 1 << QStringList{"a.jpg", "b.Jpg", "c.JPEG"};
+        QTest::newRow("PNG") << 2 << QStringList{"d.Png"};
+        QTest::newRow("Bitmaps") << 3 << QStringList{"e.bMp"};
     }
-
-    void theAddFilterTakesExtensionsInAnyCase()
+    void theAddChooserListsPicturesInAnyCase()
     {
-        QFETCH(QString, name);
-        ScriptedPrompts prompts;
-        Card card;
+        QFETCH(int, type);
+        QFETCH(QStringList, listed);
+        QTemporaryDir dir;
+        for (const char* name : {"a.jpg", "b.Jpg", "c.JPEG", "d.Png", "e.bMp", "f.txt", "g.jpg.txt"})
+            WriteBytes(dir.path() + u'/' + QLatin1String(name), "x");
+        Card card;  // the program's own prompts: a real file dialog
+        QStringList types, names;
+        auto watch = OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+            combo->setCurrentIndex(type);
+            emit combo->activated(type);
+            dialog->setDirectory(dir.path());
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const auto listedNow = [&] {
+                QStringList now;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    now << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                return now;
+            };
+            QTRY_COMPARE(listedNow(), listed);
+            names = listedNow();
+            dialog->reject();
+        });
         card.page->actNew->trigger();
-        QCOMPARE(prompts.choosers.size(), 1);
-        QCOMPARE(prompts.choosers[0].caption, QStringLiteral("添加图片:"));
-        // The first entry ("All") as the file dialog matches it: each pattern by itself, letter case counting.
-        const QString all = prompts.choosers[0].filter.section(QStringLiteral(";;"), 0, 0);
-        QVERIFY(all.startsWith(QStringLiteral("All (")));
-        bool listed = false;
-        for (const QString& pattern : all.mid(5).chopped(1).split(u' '))
-            listed = listed || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
-        QTEST(listed, "listed");
+        QCOMPARE(types, (QStringList{"All (*.jpg;*.bmp)", "JPEG Image File (*.jpg)", "PNG Image File (*.png)", "Bitmaps (*.bmp)"}));
+        QCOMPARE(names, listed);
+        QCOMPARE(card.Names(), QStringList());  // cancelled: nothing added
     }
 
     void aMissingFileIsSaidAndClearsThePicture()

@@ -223,6 +223,11 @@ private slots:
         dialog.edtFilepathPropertiesButtonClick();
         QCOMPARE(dialog.Form()->edtFilepath->text(), workbook);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.Form()->edtFilepath->LineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);  // the chooser, cancelled
+        QCOMPARE(prompts.choosers.size(), 3);
+        QCOMPARE(dialog.Form()->edtFilepath->text(), workbook);
         for (QPushButton* b : {dialog.Form()->btnUP, dialog.Form()->btn, dialog.Form()->btnCancel}) b->click();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());

@@ -115,18 +115,18 @@ int Connection::Execute(const QString& sql)
 
 qint64 Connection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
 
-LargePageCache::LargePageCache(Connection& connection, int kib) : connection_(connection)
+ScopedPragma::ScopedPragma(Connection& connection, const QString& name, const QString& value) : connection_(connection), name_(name)
 {
-    Statement size(connection.Handle(), QStringLiteral("PRAGMA cache_size"));
-    if (size.Step()) former_ = sqlite3_column_int(size.Handle(), 0);
-    connection.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(-kib));
+    Statement current(connection.Handle(), QStringLiteral("PRAGMA ") + name);
+    if (current.Step()) former_ = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(current.Handle(), 0)));
+    connection.Execute(QStringLiteral("PRAGMA %1=%2").arg(name, value));
 }
 
-LargePageCache::~LargePageCache()
+ScopedPragma::~ScopedPragma()
 {
     try {
-        if (connection_.Connected()) connection_.Execute(QStringLiteral("PRAGMA cache_size=%1").arg(former_));
+        if (connection_.Connected() && !former_.isEmpty()) connection_.Execute(QStringLiteral("PRAGMA %1=%2").arg(name_, former_));
     } catch (const DbError&) {
-        // The cache keeps its size; nothing is lost.
+        // The pragma keeps its value; nothing is lost.
     }
 }

@@ -51,17 +51,25 @@ private:
     bool readOnly_ = false;
 };
 
-// A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's
-// default of 2 MB makes a write of many rows put pages out and read them back before the commit.
-// The former size comes back after it, and with it the memory.
-class LargePageCache {
+// A pragma of the connection set to `value` for as long as this lives; the former value comes
+// back after it. A pragma that cannot be set back keeps the new value; nothing is lost.
+class ScopedPragma {
 public:
-    LargePageCache(Connection& connection, int kib);
-    ~LargePageCache();
-    LargePageCache(const LargePageCache&) = delete;
-    LargePageCache& operator=(const LargePageCache&) = delete;
+    ScopedPragma(Connection& connection, const QString& name, const QString& value);  // throws DbError
+    ~ScopedPragma();
+    ScopedPragma(const ScopedPragma&) = delete;
+    ScopedPragma& operator=(const ScopedPragma&) = delete;
 
 private:
     Connection& connection_;
-    int former_ = 0;
+    QString name_;
+    QString former_;
+};
+
+// A page cache of `kib` KiB for the connection while it lives, for one large write: SQLite's
+// default of 2 MB makes a write of many rows put pages out and read them back before the commit.
+// The former size comes back after it, and with it the memory.
+class LargePageCache : public ScopedPragma {
+public:
+    LargePageCache(Connection& connection, int kib) : ScopedPragma(connection, QStringLiteral("cache_size"), QString::number(-kib)) {}
 };

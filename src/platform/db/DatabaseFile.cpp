@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "SqliteReason.h"
+#include "Transaction.h"
 #include "platform/os/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +13,14 @@ namespace DatabaseFile {
 
 void RunScript(Connection& connection, const QString& script)
 {
+    Transaction transaction(connection);
     char* error = nullptr;
-    const QByteArray text = "BEGIN;\n" + script.toUtf8() + "\nCOMMIT;";
-    if (sqlite3_exec(connection.Handle(), text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(connection.Handle(), script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString reason = error ? SqliteReason::Of(connection.Handle()) : QStringLiteral("unknown error");
         sqlite3_free(error);
-        connection.RollbackTrans();
         throw DbError(reason);
     }
+    transaction.Commit();
 }
 
 void Create(const QString& path, const QStringList& scriptFiles)

@@ -4,6 +4,7 @@
 #include "Statement.h"
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <QScopeGuard>
 
 namespace {
 
@@ -289,21 +290,16 @@ void Query::ForEachRow(const std::function<void()>& visit)
     Close();
     const auto st = Prepare();
     rows_.Reset(DateColumns(st->Handle()), false);
-    try {
-        while (st->Step()) {
-            rows_.ClearRows();
-            rows_.ReadRow(st->Handle());
-            if (fields_.empty()) SetFields(st->Handle());
-            state_ = State::Browse;
-            cursor_ = 0;
-            bof_ = eof_ = false;
-            visit();
-        }
-    } catch (...) {
-        Close();
-        throw;
+    const auto close = qScopeGuard([this] { Close(); });
+    while (st->Step()) {
+        rows_.ClearRows();
+        rows_.ReadRow(st->Handle());
+        if (fields_.empty()) SetFields(st->Handle());
+        state_ = State::Browse;
+        cursor_ = 0;
+        bof_ = eof_ = false;
+        visit();
     }
-    Close();
 }
 
 void Query::Close()

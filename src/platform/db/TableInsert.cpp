@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Statement.h"
 #include <QVariant>
+#include <QScopeGuard>
 
 TableInsert::TableInsert(Connection& connection, const QString& table, const QStringList& columns) : columns_(columns)
 {
@@ -29,11 +30,7 @@ void TableInsert::SetDateTime(int column, const QDate& date, const QTime& time) 
 
 void TableInsert::Execute()
 {
-    try {
-        statement_->Step();
-    } catch (...) {
-        statement_->Reset();  // a refused row's values must not pass to the next
-        throw;
-    }
-    statement_->Reset();
+    // Also after a refused row: its values must not pass to the next.
+    const auto reset = qScopeGuard([this] { statement_->Reset(); });
+    statement_->Step();
 }

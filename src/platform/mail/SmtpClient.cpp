@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <cstring>
 #include <mutex>
+#include <QScopeGuard>
 
 namespace {
 
@@ -124,17 +125,11 @@ void SmtpClient::Send(const MailMessage& message)
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    auto reset = [&] {
+    const auto reset = qScopeGuard([&] {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
         curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
         curl_slist_free_all(recipients);
-    };
-    try {
-        Perform(QStringLiteral("发送邮件失败"));
-    } catch (...) {
-        reset();
-        throw;
-    }
-    reset();
+    });
+    Perform(QStringLiteral("发送邮件失败"));
 }

@@ -14,6 +14,9 @@ public:
     virtual Button Message(const QString& caption, const QString& text, Icon icon, int buttons) = 0;
     // False when cancelled; value holds the proposal on entry and the answer on exit.
     virtual bool InputText(const QString& caption, const QString& prompt, QString& value) = 0;
+    // File choosers. A filter is a list of file types separated by ";;", each written as Qt
+    // writes them, "Text (*.a *.b)", and shown so; a type written "Text|*.a *.b" shows its text
+    // alone and matches the patterns after the bar. Letter case never counts in matching.
     // Empty when cancelled.
     virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QStringList OpenFileNames(const QString& caption, const QString& folder, const QString& filter) = 0;

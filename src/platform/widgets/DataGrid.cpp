@@ -351,12 +351,14 @@ void DataGrid::SetColumnMinWidth(const QString& name, int width)
 }
 
 // Shares the viewport's width among the shown columns in the ratio of their widths. A column
-// whose share would fall below its least width takes that width and leaves the rest to the
-// others; when the least widths alone are wider than the grid, it scrolls sideways.
+// whose share would fall below its least width (never less than the header allows a section)
+// takes that width and leaves the rest to the others; when the least widths alone are wider than
+// the grid, it scrolls sideways.
 void DataGrid::FitToWidth()
 {
     if (!autoWidth_ || fitting_) return;
     fitting_ = true;
+    const auto least = [this](int column) { return std::max(model_->Column(column).minWidth, header_->minimumSectionSize()); };
     int room = view_->viewport()->width();
     QList<int> shared;
     for (int column = 0; column < model_->ColumnCount(); ++column) {
@@ -372,7 +374,7 @@ void DataGrid::FitToWidth()
         weight = 0;
         left = room;
         for (const int column : shared) {
-            if (held.contains(column)) left -= model_->Column(column).minWidth;
+            if (held.contains(column)) left -= least(column);
             else weight += std::max(1, model_->Column(column).width);
         }
     };
@@ -382,7 +384,7 @@ void DataGrid::FitToWidth()
         for (const int column : shared) {
             const GridColumn& c = model_->Column(column);
             if (held.contains(column) || weight <= 0) continue;
-            if (left * std::max(1, c.width) / weight < c.minWidth) {
+            if (left * std::max(1, c.width) / weight < least(column)) {
                 held.insert(column);
                 changed = true;
             }
@@ -392,7 +394,7 @@ void DataGrid::FitToWidth()
     int given = 0, last = -1;
     for (const int column : shared) {
         const GridColumn& c = model_->Column(column);
-        const int width = held.contains(column) ? c.minWidth : std::max(1, int(left * std::max(1, c.width) / weight));
+        const int width = held.contains(column) ? least(column) : std::max(1, int(left * std::max(1, c.width) / weight));
         header_->resizeSection(column, width);
         if (!held.contains(column)) {
             given += width;

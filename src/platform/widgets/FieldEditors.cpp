@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <cmath>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpressionValidator>
@@ -162,5 +163,16 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(t
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
+    edit_->installEventFilter(this);
     connect(button_, &QToolButton::clicked, this, &ButtonEdit::ButtonClick);
+}
+
+bool ButtonEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    emit ButtonClick();
+    return true;
 }

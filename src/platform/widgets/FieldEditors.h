@@ -63,7 +63,8 @@ private:
     QDate last_;
 };
 
-// A read-only text with an ellipsis button at its right end that opens a picker.
+// A read-only text with an ellipsis button at its right end that opens a picker. Ctrl+Enter in
+// the text does what a click on the button does.
 class ButtonEdit : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +77,9 @@ public:
 
 signals:
     void ButtonClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* edit_;
