@@ -36,8 +36,8 @@ TBackAsset::TBackAsset(QWidget* parent)
         {"zcFactory", "zcBornFactory"}, {"JieYongDep", "BorrowDep"},    {"JieChuPerson", "LendPerson"},
         {"JieYongPerson", "BorrowPerson"},
     };
-    for (const auto& [variable, field] : loan)
-        Answer(QString::fromLatin1(variable), [this, field] { return QVariant(Loan(field).toString()); });
+    for (const auto& [variable, column] : loan)
+        Answer(QString::fromLatin1(variable), [this, field = column] { return QVariant(Loan(field).toString()); });
     Answer(QStringLiteral("JieChuDate"), [this] {
         const QDateTime lent = Loan("LendDate").toDateTime();
         return QVariant(lent.isValid() ? Formats::DateTime(lent, QStringLiteral("yyyy-mm-dd")) : QString());

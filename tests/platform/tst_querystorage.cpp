@@ -280,7 +280,10 @@ private slots:
         OpenAll(q);
         QueryModel model;
         model.SetQuery(&q);
-        model.AddColumn(GridColumn{QStringLiteral("col"), field});
+        GridColumn column;
+        column.name = QStringLiteral("col");
+        column.fieldName = field;
+        model.AddColumn(column);
         model.sort(0, Qt::AscendingOrder);
         QCOMPARE(Ids(q, model.Rows()), ascending);
         model.sort(0, Qt::DescendingOrder);

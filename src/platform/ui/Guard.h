@@ -20,15 +20,23 @@ QMetaObject::Connection GuardedConnect(Sender* sender, Signal signal, Receiver* 
     return QObject::connect(sender, signal, receiver, [receiver, slot] { Guarded([&] { (receiver->*slot)(); }); });
 }
 
+namespace GuardDetail {
+// A function template of its own, so that the call the signal's arguments do not fit is never
+// compiled (clang checks a call inside a generic lambda as soon as its callee's type is known).
+template <typename Functor, typename... Args>
+void CallGuarded(const Functor& functor, Args&... args)
+{
+    Guarded([&] {
+        if constexpr (std::is_invocable_v<const Functor&, Args&...>) functor(args...);
+        else functor();
+    });
+}
+}
+
 template <typename Sender, typename Signal, typename Functor>
 QMetaObject::Connection GuardedConnect(Sender* sender, Signal signal, QObject* context, Functor functor)
 {
-    return QObject::connect(sender, signal, context, [functor](auto&&... args) {
-        Guarded([&] {
-            if constexpr (std::is_invocable_v<const Functor&, decltype(args)...>) functor(args...);
-            else functor();
-        });
-    });
+    return QObject::connect(sender, signal, context, [functor](auto&&... args) { GuardDetail::CallGuarded(functor, args...); });
 }
 
 // The application object: catches what escapes an event handler as the last line of defence.
