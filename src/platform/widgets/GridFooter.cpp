@@ -68,9 +68,9 @@ void GridFooter::ForEachNumber(int field, Visit visit) const
 // Every row shown, in the records' order: the database adds a column up in the same way as Sum.
 bool GridFooter::DatabaseAddsUp(int field) const
 {
-    const Query& query = *model_->GetQuery();
-    return field >= 0 && query.GridMode() && model_->rowCount() == query.RecordCount() && model_->SortColumn() < 0 &&
-           !query.Paged()->HasWholeColumn(field);
+    const Query* query = model_->GetQuery();
+    return query && field >= 0 && query->GridMode() && model_->rowCount() == query->RecordCount() &&
+           model_->SortColumn() < 0 && !query->Paged()->HasWholeColumn(field);
 }
 
 // Compensated (Neumaier) summation, so that long columns of money add up without drift.
