@@ -78,7 +78,8 @@ private slots:
     {
         const QString stored = PasswordHash::Make(QStringLiteral(" Se'cret "));
         QVERIFY(PasswordHash::IsHash(stored));
-        QVERIFY(!stored.contains(QStringLiteral("cret"), Qt::CaseInsensitive));
+        // The quote is not a base-64 character, so a random salt or hash can never hold this text.
+        QVERIFY(!stored.contains(QStringLiteral("e'cret"), Qt::CaseInsensitive));
         QVERIFY(stored.section(u'$', 1, 1).toInt() >= 100000);
         QVERIFY(PasswordHash::Matches(QStringLiteral("SE'CRET"), stored));
         QVERIFY(PasswordHash::Matches(QStringLiteral("se'cret"), stored));
