@@ -27,6 +27,12 @@ int main(int argc, char** argv)
     const QString sql = definition->Fields(0).AsString().trimmed();
 
     {
+        // Once untimed, so that the floor and the form both find the file in the system's cache.
+        Statement warm(DM->AdoConn.Handle(), sql);
+        while (warm.Step()) {
+        }
+    }
+    {
         // The floor: the statement stepped by SQLite alone.
         QElapsedTimer t;
         t.start();

@@ -1,5 +1,6 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
@@ -186,6 +187,49 @@ private slots:
         for (int field = 0; field < loaded.FieldCount(); ++field) QCOMPARE(paged.Kind(field), loaded.Kind(field));
         QCOMPARE(paged.Kind(1), FieldKind::Float);
         QCOMPARE(paged.Kind(3), FieldKind::Integer);
+    }
+
+    // Without a key the first rows, the count and the totals of the columns of numbers come from the
+    // open's own passes; the copy that reaches any row is written only when a later row is needed.
+    void anUnkeyedResultIsCopiedOnlyWhenALaterRowIsNeeded()
+    {
+        ListGrid loaded(-1, {});
+        Query paged(&DM->AdoConn);
+        paged.SetGridMode(3);
+        paged.SetSQL(ListSql);
+        paged.Open();
+        const QString copies = QStringLiteral("select count(*) from sqlite_temp_master where type='table'");
+        QCOMPARE(paged.RecordCount(), 8);
+        const int amount = paged.FindField(QStringLiteral("zcAmount"));
+        QCOMPARE(paged.Paged()->WholeSum(amount), 1e15 + 1200.5 + 0.1 + 0.2 + 0.25 - 7 + 0.3);
+        QCOMPARE(paged.RawValue(2, 1), loaded.query.RawValue(2, 1));
+        QCOMPARE(folder->Scalar(copies), QStringLiteral("0"));
+        QCOMPARE(paged.RawValue(5, 1), loaded.query.RawValue(5, 1));
+        QCOMPARE(folder->Scalar(copies), QStringLiteral("1"));
+    }
+
+    // A column taken for numbers that holds a text after all is added up over the copy, with the
+    // text read as a number, as the loaded grid adds it.
+    void aTextAmongNumbersIsAddedUpAsLoaded()
+    {
+        const QString sql = QStringLiteral("select zcCode, case when zcCode = 'c3' then ' 2.5' else zcAmount end as Amount "
+                                           "from Asset where zcCode <> 'd4' order by zcCode");
+        QStringList footers;
+        for (const int threshold : {-1, 2}) {
+            Query query(&DM->AdoConn);
+            query.SetGridMode(threshold);
+            query.SetSQL(sql);
+            query.Open();
+            QCOMPARE(query.GridMode(), threshold >= 0);
+            QCOMPARE(query.Kind(1), FieldKind::Float);
+            DataGrid grid;
+            grid.SetQuery(&query);
+            grid.AddColumn(QStringLiteral("Amount"), QStringLiteral("Amount"));
+            grid.SetSummary(QStringLiteral("Amount"), SummaryKind::Sum, QStringLiteral("0.00"));
+            footers << grid.FooterText(QStringLiteral("Amount"));
+        }
+        QCOMPARE(footers[1], footers[0]);
+        QCOMPARE(footers[0], QStringLiteral("1203.85"));
     }
 
     // Beyond the first window of rows, in a sorted order that jumps between windows.

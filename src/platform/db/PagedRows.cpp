@@ -57,14 +57,14 @@ QString Marks(size_t count)
 
 PagedRows::PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
                      const std::vector<bool>& dates, const std::vector<QString>& fieldNames,
-                     const std::vector<int>& columns)
+                     const std::vector<int>& columns, RowStore head)
     : connection_(connection), sql_(sql), keyField_(keyField), keyColumn_(keyField.isEmpty() ? -1 : keyColumn),
-      dates_(dates), fieldNames_(fieldNames)
+      dates_(dates), fieldNames_(fieldNames), head_(std::move(head))
 {
     if (Keyed())
         ReadKeys(columns);
     else
-        Materialise();
+        CountAndAddUp(columns);
 }
 
 PagedRows::~PagedRows()
@@ -93,22 +93,49 @@ void PagedRows::ReadKeys(const std::vector<int>& columns)
     for (size_t i = 0; i < columns.size(); ++i) columns_.emplace(columns[i], std::move(values[i]));
 }
 
+// One pass of the result, as long as stepping it: the count, and the sums of the columns of numbers
+// (a column that holds a text after all is added up over the copy when its total is asked for).
+void PagedRows::CountAndAddUp(const std::vector<int>& columns)
+{
+    std::vector<NeumaierSum> sums(columns.size());
+    std::vector<bool> numbersOnly(columns.size(), true);
+    Statement st(connection_.Handle(), sql_);
+    int rows = 0;
+    while (st.Step()) {
+        ++rows;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            switch (sqlite3_column_type(st.Handle(), columns[i])) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: sums[i].Add(double(sqlite3_column_int64(st.Handle(), columns[i]))); break;
+            case SQLITE_FLOAT: sums[i].Add(sqlite3_column_double(st.Handle(), columns[i])); break;
+            default: numbersOnly[i] = false;
+            }
+        }
+    }
+    rowCount_ = rows;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (numbersOnly[i]) sums_.emplace(columns[i], sums[i].sum + sums[i].compensation);
+}
+
 // The result in a temporary table of untyped columns, so that every value keeps its stored form;
 // its rowids follow the result's order.
-void PagedRows::Materialise()
+void PagedRows::Materialise() const
 {
+    if (!table_.isEmpty()) return;
     static QAtomicInt tables;
-    table_ = QStringLiteral("gridrows_%1").arg(tables.fetchAndAddRelaxed(1) + 1);
+    const QString table = QStringLiteral("gridrows_%1").arg(tables.fetchAndAddRelaxed(1) + 1);
     QStringList columns;
     for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
-    connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table_), columns.join(u',')));
-    rowCount_ = connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table_), sql_));
+    connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table), columns.join(u',')));
+    table_ = table;
+    connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table_), sql_));
 }
 
 QString PagedRows::ColumnSource(int column) const
 {
     if (Keyed())
         return QStringLiteral("select %1, %2 from (%3)").arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
+    Materialise();
     return QStringLiteral("select c%1 from temp.%2 order by rowid").arg(column).arg(Quoted(table_));
 }
 
@@ -134,6 +161,7 @@ void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) cons
         return;
     }
     // Ascending records come back in rowid order, one row each.
+    Materialise();
     Statement st(connection_.Handle(),
                  QStringLiteral("select * from temp.%1 where rowid in (%2) order by rowid").arg(Quoted(table_), marks));
     for (size_t i = 0; i < records.size(); ++i) sqlite3_bind_int64(st.Handle(), int(i) + 1, records[i] + 1);
@@ -184,6 +212,7 @@ QVariant PagedRows::Value(int record, int column) const
 {
     if (record == streamRecord_) return stream_.Value(0, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.Value(record, 0);
+    if (record < head_.RowCount()) return head_.Value(record, column);
     if (column == keyColumn_) return QVariant(keys_[size_t(record)]);
     const Window& window = WindowOf(record);
     const auto local = window.local.find(record);
@@ -194,6 +223,7 @@ bool PagedRows::IsNull(int record, int column) const
 {
     if (record == streamRecord_) return stream_.IsNull(0, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.IsNull(record, 0);
+    if (record < head_.RowCount()) return head_.IsNull(record, column);
     if (column == keyColumn_) return false;
     const Window& window = WindowOf(record);
     const auto local = window.local.find(record);
@@ -211,6 +241,7 @@ std::vector<QVariant> PagedRows::Row(int record) const
 // the open, another plan) the records are read in windows instead.
 void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) const
 {
+    if (!Keyed()) Materialise();
     const QString source = Keyed() ? QStringLiteral("select * from (%1)").arg(sql_)
                                    : QStringLiteral("select * from temp.%1 order by rowid").arg(Quoted(table_));
     int record = 0;
@@ -318,6 +349,7 @@ void PagedRows::AddUpColumns(const std::vector<int>& columns) const
         names << (Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
     }
     if (asked.empty()) return;
+    if (!Keyed()) Materialise();
     const QString source = Keyed() ? QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_)
                                    : QStringLiteral("select %1 from temp.%2 order by rowid").arg(names.join(u','), Quoted(table_));
     std::vector<NeumaierSum> sums(asked.size());
@@ -352,6 +384,7 @@ void PagedRows::RemoveRow(int record)
 
 void PagedRows::Forget() const
 {
+    head_.Reset(dates_);
     windows_.clear();
     where_.clear();
     columns_.clear();

@@ -15,18 +15,22 @@ class Connection;
 // mode). Two ways to reach a row:
 // - keyed: the values of one key column, read once at the open in the result's order, are the
 //   snapshot of which rows there are and in which order; a row's values are read again by its key;
-// - unkeyed (a result without a key): the result is written once into a temporary table whose
-//   rowid is the record number plus one.
+// - unkeyed (a result without a key): the result is counted, and its columns of numbers added up,
+//   in one pass; the first rows, read before, are kept, and the first time a row beyond them (or a
+//   whole column) is asked for, the result is written once into a temporary table whose rowid is
+//   the record number plus one.
 // Values are read in windows of rows as they are asked for and only a few windows are kept. A whole
 // column can be read at once (sorting, filtering, totals over every row): it then stays until the
 // rows are dropped.
 class PagedRows {
 public:
     // Reads the keys of `sql`'s rows (`keyField` the key's column name), with them the whole
-    // `columns` (read in the same pass), or with an empty key copies the result into a temporary
-    // table. `dates` marks the result's date columns.
+    // `columns` (read in the same pass), or with an empty key counts the result, adding up
+    // `columns` on the way, `head` being its first rows as already read. `dates` marks the
+    // result's date columns.
     PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
-              const std::vector<bool>& dates, const std::vector<QString>& fieldNames, const std::vector<int>& columns = {});
+              const std::vector<bool>& dates, const std::vector<QString>& fieldNames, const std::vector<int>& columns = {},
+              RowStore head = {});
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;
@@ -41,7 +45,7 @@ public:
     // Reads these records (any order) in one go, so that the next reads of them are served from
     // memory: a screen of sorted rows, a stretch of an export.
     void Fetch(std::vector<int> records) const;
-    bool Holds(int record) const { return where_.count(record) > 0; }
+    bool Holds(int record) const { return record < head_.RowCount() || where_.count(record) > 0; }
     // Visits every record in order with its row read in one pass of the database (an export):
     // during a visit the record's values are served from that row. Memory stays constant.
     void ForEachRecord(const std::function<void(int record)>& visit) const;
@@ -71,7 +75,8 @@ private:
     QString ColumnSource(int column) const;  // the SQL of one column over every row, in record order
     const Window& WindowOf(int record) const;
     void ReadKeys(const std::vector<int>& columns);
-    void Materialise();
+    void CountAndAddUp(const std::vector<int>& columns);
+    void Materialise() const;
     void ReadWindow(Window& window, const std::vector<int>& records) const;
 
     Connection& connection_;
@@ -80,7 +85,8 @@ private:
     int keyColumn_;
     std::vector<bool> dates_;
     std::vector<QString> fieldNames_;
-    QString table_;  // the temporary table of an unkeyed result
+    mutable QString table_;   // the temporary table of an unkeyed result, once written
+    mutable RowStore head_;   // unkeyed: the first rows, read before the result was counted
     int rowCount_ = 0;
     std::vector<qint64> keys_;  // keyed: the key of each record
     mutable std::list<Window> windows_;  // the most recently read first

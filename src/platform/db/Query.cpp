@@ -346,16 +346,20 @@ void Query::OpenPaged(Statement& statement)
 {
     const std::vector<bool> dates = DateColumns(statement.Handle());
     statement.Reset();
+    // A result without a key keeps the rows read so far: its first screen needs no more.
+    RowStore head = gridKey_.isEmpty() ? std::move(rows_) : RowStore();
     rows_.Reset(dates);
     std::vector<QString> names;
     for (const FieldDef& f : fields_) names.push_back(f.name);
     try {
         const int key = gridKey_.isEmpty() ? -1 : FindField(gridKey_);
         if (!gridKey_.isEmpty() && key < 0) throw DbError(QStringLiteral("Field '%1' not found").arg(gridKey_));
-        std::vector<int> whole;
+        std::vector<int> whole;  // keyed: read whole with the keys; else: the numbers, added up as counted
         for (const QString& name : gridWholeColumns_)
             if (const int column = FindField(name); column >= 0 && key >= 0) whole.push_back(column);
-        paged_ = std::make_unique<PagedRows>(*connection_, sql_, gridKey_, key, dates, names, whole);
+        for (int column = 0; key < 0 && column < FieldCount(); ++column)
+            if (Kind(column) == FieldKind::Integer || Kind(column) == FieldKind::Float) whole.push_back(column);
+        paged_ = std::make_unique<PagedRows>(*connection_, sql_, gridKey_, key, dates, names, whole, std::move(head));
     } catch (...) {
         fields_.clear();
         throw;
