@@ -523,6 +523,26 @@ private slots:
         QCOMPARE(a.query.Cursor(), 0);
     }
 
+    // The commands act on the focused row: after a reload it must be in view, wherever a sort
+    // puts it, or the user would act on a row they cannot see.
+    void reloadScrollsTheFocusedRowIntoView()
+    {
+        QStringList inserts;
+        for (int i = 0; i < 200; ++i)
+            inserts << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','物品',%2)").arg(i).arg(i);
+        folder->Exec(inserts);
+        AssetGrid a;
+        a.grid.resize(600, 300);
+        a.Show();
+        a.grid.SortBy(QStringLiteral("colAmount"));  // record 0 (1200.5) is next to last
+        QTableView* view = a.grid.View();
+        view->scrollToTop();
+        a.query.Close();
+        a.query.Open();
+        QCOMPARE(a.grid.FocusedRecordRow(), 0);
+        QTRY_VERIFY(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    }
+
     void doubleClickAndContextMenuReportRecords()
     {
         AssetGrid a;
