@@ -543,6 +543,30 @@ private slots:
         QTRY_VERIFY(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
     }
 
+    // Ctrl+Home and Ctrl+End go to the first and the last row shown and make it the one selected
+    // row: the row the commands act on is the row the user sees marked.
+    void ctrlHomeAndEndSelectTheRowTheyReach_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << 4;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << 0;
+    }
+    void ctrlHomeAndEndSelectTheRowTheyReach()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        AssetGrid a;
+        a.Show();
+        a.grid.SortBy(QStringLiteral("colAmount"), Qt::DescendingOrder);  // display: 3, 0, 4, 1, 2
+        a.Click(2);
+        QTest::keyClick(a.grid.View(), Qt::Key(key), Qt::ControlModifier);
+        const int record = a.grid.RecordRow(row);
+        QCOMPARE(a.grid.FocusedRecordRow(), record);
+        QCOMPARE(a.grid.SelectedRecordRows(), QList<int>{record});
+        QCOMPARE(a.query.Cursor(), record);
+    }
+
     void doubleClickAndContextMenuReportRecords()
     {
         AssetGrid a;

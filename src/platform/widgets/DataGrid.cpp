@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QSet>
@@ -37,6 +38,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->setAlternatingRowColors(true);
     model_->AttachSelectionModel(view_->selectionModel());
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
 
     footer_ = new GridFooter(view_, model_, this);
     filterPanel_ = new FilterPanel(this);
@@ -409,7 +411,18 @@ void DataGrid::FitToWidth()
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) FitToWidth();
+    if (watched == view_ && event->type() == QEvent::KeyPress && JumpToEnd(*static_cast<QKeyEvent*>(event))) return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// Ctrl+Home and Ctrl+End: the first or the last row shown becomes the focused and only selected
+// row. A multi-select view would move the focus there and leave the selection where it was, so the
+// row that the commands act on would not be the one marked.
+bool DataGrid::JumpToEnd(const QKeyEvent& key)
+{
+    if (key.modifiers() != Qt::ControlModifier || (key.key() != Qt::Key_Home && key.key() != Qt::Key_End)) return false;
+    if (RowCount() > 0) FocusRecordRow(RecordRow(key.key() == Qt::Key_Home ? 0 : RowCount() - 1));
+    return true;
 }
 
 void DataGrid::BestFit()

@@ -10,6 +10,7 @@ class ColumnChooser;
 class FilterPanel;
 class GridFooter;
 class GridHeader;
+class QKeyEvent;
 class QMenu;
 class Query;
 class QueryModel;
@@ -134,6 +135,7 @@ private:
     void FitFooter(int column);
     void FitToWidth();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool JumpToEnd(const QKeyEvent& key);
     void FillColumnMenu(QMenu* menu);
     void ShowFooterMenu(int column, const QPoint& globalPos);
     QString SummaryFormatFor(int column, SummaryKind kind) const;
