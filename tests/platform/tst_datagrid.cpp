@@ -527,16 +527,20 @@ private slots:
     // puts it, or the user would act on a row they cannot see.
     void reloadScrollsTheFocusedRowIntoView()
     {
-        QStringList inserts;
-        for (int i = 0; i < 200; ++i)
-            inserts << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','物品',%2)").arg(i).arg(i);
-        folder->Exec(inserts);
+        const auto addAssets = [this](int from, int count) {
+            QStringList inserts;
+            for (int i = from; i < from + count; ++i)
+                inserts << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','物品',%2)").arg(i).arg(i);
+            folder->Exec(inserts);
+        };
+        addAssets(0, 100);
         AssetGrid a;
         a.grid.resize(600, 300);
         a.Show();
         a.grid.SortBy(QStringLiteral("colAmount"));  // record 0 (1200.5) is next to last
         QTableView* view = a.grid.View();
         view->scrollToTop();
+        addAssets(100, 200);  // more rows than the view had room to scroll for
         a.query.Close();
         a.query.Open();
         QCOMPARE(a.grid.FocusedRecordRow(), 0);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,6 +70,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
+    connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::ShowFocusedRow);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::FitFooters);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::FitFooters);
     connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::FitFooters);
@@ -96,6 +98,19 @@ void DataGrid::FollowFocus(bool renumbered)
     if (focused == lastFocused_ && !renumbered) return;
     lastFocused_ = focused;
     emit FocusedRowChanged(focused);
+}
+
+// The view scrolls to a new focus by itself, but after the rows were rebuilt it would do so within
+// the scroll range of the rows it had before: a longer list is laid out first. Only the rows
+// scroll; the columns stay where the user put them.
+void DataGrid::ShowFocusedRow()
+{
+    const QModelIndex focused = view_->currentIndex();
+    if (!focused.isValid()) return;
+    const int across = view_->horizontalScrollBar()->value();
+    view_->doItemsLayout();
+    view_->scrollTo(focused);
+    view_->horizontalScrollBar()->setValue(across);
 }
 
 // ---- columns

@@ -132,6 +132,7 @@ private:
     void UpdateFilterPanel();
     void UpdateSortIndicator();
     void FollowFocus(bool renumbered);
+    void ShowFocusedRow();
     void FitFooter(int column);
     void FitToWidth();
     bool eventFilter(QObject* watched, QEvent* event) override;
