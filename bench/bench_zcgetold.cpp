@@ -1,13 +1,17 @@
 // Times the monthly depreciation run on a large register without its form: one run over every asset
 // (read, calculate, append a row to GetJTOld each), a second run replacing its rows, then the rows
 // read back as the form shows them. Each run prints what it wrote to the disk.
-// Usage: bench_zcgetold [assets]   (default 100000)
+// With "form" the two runs go through the form 计提折旧 instead, each up to its rows shown with
+// their totals, and the peak memory is that of the whole process with the form.
+// Usage: bench_zcgetold [assets] [form]   (default 100000)
 #include "RegisterFixture.h"
 #include "core/uDM.h"
 #include "depreciation/DepreciationRun.h"
 #include "depreciation/uCacleJTZJ.h"
+#include "depreciation/uzcGetOld.h"
 #include "platform/db/Query.h"
-#include <QCoreApplication>
+#include "platform/widgets/DataGrid.h"
+#include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
@@ -31,17 +35,42 @@ void Run(const char* name)
     std::printf("%-40s %10.1f MB\n", "  written", WrittenMB() - before);
 }
 
+// The runs as a user makes them: the form shown, "计提折旧" pressed for this month, the rows and
+// totals shown.
+int RunThroughForm(int assets)
+{
+    TzcGetOld form;
+    form.FormShow();
+    form.show();
+    QApplication::processEvents();
+    const auto run = [&] {
+        form.actSearchExecute();
+        QApplication::processEvents();
+    };
+    TimeIt("run through the form", run);
+    TimeIt("run again through the form", run);
+    std::printf("  rows: %d, total %s\n", form.ADOQuery1.RecordCount(),
+                qPrintable(form.tvMain->FooterText(QStringLiteral("tvMainzcAmount"))));
+    std::printf("%-40s %10.1f MB\n", "peak memory of the runs through the form", PeakMemoryMB());
+    return form.ADOQuery1.RecordCount() == assets ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     CreateGetOldOptions();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::printf("register of %d assets\n", assets);
     RegisterFixture fixture(assets);
     fixture.Connect();
     std::printf("%-40s %10.1f MB\n", "peak memory before the runs", PeakMemoryMB());
+    if (argc > 2 && QByteArray(argv[2]) == "form") {
+        const int failed = RunThroughForm(assets);
+        FreeGetOldOptions();
+        return failed;
+    }
 
     Run("run over every asset");
     Run("run again (replacing the rows)");

@@ -2,8 +2,8 @@
 """Rounds of the list and query benchmarks beside the floor, run in the same round.
 
 Usage: bench/gridmode_rounds.py BUILD_DIR FLOOR_CPP [rounds] [sizes...]
-Builds the floor once, then for each size and round runs the floor, bench_mainwindow and
-bench_query, and prints min / median / max of every figure with the floor's figures beside.
+Builds the floor once, then for each size and round runs the floor, bench_mainwindow,
+bench_query and the depreciation runs through their form (bench_zcgetold SIZE form), and prints min / median / max of every figure with the floor's figures beside.
 """
 import os, re, statistics, subprocess, sys, tempfile
 
@@ -34,7 +34,8 @@ for size in sizes:
     for _ in range(rounds):
         for cmd, cwd in (([floor, str(size)], scratch),
                          ([os.path.join(build, "bench", "bench_mainwindow"), str(size)], None),
-                         ([os.path.join(build, "bench", "bench_query"), str(size)], None)):
+                         ([os.path.join(build, "bench", "bench_query"), str(size)], None),
+                         ([os.path.join(build, "bench", "bench_zcgetold"), str(size), "form"], None)):
             for name, value in run(cmd, cwd).items():
                 seen.setdefault(name, []).append(value)
     print(f"\n{size} assets, {rounds} rounds (min / median / max)")

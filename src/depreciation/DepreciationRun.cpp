@@ -142,11 +142,11 @@ DepreciationRun::DepreciationRun(Connection& connection) : connection_(connectio
 QString DepreciationRun::RowsSQL()
 {
     return QStringLiteral(
-        "select a.*,b.Caption as TypeName,c.Caption as OldTypeName,d.Caption As DepName\n"
+        "select a.*,b.Caption as TypeName,c.Caption as OldTypeName,d.Caption As DepName,a.rowid as RowKey\n"
         "From ((GetJTOld a left join AssetType b ON a.zcTypeID=b.ID)\n"
         "     left join dictory c ON a.zcOldTypeID=c.ID)\n"
         "     left join Dep d ON a.zcUseDepID=d.id\n"
-        "Order by a.zcCode");
+        "Order by a.zcCode,a.rowid");
 }
 
 std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)

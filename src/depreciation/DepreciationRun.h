@@ -36,7 +36,8 @@ public:
     void Execute(const QDate& month, const Filter& filter);
 
     // The rows of the last run with the names of their category, method and department, in code
-    // order: what the form shows and prints.
+    // order (equal codes in the order the run wrote them): what the form shows and prints. RowKey,
+    // the row's rowid in GetJTOld, keys a large result read as it is shown.
     static QString RowsSQL();
 
     // The method code of the calculator for an asset's depreciation entry and useful life:

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridMode.h"
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
@@ -359,8 +360,14 @@ void TzcGetOld::actSearchExecute()
     OpenRows();
 }
 
+// A run of more rows than the threshold is read as it is shown, keyed by the rows' place in
+// GetJTOld; the money columns are read whole with the keys, for their totals and widths. Nothing
+// indexes the rows by code, so they are counted by their keys.
 void TzcGetOld::OpenRows()
 {
+    QStringList money;
+    for (const char* field : MoneyColumns) money << Name(field);
+    ADOQuery1.SetGridMode(GridMode::ListThreshold(), QStringLiteral("RowKey"), money, Query::GridCounting::ReadKeys);
     OpenQuery(ADOQuery1, DepreciationRun::RowsSQL());
     for (const auto& [field, label] : DisplayLabels) {
         const int index = ADOQuery1.FindField(Name(field));

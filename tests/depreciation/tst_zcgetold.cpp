@@ -12,6 +12,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TextLayout.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridMode.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include "ui_uzcGetOld.h"
@@ -376,6 +377,8 @@ private slots:
     {
         RunFixture f;
         f.Run();
+        // The same rows, order and totals whether the rows are held or read as they are shown.
+        QCOMPARE(f.form->ADOQuery1.GridMode(), GridMode::ListThreshold() < 6);
         QCOMPARE(f.Codes(), (QStringList{"A01", "A02", "A03", "B01", "C'1", "Z01"}));
         QCOMPARE(Column(f.form->ADOQuery1, "TypeName"), (QStringList{"办公设备", "电脑", "笔记本", "车辆", "车辆", ""}));
         QCOMPARE(Column(f.form->ADOQuery1, "DepName"), (QStringList{"财务部", "会计室", "行政部", "行政部", "", ""}));

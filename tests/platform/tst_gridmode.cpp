@@ -7,6 +7,8 @@
 #include <QTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(Query::GridCounting)
+
 // A grid in grid mode (rows read as they are shown) must show, sort, filter, total, select and
 // export exactly as the same grid over the loaded rows.
 namespace {
@@ -37,9 +39,9 @@ struct ListGrid {
     DataGrid grid;
 
     // threshold < 0: loaded; else grid mode over `key` (empty: without a key).
-    ListGrid(int threshold, const QString& key)
+    ListGrid(int threshold, const QString& key, Query::GridCounting counting = Query::GridCounting::StepRows)
     {
-        query.SetGridMode(threshold, key);
+        query.SetGridMode(threshold, key, {}, counting);
         query.SetSQL(ListSql);
         query.Open();
         grid.SetQuery(&query);
@@ -99,20 +101,25 @@ private slots:
     {
         QTest::addColumn<int>("threshold");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<Query::GridCounting>("counting");
         QTest::addColumn<bool>("gridMode");
-        QTest::newRow("keyed, one row less than the result") << 7 << QStringLiteral("ID") << true;
-        QTest::newRow("keyed, as many rows as the result") << 8 << QStringLiteral("ID") << false;
-        QTest::newRow("unkeyed, one row less") << 7 << QString() << true;
-        QTest::newRow("unkeyed, as many rows") << 8 << QString() << false;
-        QTest::newRow("never") << -1 << QString() << false;
+        const auto steps = Query::GridCounting::StepRows, keys = Query::GridCounting::ReadKeys;
+        QTest::newRow("keyed, one row less than the result") << 7 << QStringLiteral("ID") << steps << true;
+        QTest::newRow("keyed, as many rows as the result") << 8 << QStringLiteral("ID") << steps << false;
+        QTest::newRow("counted by keys, one row less") << 7 << QStringLiteral("ID") << keys << true;
+        QTest::newRow("counted by keys, as many rows") << 8 << QStringLiteral("ID") << keys << false;
+        QTest::newRow("unkeyed, one row less") << 7 << QString() << steps << true;
+        QTest::newRow("unkeyed, as many rows") << 8 << QString() << steps << false;
+        QTest::newRow("never") << -1 << QString() << steps << false;
     }
     void theThresholdDecides()
     {
         QFETCH(int, threshold);
         QFETCH(QString, key);
+        QFETCH(Query::GridCounting, counting);
         QFETCH(bool, gridMode);
         ListGrid loaded(-1, {});
-        ListGrid tried(threshold, key);
+        ListGrid tried(threshold, key, counting);
         QCOMPARE(tried.query.GridMode(), gridMode);
         QCOMPARE(tried.query.RecordCount(), 8);
         QCOMPARE(tried.Shown(), loaded.Shown());
@@ -160,6 +167,25 @@ private slots:
         for (ListGrid* list : {&loaded, &paged}) list->grid.SelectAll();
         QCOMPARE(paged.SelectedIDs(), loaded.SelectedIDs());
         QCOMPARE(paged.SelectedIDs(), QStringList({QStringLiteral("5"), QStringLiteral("1")}));
+    }
+
+    // A column without a declared type has the kind of its first values, as when the rows are loaded.
+    void keysCountedFirstKeepTheKindsOfExpressions()
+    {
+        const QString sql = QStringLiteral("select a.ID, a.zcAmount * 2 as Twice, upper(a.zcCode) as Code, "
+                                           "a.zcUseYear + 0 as Years from Asset a order by a.zcCode");
+        Query loaded(&DM->AdoConn);
+        loaded.SetSQL(sql);
+        loaded.Open();
+        Query paged(&DM->AdoConn);
+        paged.SetGridMode(3, QStringLiteral("ID"), {}, Query::GridCounting::ReadKeys);
+        paged.SetSQL(sql);
+        paged.Open();
+        QVERIFY(paged.GridMode());
+        QCOMPARE(paged.RecordCount(), loaded.RecordCount());
+        for (int field = 0; field < loaded.FieldCount(); ++field) QCOMPARE(paged.Kind(field), loaded.Kind(field));
+        QCOMPARE(paged.Kind(1), FieldKind::Float);
+        QCOMPARE(paged.Kind(3), FieldKind::Integer);
     }
 
     // Beyond the first window of rows, in a sorted order that jumps between windows.

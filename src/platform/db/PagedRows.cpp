@@ -18,8 +18,7 @@ constexpr size_t KeptWindows = 32;
 // The most rows one read takes (bound parameters of one statement).
 constexpr int MostRowsPerRead = 1024;
 
-// A compensated (Neumaier) sum as an SQL aggregate, adding in the order rows come as the grid's
-// footer adds them: numbers as they are, texts read as numbers, Null left out.
+// A compensated (Neumaier) sum, adding in the order rows come as the grid's footer adds them.
 struct NeumaierSum {
     double sum = 0, compensation = 0;
     void Add(double v)
@@ -30,25 +29,18 @@ struct NeumaierSum {
     }
 };
 
-void SumStep(sqlite3_context* context, int, sqlite3_value** values)
+// A value as the footer adds it up: numbers as they are, texts read as numbers, Null left out.
+void AddValue(NeumaierSum& sum, sqlite3_stmt* st, int column)
 {
-    auto* state = static_cast<NeumaierSum*>(sqlite3_aggregate_context(context, sizeof(NeumaierSum)));
-    if (!state) return;
-    switch (sqlite3_value_type(values[0])) {
+    switch (sqlite3_column_type(st, column)) {
     case SQLITE_NULL: return;
-    case SQLITE_INTEGER: state->Add(double(sqlite3_value_int64(values[0]))); return;
-    case SQLITE_FLOAT: state->Add(sqlite3_value_double(values[0])); return;
+    case SQLITE_INTEGER: sum.Add(double(sqlite3_column_int64(st, column))); return;
+    case SQLITE_FLOAT: sum.Add(sqlite3_column_double(st, column)); return;
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-        state->Add(QString::fromUtf8(text, sqlite3_value_bytes(values[0])).toDouble());
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        sum.Add(QString::fromUtf8(text, sqlite3_column_bytes(st, column)).toDouble());
     }
     }
-}
-
-void SumFinal(sqlite3_context* context)
-{
-    const auto* state = static_cast<NeumaierSum*>(sqlite3_aggregate_context(context, 0));
-    sqlite3_result_double(context, state ? state->sum + state->compensation : 0.0);
 }
 
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -313,25 +305,26 @@ double PagedRows::WholeSum(int column) const
     return sums_.at(column);
 }
 
-// In one pass of the database over every row, without reading the columns into memory.
+// In one pass of the database over every row, without holding the columns in memory. Only the
+// summed columns are selected, so that the database sorts no more than those under the result's
+// own order.
 void PagedRows::AddUpColumns(const std::vector<int>& columns) const
 {
-    QStringList sums;
+    QStringList names;
     std::vector<int> asked;
     for (const int column : columns) {
         if (sums_.count(column) || std::find(asked.begin(), asked.end(), column) != asked.end()) continue;
         asked.push_back(column);
-        sums << QStringLiteral("gridmode_sum(%1)").arg(Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
+        names << (Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
     }
     if (asked.empty()) return;
-    sqlite3_create_function_v2(connection_.Handle(), "gridmode_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               nullptr, SumStep, SumFinal, nullptr);
-    const QString source = Keyed() ? QStringLiteral("select %1 from (%2)").arg(sums.join(u','), sql_)
-                                   : QStringLiteral("select %1 from temp.%2").arg(sums.join(u','), Quoted(table_));
+    const QString source = Keyed() ? QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_)
+                                   : QStringLiteral("select %1 from temp.%2 order by rowid").arg(names.join(u','), Quoted(table_));
+    std::vector<NeumaierSum> sums(asked.size());
     Statement st(connection_.Handle(), source);
-    const bool row = st.Step();
-    for (size_t i = 0; i < asked.size(); ++i)
-        sums_.emplace(asked[i], row ? sqlite3_column_double(st.Handle(), int(i)) : 0.0);
+    while (st.Step())
+        for (size_t i = 0; i < asked.size(); ++i) AddValue(sums[i], st.Handle(), int(i));
+    for (size_t i = 0; i < asked.size(); ++i) sums_.emplace(asked[i], sums[i].sum + sums[i].compensation);
 }
 
 std::vector<QVariant> PagedRows::DistinctValues(int column) const

@@ -274,9 +274,11 @@ void Query::Open()
 {
     Close();
     const auto st = Prepare();
-    const bool whole = LoadHead(*st);
-    SetFields(st->Handle());
-    if (!whole) OpenPaged(*st);
+    if (gridThreshold_ < 0 || gridKey_.isEmpty() || gridCounting_ != GridCounting::ReadKeys || !OpenByKeys(*st)) {
+        const bool whole = LoadHead(*st);
+        SetFields(st->Handle());
+        if (!whole) OpenPaged(*st);
+    }
     state_ = State::Browse;
     cursor_ = 0;
     bof_ = true;
@@ -284,8 +286,9 @@ void Query::Open()
     emit Reopened();
 }
 
-void Query::SetGridMode(int threshold, const QString& keyField, const QStringList& wholeColumns)
+void Query::SetGridMode(int threshold, const QString& keyField, const QStringList& wholeColumns, GridCounting counting)
 {
+    gridCounting_ = counting;
     gridThreshold_ = threshold;
     gridKey_ = keyField;
     gridWholeColumns_ = wholeColumns;
@@ -310,6 +313,35 @@ bool Query::LoadHead(Statement& statement)
 
 // Drops the loaded first rows and reads the result as it is needed. On failure the query stays
 // closed.
+// The keys are read first, in the result's order: the database sorts only them and the columns
+// read whole. A result of no more rows than the threshold is then loaded as usual.
+bool Query::OpenByKeys(Statement& statement)
+{
+    rows_.Reset(DateColumns(statement.Handle()));
+    SetFields(statement.Handle());
+    OpenPaged(statement);
+    if (paged_->RowCount() <= gridThreshold_) {
+        paged_.reset();
+        fields_.clear();
+        return false;
+    }
+    KindsFromFirstRows(statement.Handle());
+    return true;
+}
+
+// A column without a declared type takes the kind of its first value that is not Null among the
+// rows a loaded result holds before it switches to grid mode.
+void Query::KindsFromFirstRows(sqlite3_stmt* h)
+{
+    bool undeclared = false;
+    for (int c = 0; c < sqlite3_column_count(h); ++c) undeclared = undeclared || !sqlite3_column_decltype(h, c);
+    if (!undeclared) return;
+    const int head = std::min(gridThreshold_, paged_->RowCount());
+    for (int record = 0; record < head; ++record) rows_.AppendRow(paged_->Row(record));
+    SetFields(h);
+    rows_.Reset(DateColumns(h));
+}
+
 void Query::OpenPaged(Statement& statement)
 {
     const std::vector<bool> dates = DateColumns(statement.Handle());

@@ -78,7 +78,12 @@ public:
     // (PagedRows), by the values of the column `keyField` read at the open, or without a key
     // through a temporary copy of the result. Negative: every result is loaded (the default).
     // `wholeColumns` (keyed only) are read whole with the keys: the columns a grid totals.
-    void SetGridMode(int threshold, const QString& keyField = {}, const QStringList& wholeColumns = {});
+    // The rows are counted by stepping the result up to the threshold; a keyed result whose order
+    // the database sorts without an index counts its keys instead (ReadKeys), as the first step of
+    // the result would sort every column of every row.
+    enum class GridCounting { StepRows, ReadKeys };
+    void SetGridMode(int threshold, const QString& keyField = {}, const QStringList& wholeColumns = {},
+                     GridCounting counting = GridCounting::StepRows);
     bool GridMode() const { return paged_ != nullptr; }
     const PagedRows* Paged() const { return paged_.get(); }
     // Runs the SQL and visits its rows in turn without loading them: during a visit the cursor
@@ -141,6 +146,8 @@ private:
     bool PagedIsNull(int row, int column) const;
     bool LoadHead(Statement& statement);
     void OpenPaged(Statement& statement);
+    bool OpenByKeys(Statement& statement);
+    void KindsFromFirstRows(sqlite3_stmt* statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
@@ -164,6 +171,7 @@ private:
     int gridThreshold_ = -1;
     QString gridKey_;
     QStringList gridWholeColumns_;
+    GridCounting gridCounting_ = GridCounting::StepRows;
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;

@@ -5,7 +5,8 @@
 namespace GridMode {
 // Results of more rows than this are shown in grid mode.
 constexpr int Threshold = 10000;
-// The threshold of the main asset list: Threshold, or the whole number in the environment
-// variable FIXEDASSET_GRIDMODE_THRESHOLD (0 puts every list that has a row into grid mode).
+// The threshold of the main asset list and of the depreciation run's rows: Threshold, or the whole
+// number in the environment variable FIXEDASSET_GRIDMODE_THRESHOLD (0 puts every list that has a
+// row into grid mode).
 int ListThreshold();
 }
