@@ -523,6 +523,54 @@ private slots:
         QCOMPARE(a.query.Cursor(), 0);
     }
 
+    // The commands act on the focused row: after a reload it must be in view, wherever a sort
+    // puts it, or the user would act on a row they cannot see.
+    void reloadScrollsTheFocusedRowIntoView()
+    {
+        const auto addAssets = [this](int from, int count) {
+            QStringList inserts;
+            for (int i = from; i < from + count; ++i)
+                inserts << QStringLiteral("insert into Asset(zcCode,zcName,zcAmount) values('%1','物品',%2)").arg(i).arg(i);
+            folder->Exec(inserts);
+        };
+        addAssets(0, 100);
+        AssetGrid a;
+        a.grid.resize(600, 300);
+        a.Show();
+        a.grid.SortBy(QStringLiteral("colAmount"));  // record 0 (1200.5) is next to last
+        QTableView* view = a.grid.View();
+        view->scrollToTop();
+        addAssets(100, 200);  // more rows than the view had room to scroll for
+        a.query.Close();
+        a.query.Open();
+        QCOMPARE(a.grid.FocusedRecordRow(), 0);
+        QTRY_VERIFY(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    }
+
+    // Ctrl+Home and Ctrl+End go to the first and the last row shown and make it the one selected
+    // row: the row the commands act on is the row the user sees marked.
+    void ctrlHomeAndEndSelectTheRowTheyReach_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << 4;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << 0;
+    }
+    void ctrlHomeAndEndSelectTheRowTheyReach()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        AssetGrid a;
+        a.Show();
+        a.grid.SortBy(QStringLiteral("colAmount"), Qt::DescendingOrder);  // display: 3, 0, 4, 1, 2
+        a.Click(2);
+        QTest::keyClick(a.grid.View(), Qt::Key(key), Qt::ControlModifier);
+        const int record = a.grid.RecordRow(row);
+        QCOMPARE(a.grid.FocusedRecordRow(), record);
+        QCOMPARE(a.grid.SelectedRecordRows(), QList<int>{record});
+        QCOMPARE(a.query.Cursor(), record);
+    }
+
     void doubleClickAndContextMenuReportRecords()
     {
         AssetGrid a;

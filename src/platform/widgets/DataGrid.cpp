@@ -12,8 +12,10 @@
 #include "platform/ui/Guard.h"
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -37,6 +39,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->setAlternatingRowColors(true);
     model_->AttachSelectionModel(view_->selectionModel());
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
 
     footer_ = new GridFooter(view_, model_, this);
     filterPanel_ = new FilterPanel(this);
@@ -67,6 +70,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
     connect(model_, &QueryModel::modelAboutToBeReset, this, [this] { rebuilding_ = true; });
     connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::FollowFocus);
+    connect(model_, &QueryModel::RowsRebuilt, this, &DataGrid::ShowFocusedRow);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::FitFooters);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::FitFooters);
     connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::FitFooters);
@@ -94,6 +98,19 @@ void DataGrid::FollowFocus(bool renumbered)
     if (focused == lastFocused_ && !renumbered) return;
     lastFocused_ = focused;
     emit FocusedRowChanged(focused);
+}
+
+// The view scrolls to a new focus by itself, but after the rows were rebuilt it would do so within
+// the scroll range of the rows it had before: a longer list is laid out first. Only the rows
+// scroll; the columns stay where the user put them.
+void DataGrid::ShowFocusedRow()
+{
+    const QModelIndex focused = view_->currentIndex();
+    if (!focused.isValid()) return;
+    const int across = view_->horizontalScrollBar()->value();
+    view_->doItemsLayout();
+    view_->scrollTo(focused);
+    view_->horizontalScrollBar()->setValue(across);
 }
 
 // ---- columns
@@ -409,7 +426,18 @@ void DataGrid::FitToWidth()
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) FitToWidth();
+    if (watched == view_ && event->type() == QEvent::KeyPress && JumpToEnd(*static_cast<QKeyEvent*>(event))) return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// Ctrl+Home and Ctrl+End: the first or the last row shown becomes the focused and only selected
+// row. A multi-select view would move the focus there and leave the selection where it was, so the
+// row that the commands act on would not be the one marked.
+bool DataGrid::JumpToEnd(const QKeyEvent& key)
+{
+    if (key.modifiers() != Qt::ControlModifier || (key.key() != Qt::Key_Home && key.key() != Qt::Key_End)) return false;
+    if (RowCount() > 0) FocusRecordRow(RecordRow(key.key() == Qt::Key_Home ? 0 : RowCount() - 1));
+    return true;
 }
 
 void DataGrid::BestFit()

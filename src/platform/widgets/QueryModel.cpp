@@ -264,9 +264,12 @@ void QueryModel::Restore(const std::vector<char>& selected, int focusedRecord)
 
 void QueryModel::FocusDisplayRow(int row, bool clearSelection)
 {
-    if (!selection_) return;
+    if (!selection_ || columns_.empty()) return;
+    // The focus goes to a shown cell: a view neither draws nor scrolls to a cell of a hidden column.
     const QModelIndex current = selection_->currentIndex();
-    const int column = current.isValid() ? current.column() : 0;
+    int column = current.isValid() ? current.column() : 0;
+    const auto shown = std::find_if(columns_.begin(), columns_.end(), [](const GridColumn& c) { return c.visible; });
+    if (!columns_[size_t(column)].visible && shown != columns_.end()) column = int(shown - columns_.begin());
     const auto command = clearSelection ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                         : QItemSelectionModel::Select | QItemSelectionModel::Rows;
     focusingCursor_ = true;
