@@ -1,6 +1,7 @@
 #include "uBaseBrowerForm.h"
 #include "ui_uBaseBrowerForm.h"
 #include "uDM.h"
+#include "uExportWait.h"
 #include "u_PubUtils.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/widgets/GridExport.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
 #include "platform/ui/Formats.h"
@@ -89,11 +89,7 @@ QToolButton* TBaseBrowerForm::AddBarButton(const QString& name, const QString& c
 
 void TBaseBrowerForm::dxbbImportClick(QObject*)
 {
-    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出"), QString(),
-                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (file.isEmpty()) return;
-    HourGlass hourGlass;
-    ExportGridToExcel(*cxGrid1, file);
+    AskAndExportGrid(*cxGrid1, QStringLiteral("导出"), this);
 }
 
 void TBaseBrowerForm::dxbbClearClick(QObject*)

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include "ui_uzcGetOld.h"
 #include "DepreciationRun.h"
+#include "core/uExportWait.h"
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridMode.h"
-#include "platform/widgets/GridExport.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include <QFontMetrics>
@@ -435,11 +435,7 @@ bool TzcGetOld::RMReport1GetValue(const QString& ParName, QVariant& ParValue) co
 
 void TzcGetOld::actExportExecute()
 {
-    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出"), QString(),
-                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (file.isEmpty()) return;
-    HourGlass hourGlass;
-    ExportGridToExcel(*tvMain, file);
+    AskAndExportGrid(*tvMain, QStringLiteral("导出"), this);
 }
 
 void TzcGetOld::actCloseExecute() { close(); }

@@ -1,4 +1,5 @@
 #include "stStatView.h"
+#include "core/uExportWait.h"
 #include "ui_stStatView.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/widgets/GridExport.h"
 #include "platform/widgets/GridMode.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridCategoryRow.h"
@@ -362,11 +362,7 @@ void TfrmSearchEmbForm::btnClearClick() { ClearParams(); }
 
 void TfrmSearchEmbForm::btnImportClick()
 {
-    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出"), QString(),
-                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (file.isEmpty()) return;
-    HourGlass hourGlass;
-    ExportGridToExcel(*grdData, file);
+    AskAndExportGrid(*grdData, QStringLiteral("导出"), this);
 }
 
 void TfrmSearchEmbForm::vgWhereKeyDown(QKeyEvent* Key)

@@ -1,6 +1,7 @@
 // The main window's commands: the checks on the current asset, deleting assets with their
 // pictures, the Excel export, the tool programs, the lock and the exit with its backup.
 #include "uMainForm.h"
+#include "core/uExportWait.h"
 #include "uMainMenus.h"
 #include "basicdata/uAssetType.h"
 #include "basicdata/uCompanyInfo.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/widgets/GridExport.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -291,11 +291,7 @@ void TMainForm::DeletePictureFolders(const QStringList& imagePaths)
 
 void TMainForm::dxbbExportClick()
 {
-    const QString file = CurrentPrompts().SaveFileName(QStringLiteral("导出资产"), QString(),
-                                                       QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
-    if (file.isEmpty()) return;
-    HourGlass hourGlass;
-    ExportGridToExcel(*tvMain, file);
+    AskAndExportGrid(*tvMain, QStringLiteral("导出资产"), this);
 }
 
 // ---- tools

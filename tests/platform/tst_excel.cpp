@@ -62,6 +62,12 @@ struct Workbook {
     }
 };
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Workbook ReadBack(const QString& path)
 {
     QProcess reader;
@@ -225,6 +231,39 @@ private slots:
         grid.SetValueFilter(QStringLiteral("colName"), QStringLiteral("沙发"));
         ExportGridToExcel(grid, path);
         QCOMPARE(ReadBack(path).Rows(QStringLiteral("Sheet1")).size(), 1);
+    }
+
+    // The progress hears of every stretch of rows and of the end; stopped, the export writes no file
+    // and leaves an earlier file of that name as it was.
+    void aStoppedExportLeavesTheEarlierFile()
+    {
+        TestAppFolder folder;
+        folder.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+                                   "insert into Asset(zcCode, zcName) select 'X' || i, 'N' || i from n"));
+        Query query(&DM->AdoConn);
+        query.SetSQL(QStringLiteral("select zcCode, zcName from Asset order by ID"));
+        query.Open();
+        DataGrid grid;
+        grid.SetQuery(&query);
+        grid.AddColumn(QStringLiteral("colCode"), QStringLiteral("zcCode"), QStringLiteral("资产编号"));
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("stopped.xlsx"));
+        QList<QPair<int, int>> heard;
+        QVERIFY(ExportGridToExcel(grid, path, {}, [&](int written, int total) {
+            heard << qMakePair(written, total);
+            return true;
+        }));
+        QCOMPARE(heard, (QList<QPair<int, int>>{{1024, 2500}, {2048, 2500}, {2500, 2500}}));
+        QCOMPARE(ReadBack(path).Rows(QStringLiteral("Sheet1")).size(), 2501);
+
+        for (const int stopAt : {1, 3}) {  // in the middle, and at the end
+            const QByteArray earlier = ReadFile(path);
+            int reports = 0;
+            QVERIFY(!ExportGridToExcel(grid, path, {}, [&](int, int) { return ++reports < stopAt; }));
+            QCOMPARE(reports, stopAt);
+            QCOMPARE(ReadFile(path), earlier);
+            QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{QStringLiteral("stopped.xlsx")});
+        }
     }
 };
 

@@ -2,7 +2,13 @@
 #include "DataGrid.h"
 #include "platform/excel/ExcelWriter.h"
 
-void ExportGridToExcel(const DataGrid& grid, const QString& path, const QString& sheetName)
+namespace {
+// Rows written between two reports of the progress.
+constexpr int RowsPerReport = 1024;
+struct Stopped {};
+}  // namespace
+
+bool ExportGridToExcel(const DataGrid& grid, const QString& path, const QString& sheetName, const ExportProgress& progress)
 {
     ExcelWriter writer(path);
     writer.AddSheet(sheetName);
@@ -13,6 +19,18 @@ void ExportGridToExcel(const DataGrid& grid, const QString& path, const QString&
         if (!format.isEmpty()) writer.SetColumnNumberFormat(int(i), format);
     }
     writer.WriteHeader(grid.ExportCaptions());
-    grid.ForEachExportRow([&writer](const QVariantList& values) { writer.WriteRow(values); });
+    const int total = grid.RowCount();
+    int written = 0;
+    try {
+        grid.ForEachExportRow([&](const QVariantList& values) {
+            writer.WriteRow(values);
+            ++written;
+            if (progress && written % RowsPerReport == 0 && !progress(written, total)) throw Stopped();
+        });
+        if (progress && !progress(written, total)) return false;
+    } catch (const Stopped&) {
+        return false;  // the writer, never closed, removes its incomplete file
+    }
     writer.Close();
+    return true;
 }
