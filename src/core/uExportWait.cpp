@@ -23,7 +23,8 @@ bool ExportGridWithWait(const DataGrid& grid, const QString& path, QWidget* pare
     return ExportGridToExcel(grid, path, {}, [&wait](int written, int total) {
         wait.Animate1->setValue(written);
         wait.Label1->setText(QStringLiteral("已导出 %1 / %2 行").arg(written).arg(total));
-        QApplication::processEvents();
+        // Until nothing is left, briefly: one pass alone may serve the repaints and not the click.
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
         return !wait.Cancelled;
     });
 }

@@ -256,6 +256,7 @@ private slots:
         QCOMPARE(heard, (QList<QPair<int, int>>{{1024, 2500}, {2048, 2500}, {2500, 2500}}));
         QCOMPARE(ReadBack(path).Rows(QStringLiteral("Sheet1")).size(), 2501);
 
+        const qsizetype openFiles = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
         for (const int stopAt : {1, 3}) {  // in the middle, and at the end
             const QByteArray earlier = ReadFile(path);
             int reports = 0;
@@ -264,6 +265,8 @@ private slots:
             QCOMPARE(ReadFile(path), earlier);
             QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{QStringLiteral("stopped.xlsx")});
         }
+        // The rows streamed to scratch files are dropped with them.
+        QCOMPARE(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(), openFiles);
     }
 };
 

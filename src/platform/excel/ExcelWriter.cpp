@@ -33,9 +33,19 @@ lxw_format* ExcelWriter::Format(Kind kind, const CellBorders& borders)
     return format;
 }
 
+// A workbook never closed is dropped unassembled: closing it would write the whole file only for
+// it to be removed. The rows streamed to each sheet's scratch file go with it; the incomplete
+// file, never written, goes with file_.
 ExcelWriter::~ExcelWriter()
 {
-    if (book_) workbook_close(book_);  // the incomplete file goes with file_
+    if (!book_) return;
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, book_)
+    {
+        if (sheet->optimize_tmpfile) fclose(sheet->optimize_tmpfile);
+        sheet->optimize_tmpfile = nullptr;
+    }
+    lxw_workbook_free(book_);
 }
 
 void ExcelWriter::Fail(const QString& reason) const
