@@ -1,5 +1,6 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/db/DbError.h"
 #include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DataGrid.h"
@@ -206,6 +207,23 @@ private slots:
         QCOMPARE(folder->Scalar(copies), QStringLiteral("0"));
         QCOMPARE(paged.RawValue(5, 1), loaded.query.RawValue(5, 1));
         QCOMPARE(folder->Scalar(copies), QStringLiteral("1"));
+    }
+
+    // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one
+    // copies again in full.
+    void aCopyCutShortIsWrittenAgain()
+    {
+        folder->Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into Asset(zcCode, zcName, IsClear) select 'X' || i, printf('%050d', i), 0 from n"));
+        Query paged(&DM->AdoConn);
+        paged.SetGridMode(3);
+        paged.SetSQL(QStringLiteral("select zcCode, zcName from Asset order by ID"));
+        paged.Open();
+        DM->AdoConn.Execute(QStringLiteral("pragma temp.max_page_count = 20"));
+        QVERIFY_THROWS_EXCEPTION(DbError, paged.RawValue(2900, 0));
+        DM->AdoConn.Execute(QStringLiteral("pragma temp.max_page_count = 1073741823"));
+        QCOMPARE(paged.RawValue(2900, 0).toString(), QStringLiteral("X2893"));
     }
 
     // A column taken for numbers that holds a text after all is added up over the copy, with the

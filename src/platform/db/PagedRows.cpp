@@ -127,8 +127,14 @@ void PagedRows::Materialise() const
     QStringList columns;
     for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
     connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table), columns.join(u',')));
+    try {
+        connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
+    } catch (...) {
+        // A copy cut short (a full disk) is not kept: the next read tries again and reports.
+        connection_.Execute(QStringLiteral("drop table if exists temp.") + Quoted(table));
+        throw;
+    }
     table_ = table;
-    connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table_), sql_));
 }
 
 QString PagedRows::ColumnSource(int column) const
