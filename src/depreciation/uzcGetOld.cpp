@@ -12,7 +12,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
-#include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridMode.h"
 #include "platform/widgets/QueryModel.h"

@@ -19,7 +19,6 @@
 #include "platform/os/Programs.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/DataGrid.h"
 #include <QCoreApplication>

@@ -29,18 +29,23 @@ struct NeumaierSum {
     }
 };
 
+// Adds a number, leaves out Null; false for a text (or blob), which is left to the caller.
+bool AddNumber(NeumaierSum& sum, sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: sum.Add(double(sqlite3_column_int64(st, column))); return true;
+    case SQLITE_FLOAT: sum.Add(sqlite3_column_double(st, column)); return true;
+    default: return false;
+    }
+}
+
 // A value as the footer adds it up: numbers as they are, texts read as numbers, Null left out.
 void AddValue(NeumaierSum& sum, sqlite3_stmt* st, int column)
 {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL: return;
-    case SQLITE_INTEGER: sum.Add(double(sqlite3_column_int64(st, column))); return;
-    case SQLITE_FLOAT: sum.Add(sqlite3_column_double(st, column)); return;
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        sum.Add(QString::fromUtf8(text, sqlite3_column_bytes(st, column)).toDouble());
-    }
-    }
+    if (AddNumber(sum, st, column)) return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    sum.Add(QString::fromUtf8(text, sqlite3_column_bytes(st, column)).toDouble());
 }
 
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -103,14 +108,8 @@ void PagedRows::CountAndAddUp(const std::vector<int>& columns)
     int rows = 0;
     while (st.Step()) {
         ++rows;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            switch (sqlite3_column_type(st.Handle(), columns[i])) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER: sums[i].Add(double(sqlite3_column_int64(st.Handle(), columns[i]))); break;
-            case SQLITE_FLOAT: sums[i].Add(sqlite3_column_double(st.Handle(), columns[i])); break;
-            default: numbersOnly[i] = false;
-            }
-        }
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!AddNumber(sums[i], st.Handle(), columns[i])) numbersOnly[i] = false;
     }
     rowCount_ = rows;
     for (size_t i = 0; i < columns.size(); ++i)

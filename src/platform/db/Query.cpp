@@ -330,14 +330,19 @@ bool Query::OpenByKeys(Statement& statement)
 }
 
 // A column without a declared type takes the kind of its first value that is not Null among the
-// rows a loaded result holds before it switches to grid mode.
+// rows a loaded result holds before it switches to grid mode. Rows are read only until every such
+// column has shown a value.
 void Query::KindsFromFirstRows(sqlite3_stmt* h)
 {
-    bool undeclared = false;
-    for (int c = 0; c < sqlite3_column_count(h); ++c) undeclared = undeclared || !sqlite3_column_decltype(h, c);
-    if (!undeclared) return;
+    std::vector<int> undeclared;
+    for (int c = 0; c < sqlite3_column_count(h); ++c)
+        if (!sqlite3_column_decltype(h, c)) undeclared.push_back(c);
     const int head = std::min(gridThreshold_, paged_->RowCount());
-    for (int record = 0; record < head; ++record) rows_.AppendRow(paged_->Row(record));
+    for (int record = 0; record < head && !undeclared.empty(); ++record) {
+        rows_.AppendRow(paged_->Row(record));
+        std::erase_if(undeclared, [&](int c) { return !rows_.IsNull(record, c); });
+    }
+    if (rows_.RowCount() == 0) return;
     SetFields(h);
     rows_.Reset(DateColumns(h));
 }
