@@ -13,8 +13,34 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
+#include <QWindow>
 #include <cstdio>
 #include <sqlite3.h>
+
+namespace {
+// Notes when widgets are painted while the query counts its result.
+struct PaintsWhileCounting : QObject {
+    PaintsWhileCounting(const Query& query, const QElapsedTimer& clock) : query_(query), clock_(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintsWhileCounting() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && query_.Counting()) {
+            last = double(clock_.nsecsElapsed()) / 1e6;
+            ++count;
+            rows = query_.RecordCount();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    const Query& query_;
+    const QElapsedTimer& clock_;
+    double last = -1;
+    int count = 0;
+    int rows = 0;
+};
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,14 +73,23 @@ int main(int argc, char** argv)
     TfrmSearchEmbForm form;
     form.resize(1280, 800);
     form.show();
+    // Painting needs the window exposed, which the event loop reports.
+    for (int i = 0; i < 500 && !(form.windowHandle() && form.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
     form.BuildParamRows(QStringLiteral("-1"));  // no filter rows: the statement runs without the question
     form.BaseSQL = sql;
     form.QuerySQL = sql;
     QElapsedTimer t;
+    // A result larger than the threshold is painted while it is still being counted: the first
+    // screen is the last paint before the count.
+    PaintsWhileCounting paints(form.qryUnit, t);
     t.start();
     form.RunQuery();
     form.grdData->View()->viewport()->repaint();
-    std::printf("%-40s %10.1f ms\n", "query: first screen", double(t.nsecsElapsed()) / 1e6);
+    const double firstScreen = paints.last >= 0 ? paints.last : double(t.nsecsElapsed()) / 1e6;
+    std::printf("%-40s %10.1f ms\n", "query: first screen", firstScreen);
+    std::printf("  painted while counting: %d widgets, rows then: %d\n", paints.count, paints.rows);
     const QString count = form.grdData->FooterText(QStringLiteral("资产编号"));
     const QString amount = form.grdData->FooterText(QStringLiteral("原值"));
     const QString quantity = form.grdData->FooterText(QStringLiteral("数量"));

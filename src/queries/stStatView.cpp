@@ -19,6 +19,7 @@
 #include "platform/widgets/VerticalGridTextRow.h"
 #include "platform/ui/Formats.h"
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolBar>
 #include <algorithm>
@@ -297,8 +298,24 @@ void TfrmSearchEmbForm::RunQuery()
     if (HasParams() && QuerySQL == BaseSQL &&
         !ShowMsg(QStringLiteral("没有过滤条件被指定时，查询结果可能会非常多且比较耗时，确定继续？"), 1))
         return;
+    // A large result shows its first screen while the rest is counted; the footers are fitted to
+    // the totals when the count is in.
+    bool firstScreenShown = false;
+    const QMetaObject::Connection firstRows = connect(&qryUnit, &Query::FirstRowsRead, this, [&] {
+        ShowFirstScreen();
+        firstScreenShown = true;
+    });
+    const auto disconnectFirstRows = qScopeGuard([&] { disconnect(firstRows); });
     OpenQuery(qryUnit, QuerySQL);
+    if (!firstScreenShown) RebuildColumns();
+}
+
+// Painted at once: the event loop does not run before the whole result has been counted.
+void TfrmSearchEmbForm::ShowFirstScreen()
+{
     RebuildColumns();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window()->repaint();
 }
 
 // One column per field, headed by the field's name: whole numbers summed (not a table's

@@ -75,6 +75,7 @@ private:
     QString DateGroupCondition(const VerticalGridRow* Group) const;
     void FitFilterPanel();
     void RebuildColumns();
+    void ShowFirstScreen();
     void ReplaceGrid();
 
     std::unique_ptr<Ui::TfrmSearchEmbForm> ui;

@@ -209,6 +209,65 @@ private slots:
         QCOMPARE(folder->Scalar(copies), QStringLiteral("1"));
     }
 
+    // Without a key the first rows are shown before the rest is counted: a grid over them shows
+    // them with no total yet, and the totals over every row once the count is in.
+    void anUnkeyedResultOffersItsFirstRowsWhileCounting()
+    {
+        ListGrid loaded(-1, {});
+        Query paged(&DM->AdoConn);
+        DataGrid grid;
+        grid.SetQuery(&paged);
+        grid.AddColumn(QStringLiteral("zcCode"), QStringLiteral("zcCode"));
+        grid.AddColumn(QStringLiteral("zcAmount"), QStringLiteral("zcAmount"));
+        grid.SetSummary(QStringLiteral("zcAmount"), SummaryKind::Sum, QStringLiteral(",0.00;-,0.00"));
+        paged.SetGridMode(3);
+        paged.SetSQL(ListSql);
+        struct Seen {
+            bool counting, gridMode;
+            int records, shown;
+            QString second, footer;
+        };
+        std::vector<Seen> seen;
+        connect(&paged, &Query::FirstRowsRead, this, [&] {
+            const QAbstractItemModel* model = grid.View()->model();
+            seen.push_back({paged.Counting(), paged.GridMode(), paged.RecordCount(), model->rowCount(),
+                            model->data(model->index(1, 0)).toString(), grid.FooterText(QStringLiteral("zcAmount"))});
+        });
+        paged.Open();
+        QCOMPARE(seen.size(), size_t(1));
+        QVERIFY(seen[0].counting);
+        QVERIFY(!seen[0].gridMode);
+        QCOMPARE(seen[0].records, 3);
+        QCOMPARE(seen[0].shown, 3);
+        QCOMPARE(seen[0].second, loaded.query.Text(1, 1));
+        QCOMPARE(seen[0].footer, QString());
+        QVERIFY(!paged.Counting());
+        QVERIFY(paged.GridMode());
+        QCOMPARE(grid.View()->model()->rowCount(), 8);
+        QCOMPARE(grid.FooterText(QStringLiteral("zcAmount")), loaded.grid.FooterText(QStringLiteral("zcAmount")));
+    }
+
+    // A count that fails after the first rows were shown closes the query: its grid is emptied
+    // rather than left showing rows of a result that could not be read.
+    void aCountThatFailsClosesTheQuery()
+    {
+        Query paged(&DM->AdoConn);
+        DataGrid grid;
+        grid.SetQuery(&paged);
+        grid.AddColumn(QStringLiteral("i"), QStringLiteral("i"));
+        paged.SetGridMode(3);
+        // The fifth row overflows: SQLite fails it while stepping, after the first rows were read.
+        paged.SetSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 9) "
+                                    "select case when i = 5 then abs(-9223372036854775807 - 1) else i end as i from n"));
+        int shown = -1;
+        connect(&paged, &Query::FirstRowsRead, this, [&] { shown = grid.View()->model()->rowCount(); });
+        QVERIFY_THROWS_EXCEPTION(DbError, paged.Open());
+        QCOMPARE(shown, 3);
+        QVERIFY(!paged.Active());
+        QVERIFY(!paged.Counting());
+        QCOMPARE(grid.View()->model()->rowCount(), 0);
+    }
+
     // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one
     // copies again in full.
     void aCopyCutShortIsWrittenAgain()

@@ -93,6 +93,27 @@ struct Fixture {
 
 // Types text the way an input method delivers it: one key event per character (QTest types
 // ASCII only).
+// Notes the result grids painted while the query counts its result, and what they held then.
+struct PaintsWhileCounting : QObject {
+    explicit PaintsWhileCounting(const Query& query) : query_(query) { qApp->installEventFilter(this); }
+    ~PaintsWhileCounting() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !query_.Counting()) return false;
+        for (QObject* up = watched; up; up = up->parent())
+            if (auto* found = qobject_cast<DataGrid*>(up); found && watched == found->View()->viewport()) {
+                grid = found;
+                ++viewports;
+                columns = found->ColumnCount();
+                rows = found->RowCount();
+            }
+        return false;
+    }
+    const Query& query_;
+    const DataGrid* grid = nullptr;
+    int viewports = 0, columns = 0, rows = 0;
+};
+
 void TypeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {
@@ -343,9 +364,20 @@ private slots:
                       QStringLiteral(") insert into Asset(zcCode, zcName, zcAmount, zcUseDepID) "
                                      "select substr('0000' || i, -5), 'N' || i, i * 0.5, 1 from n"));
         auto form = Fixture::Form(QStringLiteral("60"));
+        form->resize(800, 600);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        PaintsWhileCounting paints(form->qryUnit);
         form->btnQuery->trigger();
         QCOMPARE(form->qryUnit.GridMode(), gridMode);
         DataGrid* grid = form->grdData;
+        // A larger result paints its first screen, with its columns, before it has been counted.
+        QCOMPARE(paints.viewports > 0, gridMode);
+        if (gridMode) {
+            QVERIFY(paints.grid == grid);
+            QCOMPARE(paints.columns, 5);
+            QCOMPARE(paints.rows, 10000);
+        }
         QCOMPARE(grid->RowCount(), rows);
         double amount = 7000.5;
         for (int i = 4; i <= rows; ++i) amount += i * 0.5;

@@ -277,7 +277,11 @@ void Query::Open()
     if (gridThreshold_ < 0 || gridKey_.isEmpty() || gridCounting_ != GridCounting::ReadKeys || !OpenByKeys(*st)) {
         const bool whole = LoadHead(*st);
         SetFields(st->Handle());
-        if (!whole) OpenPaged(*st);
+        if (!whole && gridKey_.isEmpty()) {
+            if (!CountAfterFirstRows(*st)) return;
+        } else if (!whole) {
+            OpenPaged(*st);
+        }
     }
     state_ = State::Browse;
     cursor_ = 0;
@@ -371,6 +375,31 @@ void Query::OpenPaged(Statement& statement)
     }
 }
 
+// Counting a large result takes as long as stepping all of it: its first rows are offered
+// first (FirstRowsRead). Should the count fail, the query is closed again. False when the query
+// was closed while its first rows were shown.
+bool Query::CountAfterFirstRows(Statement& statement)
+{
+    state_ = State::Browse;
+    cursor_ = 0;
+    bof_ = true;
+    eof_ = false;
+    counting_ = true;
+    auto closeOnFailure = qScopeGuard([this] {
+        counting_ = false;
+        Close();
+    });
+    emit FirstRowsRead();
+    if (state_ == State::Inactive) {
+        closeOnFailure.dismiss();
+        return false;
+    }
+    OpenPaged(statement);
+    counting_ = false;
+    closeOnFailure.dismiss();
+    return true;
+}
+
 int Query::PagedCount() const { return paged_->RowCount(); }
 QVariant Query::PagedValue(int row, int column) const { return paged_->Value(row, column); }
 bool Query::PagedIsNull(int row, int column) const { return paged_->IsNull(row, column); }
@@ -395,6 +424,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 void Query::Close()
 {
     insertStatement_.reset();
+    counting_ = false;
     if (state_ == State::Inactive) return;
     state_ = State::Inactive;
     rows_.Reset({});

@@ -85,6 +85,9 @@ public:
     void SetGridMode(int threshold, const QString& keyField = {}, const QStringList& wholeColumns = {},
                      GridCounting counting = GridCounting::StepRows);
     bool GridMode() const { return paged_ != nullptr; }
+    // Grid mode without a key: between FirstRowsRead and Reopened the query holds the result's
+    // first rows (as many as the threshold) while the rest is counted.
+    bool Counting() const { return counting_; }
     const PagedRows* Paged() const { return paged_.get(); }
     // Runs the SQL and visits its rows in turn without loading them: during a visit the cursor
     // stands on the row, the only one held. The query is closed afterwards. Throws DbError.
@@ -127,6 +130,9 @@ public:
     void Delete();  // throws DbError
 
 signals:
+    // A result larger than the threshold without a key: its first rows are readable, so that a
+    // grid can show its first screen before the whole result has been counted.
+    void FirstRowsRead();
     void Reopened();
     void CursorMoved(int row);
     void RowChanged(int row);
@@ -146,6 +152,7 @@ private:
     bool PagedIsNull(int row, int column) const;
     bool LoadHead(Statement& statement);
     void OpenPaged(Statement& statement);
+    bool CountAfterFirstRows(Statement& statement);
     bool OpenByKeys(Statement& statement);
     void KindsFromFirstRows(sqlite3_stmt* statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
@@ -172,6 +179,7 @@ private:
     QString gridKey_;
     QStringList gridWholeColumns_;
     GridCounting gridCounting_ = GridCounting::StepRows;
+    bool counting_ = false;
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;

@@ -107,6 +107,8 @@ QString GridFooter::Aggregate(int column) const
 void GridFooter::Compute() const
 {
     texts_.assign(size_t(model_->ColumnCount()), QString());
+    // The first rows of a result still being counted: no total is known yet.
+    if (model_->GetQuery() && model_->GetQuery()->Counting()) return;
     std::vector<int> sums;  // added up together in one pass of the database
     for (int column = 0; column < model_->ColumnCount(); ++column) {
         const GridColumn& c = model_->Column(column);

@@ -16,6 +16,7 @@ void QueryModel::SetQuery(Query* query)
     if (query_) disconnect(query_, nullptr, this, nullptr);
     query_ = query;
     if (query_) {
+        connect(query_, &Query::FirstRowsRead, this, &QueryModel::Reload);
         connect(query_, &Query::Reopened, this, &QueryModel::Reload);
         connect(query_, &Query::CursorMoved, this, [this] {
             if (!movingCursor_) FocusCursor();
