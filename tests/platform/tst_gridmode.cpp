@@ -6,7 +6,9 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(Query::GridCounting)
@@ -266,6 +268,53 @@ private slots:
         QVERIFY(!paged.Active());
         QVERIFY(!paged.Counting());
         QCOMPARE(grid.View()->model()->rowCount(), 0);
+    }
+
+    // A large column is read in parts side by side, and gives exactly what one pass gives: every
+    // value at its record, texts, numbers, dates and Null. Not while the program's connection holds
+    // a change not yet committed, which the other connections could not see.
+    void aColumnReadInPartsEqualsOnePass_data()
+    {
+        QTest::addColumn<bool>("uncommitted");
+        QTest::newRow("committed") << false;
+        QTest::newRow("a change not yet committed") << true;
+    }
+    void aColumnReadInPartsEqualsOnePass()
+    {
+        QFETCH(bool, uncommitted);
+        folder->Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+            "insert into Asset(zcCode, zcName, zcAmount, zcInZDate, IsClear) select 'X' || i, "
+            "case when i % 500 = 0 then null else 'N' || (i * 7919 % 3001) end, i * 0.5, "
+            "case when i % 2 = 0 then '2024-01-' || printf('%02d', 1 + i % 28) else 'soon' end, 0 from n"));
+        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
+        const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        if (uncommitted) {
+            DM->AdoConn.BeginTrans();
+            folder->Exec(QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1500'"));
+        }
+        const QString sql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
+                                           "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
+        QList<QVariantList> columns[2];
+        for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
+            PagedRows::SetColumnPartsFrom(partsFrom);
+            const int before = PagedRows::ColumnsReadInParts();
+            Query query(&DM->AdoConn);
+            query.SetGridMode(0, QStringLiteral("ID"));
+            query.SetSQL(sql);
+            query.Open();
+            QVariantList values;
+            for (int field = 1; field < query.FieldCount(); ++field) {
+                const RowStore& whole = query.Paged()->WholeColumn(field);
+                for (int record = 0; record < query.RecordCount(); ++record) values << whole.Value(record, 0);
+            }
+            columns[partsFrom == 0] << values;
+            const bool inParts = partsFrom == 0 && !uncommitted;
+            QCOMPARE(PagedRows::ColumnsReadInParts() - before, inParts ? query.FieldCount() - 1 : 0);
+        }
+        QCOMPARE(columns[1], columns[0]);
+        QCOMPARE(columns[0][0].size(), 4 * 3007);
+        QCOMPARE(columns[1][0].contains(QStringLiteral("改过")), uncommitted);
     }
 
     // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one

@@ -3,10 +3,13 @@
 #include "DbError.h"
 #include "Statement.h"
 #include <QAtomicInt>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <sqlite3.h>
 
@@ -46,6 +49,46 @@ void AddValue(NeumaierSum& sum, sqlite3_stmt* st, int column)
     if (AddNumber(sum, st, column)) return;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     sum.Add(QString::fromUtf8(text, sqlite3_column_bytes(st, column)).toDouble());
+}
+
+// A whole column of so many rows is read in parts; the runs of the tests with every list in grid
+// mode lower it through the environment.
+int ColumnPartsFromEnvironment()
+{
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("FIXEDASSET_COLUMN_PARTS_FROM", &ok);
+    return ok && rows >= 0 ? rows : 100000;
+}
+int columnPartsFrom = ColumnPartsFromEnvironment();
+int columnsReadInParts = 0;
+
+// One part of a whole column, on a read-only connection of its own: the records [first, end) of
+// `keys`, which must come back exactly in that order.
+struct ColumnPart {
+    int first = 0, end = 0;
+    RowStore values;
+    bool read = false;
+};
+
+bool ReadColumnPart(const QString& file, const QString& sql, const std::vector<qint64>& keys, bool dates, ColumnPart& part)
+{
+    Connection side;
+    try {
+        side.OpenReadOnly(file);
+        Statement st(side.Handle(), sql, Statement::Access::ReadOnly);
+        st.BindInteger(1, keys[size_t(part.first)]);
+        st.BindInteger(2, keys[size_t(part.end - 1)]);
+        part.values.Reset({dates});
+        int record = part.first;
+        while (st.Step()) {
+            if (record >= part.end || sqlite3_column_int64(st.Handle(), 1) != keys[size_t(record)]) return false;
+            part.values.ReadRow(st.Handle());
+            ++record;
+        }
+        return record == part.end;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -277,11 +320,50 @@ void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) cons
     }
 }
 
+void PagedRows::SetColumnPartsFrom(int rows) { columnPartsFrom = rows; }
+int PagedRows::ColumnsReadInParts() { return columnsReadInParts; }
+
+// A scan of a large register takes most of a whole column's time, and parts of it read side by
+// side take a fraction. Only where the parts give exactly what one pass gives: keys ascending, so
+// that a part is a range of keys; nothing uncommitted on the program's connection, which the other
+// connections would not see; every part's rows exactly its records, in order. Else false.
+bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
+{
+    const int parts = int(std::min(4u, std::thread::hardware_concurrency()));
+    if (!Keyed() || parts < 2 || rowCount_ < std::max(columnPartsFrom, parts) || connection_.InTransaction()) return false;
+    const char* file = sqlite3_db_filename(connection_.Handle(), "main");
+    if (!file || !*file) return false;
+    if (std::adjacent_find(keys_.begin(), keys_.end(), std::greater_equal<>()) != keys_.end()) return false;
+    const QString sql = QStringLiteral("select %1, %2 from (%3) where %2 between ? and ?")
+                            .arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
+    std::vector<ColumnPart> read(static_cast<size_t>(parts));
+    {
+        std::vector<std::jthread> readers;
+        for (int p = 0; p < parts; ++p) {
+            ColumnPart* part = &read[size_t(p)];
+            part->first = int(qint64(rowCount_) * p / parts);
+            part->end = int(qint64(rowCount_) * (p + 1) / parts);
+            readers.emplace_back([this, part, &sql, path = QString::fromUtf8(file), dates = dates_[size_t(column)]] {
+                part->read = ReadColumnPart(path, sql, keys_, dates, *part);
+            });
+        }
+    }
+    if (!std::all_of(read.begin(), read.end(), [](const ColumnPart& part) { return part.read; })) return false;
+    values = std::move(read[0].values);
+    for (size_t p = 1; p < read.size(); ++p) values.AppendRows(read[p].values);
+    ++columnsReadInParts;
+    return true;
+}
+
 // A keyed column comes in the keys' order as a rule; when the plan gives another order, each value
 // is put at its key's record.
 void PagedRows::LoadColumn(int column) const
 {
     if (columns_.count(column) || column == keyColumn_) return;
+    if (RowStore parted; ReadColumnInParts(column, parted)) {
+        columns_.emplace(column, std::move(parted));
+        return;
+    }
     // A keyed column's statement also gives the key, as its second column.
     const std::vector<bool> dates = Keyed() ? std::vector<bool>{dates_[size_t(column)], false}
                                             : std::vector<bool>{dates_[size_t(column)]};

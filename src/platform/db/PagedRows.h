@@ -51,6 +51,11 @@ public:
     void ForEachRecord(const std::function<void(int record)>& visit) const;
     // Reads every value of the column once.
     void LoadColumn(int column) const;
+    // A keyed result of at least this many rows reads a whole column in parts side by side (the
+    // default suits a large register; tests lower it).
+    static void SetColumnPartsFrom(int rows);
+    // How many whole columns were read in parts so far (tests check that the way is taken).
+    static int ColumnsReadInParts();
     bool HasWholeColumn(int column) const { return columns_.count(column) > 0; }
     // The column read whole (LoadColumn), its values in its first column by record.
     const RowStore& WholeColumn(int column) const;
@@ -75,6 +80,7 @@ private:
     QString ColumnSource(int column) const;  // the SQL of one column over every row, in record order
     const Window& WindowOf(int record) const;
     void ReadKeys(const std::vector<int>& columns);
+    bool ReadColumnInParts(int column, RowStore& values) const;
     void CountAndAddUp(const std::vector<int>& columns);
     void Materialise() const;
     void ReadWindow(Window& window, const std::vector<int>& records) const;

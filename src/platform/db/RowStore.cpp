@@ -138,6 +138,23 @@ void RowStore::ReadRow(sqlite3_stmt* statement, int first)
     ++rows_;
 }
 
+void RowStore::AppendRows(const RowStore& other)
+{
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        Column& into = columns_[c];
+        const Column& from = other.columns_[c];
+        const std::uint64_t base = into.texts.size();
+        into.texts += from.texts;
+        into.types.insert(into.types.end(), from.types.begin(), from.types.end());
+        into.values.reserve(into.values.size() + from.values.size());
+        for (size_t r = 0; r < from.values.size(); ++r)
+            into.values.push_back(from.types[r] == Type::Text ? from.values[r] + base : from.values[r]);
+        into.interning = false;
+        decltype(into.seen)().swap(into.seen);
+    }
+    rows_ += other.rows_;
+}
+
 RowStore::Cell RowStore::CellOf(Column& column, const QVariant& value)
 {
     if (value.isNull()) return {Type::Null, 0};

@@ -33,6 +33,9 @@ public:
     // Appends a row or writes over one; values as Query's raw values (null, qint64, double, text).
     void AppendRow(const std::vector<QVariant>& values);
     void SetRow(int row, const std::vector<QVariant>& values);
+    // Appends the rows of a store of the same columns. Repeated texts are no longer looked for in
+    // rows appended afterwards.
+    void AppendRows(const RowStore& other);
     void RemoveRow(int row);
 
     Type TypeOf(int row, int column) const { return columns_[size_t(column)].types[size_t(row)]; }
