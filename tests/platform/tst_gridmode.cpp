@@ -87,6 +87,20 @@ struct ListGrid {
     }
 };
 
+// 3000 more assets, in the table's order of IDs: names, amounts, dates, texts in the date column
+// and Nulls.
+void AddNumberedAssets(TestAppFolder& folder)
+{
+    folder.Exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+        "insert into Asset(zcCode, zcName, zcAmount, zcInZDate, IsClear) select 'X' || i, "
+        "case when i % 500 = 0 then null else 'N' || (i * 7919 % 3001) end, i * 0.5, "
+        "case when i % 2 = 0 then '2024-01-' || printf('%02d', 1 + i % 28) else 'soon' end, 0 from n"));
+}
+// The list in the table's order: its keys ascend.
+const QString AscendingSql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
+                                            "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
+
 }  // namespace
 
 class TestGridMode : public QObject {
@@ -282,26 +296,20 @@ private slots:
     void aColumnReadInPartsEqualsOnePass()
     {
         QFETCH(bool, uncommitted);
-        folder->Exec(QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-            "insert into Asset(zcCode, zcName, zcAmount, zcInZDate, IsClear) select 'X' || i, "
-            "case when i % 500 = 0 then null else 'N' || (i * 7919 % 3001) end, i * 0.5, "
-            "case when i % 2 = 0 then '2024-01-' || printf('%02d', 1 + i % 28) else 'soon' end, 0 from n"));
+        AddNumberedAssets(*folder);
         const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
         const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
         if (uncommitted) {
             DM->AdoConn.BeginTrans();
             folder->Exec(QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1500'"));
         }
-        const QString sql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
-                                           "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
         QList<QVariantList> columns[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
             PagedRows::SetColumnPartsFrom(partsFrom);
             const int before = PagedRows::ColumnsReadInParts();
             Query query(&DM->AdoConn);
             query.SetGridMode(0, QStringLiteral("ID"));
-            query.SetSQL(sql);
+            query.SetSQL(AscendingSql);
             query.Open();
             QVariantList values;
             for (int field = 1; field < query.FieldCount(); ++field) {
@@ -315,6 +323,76 @@ private slots:
         QCOMPARE(columns[1], columns[0]);
         QCOMPARE(columns[0][0].size(), 4 * 3007);
         QCOMPARE(columns[1][0].contains(QStringLiteral("改过")), uncommitted);
+    }
+
+    // An export's pass over a large list reads the rows on a thread of its own, ahead of the
+    // records visited, and visits exactly what one pass visits; a row gone since the open reads as
+    // Null. Not while the program's connection holds a change not yet committed.
+    void aPassReadAheadEqualsOnePass_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("none") << QString();
+        QTest::newRow("not yet committed") << QStringLiteral("uncommitted");
+        QTest::newRow("a row gone since the open") << QStringLiteral("gone");
+    }
+    void aPassReadAheadEqualsOnePass()
+    {
+        QFETCH(QString, change);
+        AddNumberedAssets(*folder);
+        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
+        const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        if (change == u"uncommitted") {
+            DM->AdoConn.BeginTrans();
+            folder->Exec(QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1501'"));
+        }
+        Query query(&DM->AdoConn);
+        query.SetGridMode(0, QStringLiteral("ID"));
+        query.SetSQL(AscendingSql);
+        query.Open();
+        if (change == u"gone") folder->Exec(QStringLiteral("delete from Asset where zcCode = 'X2001'"));
+        QList<QVariantList> passes[2];
+        for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
+            PagedRows::SetColumnPartsFrom(partsFrom);
+            const int before = PagedRows::StreamsReadAhead();
+            query.Paged()->ForEachRecord([&](int record) {
+                QVariantList row;
+                for (int field = 0; field < query.FieldCount(); ++field) row << query.RawValue(record, field);
+                passes[partsFrom == 0] << row;
+            });
+            QCOMPARE(PagedRows::StreamsReadAhead() - before, partsFrom == 0 && change != u"uncommitted" ? 1 : 0);
+        }
+        QCOMPARE(passes[1].size(), 3007);
+        QCOMPARE(passes[1], passes[0]);
+        const auto named = [&](const QString& name) {
+            return std::any_of(passes[1].begin(), passes[1].end(), [&](const QVariantList& row) { return row[1] == name; });
+        };
+        QCOMPARE(named(QStringLiteral("改过")), change == u"uncommitted");
+        QCOMPARE(std::count_if(passes[1].begin(), passes[1].end(), [](const QVariantList& row) { return row[1].isNull(); }),
+                 7 + (change == u"gone" ? 1 : 0));
+    }
+
+    // A pass stopped by its visitor (an export cancelled) ends the reading ahead; the next pass
+    // reads every row again.
+    void aPassStoppedMidwayCanRunAgain()
+    {
+        AddNumberedAssets(*folder);
+        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
+        PagedRows::SetColumnPartsFrom(0);
+        Query query(&DM->AdoConn);
+        query.SetGridMode(0, QStringLiteral("ID"));
+        query.SetSQL(AscendingSql);
+        query.Open();
+        struct Stopped {};
+        int visited = 0;
+        QVERIFY_THROWS_EXCEPTION(Stopped, query.Paged()->ForEachRecord([&](int) {
+            if (++visited == 1500) throw Stopped();
+        }));
+        visited = 0;
+        query.Paged()->ForEachRecord([&](int record) {
+            QCOMPARE(record, visited);
+            ++visited;
+        });
+        QCOMPARE(visited, 3007);
     }
 
     // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one

@@ -1,8 +1,10 @@
 #include "PagedRows.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "RowsAhead.h"
 #include "Statement.h"
 #include <QAtomicInt>
+#include <QScopeGuard>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,7 @@ int ColumnPartsFromEnvironment()
 }
 int columnPartsFrom = ColumnPartsFromEnvironment();
 int columnsReadInParts = 0;
+int rowsReadAhead = 0;
 
 // One part of a whole column, on a read-only connection of its own: the records [first, end) of
 // `keys`, which must come back exactly in that order.
@@ -258,7 +261,7 @@ const PagedRows::Window& PagedRows::WindowOf(int record) const
 
 QVariant PagedRows::Value(int record, int column) const
 {
-    if (record == streamRecord_) return stream_.Value(0, column);
+    if (record == streamRecord_) return stream_.Value(streamRow_, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.Value(record, 0);
     if (record < head_.RowCount()) return head_.Value(record, column);
     if (column == keyColumn_) return QVariant(keys_[size_t(record)]);
@@ -269,7 +272,7 @@ QVariant PagedRows::Value(int record, int column) const
 
 bool PagedRows::IsNull(int record, int column) const
 {
-    if (record == streamRecord_) return stream_.IsNull(0, column);
+    if (record == streamRecord_) return stream_.IsNull(streamRow_, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.IsNull(record, 0);
     if (record < head_.RowCount()) return head_.IsNull(record, column);
     if (column == keyColumn_) return false;
@@ -294,21 +297,8 @@ void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) cons
                                    : QStringLiteral("select * from temp.%1 order by rowid").arg(Quoted(table_));
     int record = 0;
     {
-        Statement st(connection_.Handle(), source);
-        stream_.Reset(dates_, false);
-        try {
-            while (record < rowCount_ && st.Step()) {
-                if (Keyed() && sqlite3_column_int64(st.Handle(), keyColumn_) != keys_[size_t(record)]) break;
-                stream_.ClearRows();
-                stream_.ReadRow(st.Handle());
-                streamRecord_ = record;
-                visit(record++);
-            }
-        } catch (...) {
-            streamRecord_ = -1;
-            throw;
-        }
-        streamRecord_ = -1;
+        const auto endOfStream = qScopeGuard([this] { streamRecord_ = -1; });
+        if (!StreamAhead(source, visit, record)) StreamHere(source, visit, record);
     }
     for (; record < rowCount_; ++record) {
         if (!Holds(record)) {
@@ -320,8 +310,47 @@ void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) cons
     }
 }
 
+// Visits the records from `record` on, as long as the statement's rows follow the keys.
+void PagedRows::StreamHere(const QString& source, const std::function<void(int record)>& visit, int& record) const
+{
+    Statement st(connection_.Handle(), source);
+    stream_.Reset(dates_, false);
+    streamRow_ = 0;
+    while (record < rowCount_ && st.Step()) {
+        if (Keyed() && sqlite3_column_int64(st.Handle(), keyColumn_) != keys_[size_t(record)]) break;
+        stream_.ClearRows();
+        stream_.ReadRow(st.Handle());
+        streamRecord_ = record;
+        visit(record++);
+    }
+}
+
+// A large keyed list of a file with nothing uncommitted on the program's connection: the rows are
+// read on a thread of their own while the records before them are visited. False when that could
+// not start; the rows that do not follow the keys are left to the windows, as in one pass.
+bool PagedRows::StreamAhead(const QString& source, const std::function<void(int record)>& visit, int& record) const
+{
+    if (!Keyed() || rowCount_ < std::max(columnPartsFrom, 1) || connection_.InTransaction()) return false;
+    const char* file = sqlite3_db_filename(connection_.Handle(), "main");
+    if (!file || !*file) return false;
+    RowsAhead ahead(QString::fromUtf8(file), source, dates_);
+    ++rowsReadAhead;
+    while (record < rowCount_ && ahead.Next(stream_)) {
+        for (int row = 0; row < stream_.RowCount() && record < rowCount_; ++row) {
+            if (stream_.TypeOf(row, keyColumn_) != RowStore::Type::Integer ||
+                stream_.Integer(row, keyColumn_) != keys_[size_t(record)])
+                return true;
+            streamRecord_ = record;
+            streamRow_ = row;
+            visit(record++);
+        }
+    }
+    return record > 0 || !ahead.Failed();
+}
+
 void PagedRows::SetColumnPartsFrom(int rows) { columnPartsFrom = rows; }
 int PagedRows::ColumnsReadInParts() { return columnsReadInParts; }
+int PagedRows::StreamsReadAhead() { return rowsReadAhead; }
 
 // A scan of a large register takes most of a whole column's time, and parts of it read side by
 // side take a fraction. Only where the parts give exactly what one pass gives: keys ascending, so

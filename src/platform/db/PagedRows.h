@@ -54,8 +54,10 @@ public:
     // A keyed result of at least this many rows reads a whole column in parts side by side (the
     // default suits a large register; tests lower it).
     static void SetColumnPartsFrom(int rows);
-    // How many whole columns were read in parts so far (tests check that the way is taken).
+    // How many whole columns were read in parts, and how many passes (ForEachRecord) read their
+    // rows ahead on a thread of their own, so far (tests check that the way is taken).
     static int ColumnsReadInParts();
+    static int StreamsReadAhead();
     bool HasWholeColumn(int column) const { return columns_.count(column) > 0; }
     // The column read whole (LoadColumn), its values in its first column by record.
     const RowStore& WholeColumn(int column) const;
@@ -81,6 +83,8 @@ private:
     const Window& WindowOf(int record) const;
     void ReadKeys(const std::vector<int>& columns);
     bool ReadColumnInParts(int column, RowStore& values) const;
+    void StreamHere(const QString& source, const std::function<void(int record)>& visit, int& record) const;
+    bool StreamAhead(const QString& source, const std::function<void(int record)>& visit, int& record) const;
     void CountAndAddUp(const std::vector<int>& columns);
     void Materialise() const;
     void ReadWindow(Window& window, const std::vector<int>& records) const;
@@ -99,6 +103,7 @@ private:
     mutable std::unordered_map<int, const Window*> where_;  // record -> its window
     mutable std::map<int, RowStore> columns_;  // whole columns read at once, by column
     mutable std::map<int, double> sums_;       // sums over every row, by column
-    mutable RowStore stream_;                  // ForEachRecord: the row of the record visited
+    mutable RowStore stream_;                  // ForEachRecord: the rows read, the record visited among them
     mutable int streamRecord_ = -1;
+    mutable int streamRow_ = 0;
 };
