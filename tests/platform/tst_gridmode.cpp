@@ -297,7 +297,7 @@ private slots:
     {
         QFETCH(bool, uncommitted);
         AddNumberedAssets(*folder);
-        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
         const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
         if (uncommitted) {
             DM->AdoConn.BeginTrans();
@@ -305,7 +305,7 @@ private slots:
         }
         QList<QVariantList> columns[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
-            PagedRows::SetColumnPartsFrom(partsFrom);
+            PagedRows::SetSideReadsFrom(partsFrom);
             const int before = PagedRows::ColumnsReadInParts();
             Query query(&DM->AdoConn);
             query.SetGridMode(0, QStringLiteral("ID"));
@@ -339,7 +339,7 @@ private slots:
     {
         QFETCH(QString, change);
         AddNumberedAssets(*folder);
-        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
         const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
         if (change == u"uncommitted") {
             DM->AdoConn.BeginTrans();
@@ -352,7 +352,7 @@ private slots:
         if (change == u"gone") folder->Exec(QStringLiteral("delete from Asset where zcCode = 'X2001'"));
         QList<QVariantList> passes[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
-            PagedRows::SetColumnPartsFrom(partsFrom);
+            PagedRows::SetSideReadsFrom(partsFrom);
             const int before = PagedRows::StreamsReadAhead();
             query.Paged()->ForEachRecord([&](int record) {
                 QVariantList row;
@@ -376,8 +376,8 @@ private slots:
     void aPassStoppedMidwayCanRunAgain()
     {
         AddNumberedAssets(*folder);
-        const auto resetParts = qScopeGuard([] { PagedRows::SetColumnPartsFrom(std::numeric_limits<int>::max()); });
-        PagedRows::SetColumnPartsFrom(0);
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        PagedRows::SetSideReadsFrom(0);
         Query query(&DM->AdoConn);
         query.SetGridMode(0, QStringLiteral("ID"));
         query.SetSQL(AscendingSql);

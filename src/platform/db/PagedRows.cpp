@@ -53,17 +53,18 @@ void AddValue(NeumaierSum& sum, sqlite3_stmt* st, int column)
     sum.Add(QString::fromUtf8(text, sqlite3_column_bytes(st, column)).toDouble());
 }
 
-// A whole column of so many rows is read in parts; the runs of the tests with every list in grid
-// mode lower it through the environment.
-int ColumnPartsFromEnvironment()
+// A keyed result of so many rows is also read on connections of their own (whole columns in
+// parts, a pass ahead); the runs of the tests with every list in grid mode lower it through the
+// environment.
+int SideReadsFromEnvironment()
 {
     bool ok = false;
-    const int rows = qEnvironmentVariableIntValue("FIXEDASSET_COLUMN_PARTS_FROM", &ok);
+    const int rows = qEnvironmentVariableIntValue("FIXEDASSET_SIDE_READS_FROM", &ok);
     return ok && rows >= 0 ? rows : 100000;
 }
-int columnPartsFrom = ColumnPartsFromEnvironment();
+int sideReadsFrom = SideReadsFromEnvironment();
 int columnsReadInParts = 0;
-int rowsReadAhead = 0;
+int streamsReadAhead = 0;
 
 // One part of a whole column, on a read-only connection of its own: the records [first, end) of
 // `keys`, which must come back exactly in that order.
@@ -330,11 +331,10 @@ void PagedRows::StreamHere(const QString& source, const std::function<void(int r
 // not start; the rows that do not follow the keys are left to the windows, as in one pass.
 bool PagedRows::StreamAhead(const QString& source, const std::function<void(int record)>& visit, int& record) const
 {
-    if (!Keyed() || rowCount_ < std::max(columnPartsFrom, 1) || connection_.InTransaction()) return false;
-    const char* file = sqlite3_db_filename(connection_.Handle(), "main");
-    if (!file || !*file) return false;
-    RowsAhead ahead(QString::fromUtf8(file), source, dates_);
-    ++rowsReadAhead;
+    const QString file = SideReadFile(1);
+    if (file.isEmpty()) return false;
+    RowsAhead ahead(file, source, dates_);
+    ++streamsReadAhead;
     while (record < rowCount_ && ahead.Next(stream_)) {
         for (int row = 0; row < stream_.RowCount() && record < rowCount_; ++row) {
             if (stream_.TypeOf(row, keyColumn_) != RowStore::Type::Integer ||
@@ -348,20 +348,29 @@ bool PagedRows::StreamAhead(const QString& source, const std::function<void(int 
     return record > 0 || !ahead.Failed();
 }
 
-void PagedRows::SetColumnPartsFrom(int rows) { columnPartsFrom = rows; }
+void PagedRows::SetSideReadsFrom(int rows) { sideReadsFrom = rows; }
 int PagedRows::ColumnsReadInParts() { return columnsReadInParts; }
-int PagedRows::StreamsReadAhead() { return rowsReadAhead; }
+int PagedRows::StreamsReadAhead() { return streamsReadAhead; }
+
+// The database file that other connections can read this result from, as the program's connection
+// sees it: a keyed result of at least `rows` rows (and of the threshold), of a file, with nothing
+// uncommitted on the program's connection, which the others would not see. Else empty.
+QString PagedRows::SideReadFile(int rows) const
+{
+    if (!Keyed() || rowCount_ < std::max(sideReadsFrom, rows) || connection_.InTransaction()) return {};
+    const char* file = sqlite3_db_filename(connection_.Handle(), "main");
+    return file ? QString::fromUtf8(file) : QString();
+}
 
 // A scan of a large register takes most of a whole column's time, and parts of it read side by
-// side take a fraction. Only where the parts give exactly what one pass gives: keys ascending, so
-// that a part is a range of keys; nothing uncommitted on the program's connection, which the other
-// connections would not see; every part's rows exactly its records, in order. Else false.
+// side take a fraction. Only where the parts give exactly what one pass gives: a file the other
+// connections see as the program's does (SideReadFile); keys ascending, so that a part is a range
+// of keys; every part's rows exactly its records, in order. Else false.
 bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
 {
     const int parts = int(std::min(4u, std::thread::hardware_concurrency()));
-    if (!Keyed() || parts < 2 || rowCount_ < std::max(columnPartsFrom, parts) || connection_.InTransaction()) return false;
-    const char* file = sqlite3_db_filename(connection_.Handle(), "main");
-    if (!file || !*file) return false;
+    const QString file = parts < 2 ? QString() : SideReadFile(parts);
+    if (file.isEmpty()) return false;
     if (std::adjacent_find(keys_.begin(), keys_.end(), std::greater_equal<>()) != keys_.end()) return false;
     const QString sql = QStringLiteral("select %1, %2 from (%3) where %2 between ? and ?")
                             .arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
@@ -372,8 +381,8 @@ bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
             ColumnPart* part = &read[size_t(p)];
             part->first = int(qint64(rowCount_) * p / parts);
             part->end = int(qint64(rowCount_) * (p + 1) / parts);
-            readers.emplace_back([this, part, &sql, path = QString::fromUtf8(file), dates = dates_[size_t(column)]] {
-                part->read = ReadColumnPart(path, sql, keys_, dates, *part);
+            readers.emplace_back([this, part, &sql, &file, dates = dates_[size_t(column)]] {
+                part->read = ReadColumnPart(file, sql, keys_, dates, *part);
             });
         }
     }

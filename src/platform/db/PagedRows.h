@@ -51,9 +51,10 @@ public:
     void ForEachRecord(const std::function<void(int record)>& visit) const;
     // Reads every value of the column once.
     void LoadColumn(int column) const;
-    // A keyed result of at least this many rows reads a whole column in parts side by side (the
-    // default suits a large register; tests lower it).
-    static void SetColumnPartsFrom(int rows);
+    // A keyed result of at least this many rows reads a whole column in parts side by side, and
+    // the rows of a pass (ForEachRecord) ahead, on connections of their own (the default suits a
+    // large register; tests lower it).
+    static void SetSideReadsFrom(int rows);
     // How many whole columns were read in parts, and how many passes (ForEachRecord) read their
     // rows ahead on a thread of their own, so far (tests check that the way is taken).
     static int ColumnsReadInParts();
@@ -82,6 +83,7 @@ private:
     QString ColumnSource(int column) const;  // the SQL of one column over every row, in record order
     const Window& WindowOf(int record) const;
     void ReadKeys(const std::vector<int>& columns);
+    QString SideReadFile(int rows) const;
     bool ReadColumnInParts(int column, RowStore& values) const;
     void StreamHere(const QString& source, const std::function<void(int record)>& visit, int& record) const;
     bool StreamAhead(const QString& source, const std::function<void(int record)>& visit, int& record) const;

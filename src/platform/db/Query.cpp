@@ -385,10 +385,7 @@ bool Query::CountAfterFirstRows(Statement& statement)
     bof_ = true;
     eof_ = false;
     counting_ = true;
-    auto closeOnFailure = qScopeGuard([this] {
-        counting_ = false;
-        Close();
-    });
+    auto closeOnFailure = qScopeGuard([this] { Close(); });
     emit FirstRowsRead();
     if (state_ == State::Inactive) {
         closeOnFailure.dismiss();
