@@ -78,7 +78,8 @@ void RunStep(Connection& connection, const SchemaStep& step, QStringList& notice
         connection.Execute(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
         transaction.Commit();
     } catch (const std::exception& e) {
-        transaction.Rollback();
+        // The step is undone as the transaction ends; a rollback that fails too must not take the
+        // place of the reason the step failed.
         throw DbError(QStringLiteral("数据库升级到第%1版失败：%2").arg(step.version).arg(QString::fromUtf8(e.what())));
     }
     notices += stepNotices;

@@ -5,11 +5,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <sqlite3.h>
 #include <thread>
 
 class TestDb : public QObject {
@@ -361,6 +363,91 @@ private slots:
         outer.Rollback();
         QVERIFY(!conn.InTransaction());
         QCOMPARE(conn.Execute(QStringLiteral("delete from p")), 0);
+    }
+
+    // SQLite may end a transaction on its own (a full disk, an I/O error); a raw ROLLBACK stands in
+    // for that. Whatever way the unit then goes on writing, nothing of it is kept, its commit
+    // fails, and the connection takes the next unit as usual.
+    void aUnitWhoseTransactionSqliteEndedKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("writeAfter");
+        QTest::newRow("statement") << "execute";
+        QTest::newRow("prepared insert") << "insert";
+        QTest::newRow("nested unit") << "nested";
+    }
+
+    void aUnitWhoseTransactionSqliteEndedKeepsNothing()
+    {
+        QFETCH(QString, writeAfter);
+        conn.Execute(QStringLiteral("create table t(x)"));
+        TableInsert prepared(conn, QStringLiteral("t"), {QStringLiteral("x")});
+        {
+            Transaction unit(conn);
+            conn.Execute(QStringLiteral("insert into t values('a')"));
+            conn.Execute(QStringLiteral("ROLLBACK"));
+            QVERIFY(conn.UnitLost());
+            try {
+                if (writeAfter == QLatin1String("execute")) {
+                    conn.Execute(QStringLiteral("insert into t values('b')"));
+                } else if (writeAfter == QLatin1String("insert")) {
+                    prepared.SetText(0, "b");
+                    prepared.Execute();
+                } else {
+                    Transaction inner(conn);
+                    conn.Execute(QStringLiteral("insert into t values('b')"));
+                    inner.Commit();
+                }
+                QFAIL("a write after the transaction ended was taken");
+            } catch (const DbError& e) {
+                QCOMPARE(e.message(), QStringLiteral("本次修改已被数据库撤销，数据没有保存。"));
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, unit.Commit());
+        }
+        QVERIFY(!conn.UnitLost());
+        QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 0);
+        Transaction next(conn);
+        conn.Execute(QStringLiteral("insert into t values('c')"));
+        next.Commit();
+        QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 1);
+    }
+
+    // A savepoint that cannot be undone is not committed with the rest: the whole transaction is
+    // undone, and the outer unit, which goes on, can neither write more nor commit.
+    void aNestedUnitThatCannotBeUndoneTakesTheOuterUnitWithIt()
+    {
+        conn.Execute(QStringLiteral("create table t(x)"));
+        const auto refuseRollbackTo = [](void*, int action, const char* operation, const char*, const char*, const char*) {
+            return action == SQLITE_SAVEPOINT && qstrcmp(operation, "ROLLBACK") == 0 ? SQLITE_DENY : SQLITE_OK;
+        };
+        {
+            Transaction outer(conn);
+            conn.Execute(QStringLiteral("insert into t values('a')"));
+            sqlite3_set_authorizer(conn.Handle(), refuseRollbackTo, nullptr);
+            {
+                Transaction inner(conn);
+                conn.Execute(QStringLiteral("insert into t values('b')"));
+            }
+            sqlite3_set_authorizer(conn.Handle(), nullptr, nullptr);
+            QVERIFY(!conn.InTransaction());
+            QVERIFY_THROWS_EXCEPTION(DbError, conn.Execute(QStringLiteral("insert into t values('c')")));
+            QVERIFY_THROWS_EXCEPTION(DbError, outer.Commit());
+        }
+        QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 0);
+    }
+
+    // A unit that must read what it is about to change takes the write lock as it begins: while it
+    // is open another connection can read but not write, and waits for it.
+    void anImmediateUnitHoldsTheWriteLockFromItsStart()
+    {
+        Connection other;
+        other.Open(dbPath);
+        sqlite3_busy_timeout(other.Handle(), 0);
+        {
+            Transaction unit(conn, Connection::Lock::Immediate);
+            QVERIFY_THROWS_EXCEPTION(DbError, other.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'x')")));
+            unit.Commit();
+        }
+        QCOMPARE(other.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,'x')")), 1);
     }
 
     void sqlTextLiterals_data()

@@ -3,6 +3,7 @@
 #include "SqliteReason.h"
 #include "Statement.h"
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 Connection::~Connection() { Close(); }
@@ -49,6 +50,7 @@ void Connection::OpenHandle(const QString& path, int flags)
     }
     db_ = db;
     path_ = path;
+    sqlite3_commit_hook(db_, &Connection::RefuseCommitOfLostUnit, this);
     // Before the first statement: while another program writes, every statement waits its turn.
     sqlite3_busy_timeout(db_, 5000);
 }
@@ -78,6 +80,17 @@ void Connection::Close()
         db_ = nullptr;
     }
     readOnly_ = false;
+    unitDepth_ = 0;
+}
+
+// After SQLite has ended a unit's transaction on its own, each further write of the unit would
+// run in a transaction of its own and be kept: a write that commits while a unit is open, other
+// than the unit's own COMMIT, is turned into a rollback. This holds for every way of writing
+// (Execute, prepared inserts, data sets), not only for Execute's own check.
+int Connection::RefuseCommitOfLostUnit(void* connection)
+{
+    const auto* self = static_cast<const Connection*>(connection);
+    return self->unitDepth_ > 0 && !self->committing_ ? 1 : 0;
 }
 
 sqlite3* Connection::Handle() const
@@ -94,8 +107,17 @@ void Connection::RequireWritable() const
 
 QString Connection::ErrorText() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
-void Connection::BeginTrans() { Execute(QStringLiteral("BEGIN")); }
-void Connection::CommitTrans() { Execute(QStringLiteral("COMMIT")); }
+void Connection::BeginTrans(Lock lock)
+{
+    Execute(lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
+
+void Connection::CommitTrans()
+{
+    committing_ = true;
+    const auto done = qScopeGuard([this] { committing_ = false; });
+    Execute(QStringLiteral("COMMIT"));
+}
 
 void Connection::RollbackTrans()
 {
@@ -107,6 +129,7 @@ bool Connection::InTransaction() const { return db_ && sqlite3_get_autocommit(db
 
 int Connection::Execute(const QString& sql)
 {
+    if (UnitLost()) throw DbError(SqliteReason::UnitLost());
     Statement st(Handle(), sql);
     while (st.Step()) {
     }

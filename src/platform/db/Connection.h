@@ -27,11 +27,20 @@ public:
     void RequireWritable() const;
     QString Path() const { return path_; }
 
-    void BeginTrans();
+    // Deferred takes the write lock at the first write; Immediate at once, so that what a unit reads
+    // before it writes is still so when it writes, whatever another program does meanwhile.
+    enum class Lock { Deferred, Immediate };
+    void BeginTrans(Lock lock = Lock::Deferred);
     void CommitTrans();
     // Rolls back the open transaction; a transaction SQLite already ended on its own is no error.
     void RollbackTrans();
     bool InTransaction() const;
+    // The units of work (Transaction) open on the connection: the outermost is SQLite's
+    // transaction, each further one a savepoint of it.
+    int UnitDepth() const { return unitDepth_; }
+    // A unit is open, but SQLite has ended its transaction on its own (a full disk, an I/O error,
+    // a lost lock): nothing more of the unit may be written, nor committed.
+    bool UnitLost() const { return unitDepth_ > 0 && !InTransaction(); }
 
     // Runs exactly one statement that returns no rows; a text with a second statement is refused.
     // Returns the number of rows the statement changed.
@@ -41,6 +50,8 @@ public:
     sqlite3* Handle() const;  // throws DbError when closed
 
 private:
+    friend class Transaction;
+    static int RefuseCommitOfLostUnit(void* connection);
     void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
     void UseDeleteJournal();
@@ -49,6 +60,8 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    int unitDepth_ = 0;
+    bool committing_ = false;
 };
 
 // A pragma of the connection set to `value` for as long as this lives; the former value comes

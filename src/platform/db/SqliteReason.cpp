@@ -5,6 +5,7 @@
 namespace SqliteReason {
 
 QString ReadOnly() { return QStringLiteral("数据库文件是只读的，数据没有保存。"); }
+QString UnitLost() { return QStringLiteral("本次修改已被数据库撤销，数据没有保存。"); }
 
 namespace {
 
@@ -44,6 +45,8 @@ QString Sentence(int code, const QString& sqliteText)
 
 QString Text(int extendedCode, const QString& sqliteText)
 {
+    // SQLite's own text ("constraint failed") would only mislead here.
+    if (extendedCode == SQLITE_CONSTRAINT_COMMITHOOK) return UnitLost();
     const QString sentence = Sentence(extendedCode, sqliteText);
     return sentence.isEmpty() ? sqliteText : sentence + QStringLiteral("（") + sqliteText + QStringLiteral("）");
 }

@@ -13,4 +13,6 @@ QString Text(int extendedCode, const QString& sqliteText);
 QString Of(sqlite3* db);
 // The sentence for a write to a read-only database.
 QString ReadOnly();
+// The sentence for a write after SQLite ended the transaction of the unit it belongs to.
+QString UnitLost();
 }  // namespace SqliteReason

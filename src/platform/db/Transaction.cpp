@@ -1,20 +1,22 @@
 #include "Transaction.h"
-#include "Connection.h"
 #include "DbError.h"
+#include "SqliteReason.h"
 
 namespace {
 // Savepoints are named apart so that each undoes to its own beginning.
 int savepoints = 0;
 }  // namespace
 
-Transaction::Transaction(Connection& connection) : connection_(connection)
+Transaction::Transaction(Connection& connection, Connection::Lock lock) : connection_(connection)
 {
-    if (!connection_.InTransaction()) {
-        connection_.BeginTrans();
-        return;
+    if (connection_.UnitLost()) throw DbError(SqliteReason::UnitLost());
+    if (connection_.unitDepth_ == 0) {
+        connection_.BeginTrans(lock);
+    } else {
+        savepoint_ = QStringLiteral("Nested%1").arg(++savepoints);
+        connection_.Execute(QStringLiteral("SAVEPOINT ") + savepoint_);
     }
-    savepoint_ = QStringLiteral("Nested%1").arg(++savepoints);
-    connection_.Execute(QStringLiteral("SAVEPOINT ") + savepoint_);
+    ++connection_.unitDepth_;
 }
 
 Transaction::~Transaction()
@@ -23,8 +25,8 @@ Transaction::~Transaction()
     try {
         Rollback();
     } catch (const DbError&) {
-        // A savepoint that cannot be undone must not be committed with the outer transaction:
-        // all of it is undone, and the outer transaction's commit then fails.
+        // A savepoint that cannot be undone must not be committed with the outer unit: all of it
+        // is undone, and every unit over it then fails at its next write or its commit.
         try {
             connection_.RollbackTrans();
         } catch (const DbError&) {
@@ -33,19 +35,26 @@ Transaction::~Transaction()
     }
 }
 
+void Transaction::Close()
+{
+    if (!open_) return;
+    open_ = false;
+    if (connection_.unitDepth_ > 0) --connection_.unitDepth_;
+}
+
 void Transaction::Commit()
 {
     if (Nested())
         connection_.Execute(QStringLiteral("RELEASE ") + savepoint_);
     else
         connection_.CommitTrans();
-    open_ = false;
+    Close();
 }
 
 void Transaction::Rollback()
 {
     if (!open_) return;
-    open_ = false;
+    Close();
     if (!Nested()) {
         connection_.RollbackTrans();
         return;
