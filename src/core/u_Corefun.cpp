@@ -25,7 +25,35 @@ std::optional<QString> RunInOneTransaction(Connection& conn, const QStringList& 
         return QString::fromUtf8(e.what());
     }
 }
+
+// The condition's unit: undone as the transaction ends when the condition changed no row.
+std::optional<QString> RunIfStill(Connection& conn, const QString& condition, const QStringList& rest, bool& unchanged)
+{
+    try {
+        Transaction transaction(conn, Connection::Lock::Immediate);
+        unchanged = conn.Execute(condition) == 0;
+        if (unchanged) return std::nullopt;
+        for (const QString& statement : rest) conn.Execute(statement);
+        transaction.Commit();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        unchanged = false;
+        return QString::fromUtf8(e.what());
+    }
+}
 }  // namespace
+
+GuardedWrite ExecSQLListIfStill(const QString& Condition, const QStringList& Rest)
+{
+    HourGlass hourGlass;
+    bool unchanged = false;
+    const std::optional<QString> reason = RunIfStill(DM->AdoConn, Condition, Rest, unchanged);
+    if (unchanged) return GuardedWrite::Unchanged;
+    if (!reason) return GuardedWrite::Written;
+    hourGlass.Restore();
+    ShowSqlFailure(*reason);
+    return GuardedWrite::Failed;
+}
 
 bool ExecSQLList(const QStringList& List)
 {

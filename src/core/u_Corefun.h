@@ -10,6 +10,15 @@ class Query;
 bool ExecSQL(const QString& SQL);
 // Runs the statements in one transaction: all or none.
 bool ExecSQLList(const QStringList& List);
+// How a guarded write ended.
+enum class GuardedWrite { Written, Unchanged, Failed };
+// Runs the statements as one unit that takes the database's write lock before it reads, so that
+// another copy of the program cannot change the row in between. The first statement is the unit's
+// condition: an UPDATE of the row the unit is about, whose WHERE holds the state the dialog showed.
+// When it changes no row (the row was changed or removed meanwhile), nothing is written and
+// Unchanged is returned; the caller tells the clerk what changed. On failure the box of ExecSQL
+// is shown and Failed returned.
+GuardedWrite ExecSQLListIfStill(const QString& Condition, const QStringList& Rest);
 // True when the first row's first field is not Null.
 bool RecordExists(const QString& SQL);
 // One top-level node per row from the data set's current row on; each field goes into the column

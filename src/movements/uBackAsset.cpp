@@ -139,11 +139,27 @@ void TBackAsset::btnOKClick()
                            QStringList{assetID, loanID, DateFrom1900(ui->edtBackDate),
                                        u'\'' + ComboID(ui->edtJingShouRen) + u'\'', Quoted(ui->edtMemo->text())}
                                .join(u',');
-    const QString update = QStringLiteral("update LendAsset set IsBack=1 where ID=") + loanID;
-    // The return and the loan's mark are one change: a loan is never returned twice.
-    if (!ExecSQLList({insert, update})) return;
+    // The loan's mark and the return are one change, made only while the loan is still open: a loan
+    // is never returned twice, not even from two copies of the program.
+    const QString mark = QStringLiteral("update LendAsset set IsBack=1 where ID=") + loanID + QStringLiteral(" and not IsBack");
+    switch (ExecSQLListIfStill(mark, {insert})) {
+    case GuardedWrite::Failed: return;
+    case GuardedWrite::Unchanged: ShowLoanReturnedMeanwhile(); return;
+    case GuardedWrite::Written: break;
+    }
     ShowMsg(QStringLiteral("资产归还登记成功！"), 0);
     accept();
+}
+
+// The clerk is told, and the list shows the loans that are open now.
+void TBackAsset::ShowLoanReturnedMeanwhile()
+{
+    const QString loan = QStringLiteral("编号为【") + Formats::TrimControls(Loan("zcCode").toString()) + QStringLiteral("】的资产的这次借出");
+    const bool exists = RecordExists(QStringLiteral("select ID from LendAsset where ID=") +
+                                     QString::number(qryLend.FieldByName(QStringLiteral("ID")).AsInteger()));
+    ShowMsg(loan + (exists ? QStringLiteral("已归还") : QStringLiteral("已不存在")) + QStringLiteral("，归还登记没有保存！"), 0);
+    qryLend.Close();
+    qryLend.Open();
 }
 
 void TBackAsset::btnPrintClick()

@@ -36,6 +36,7 @@ private:
     void SetUpGrid();
     // A field of the loan under the list's cursor; Null without a loan.
     QVariant Loan(const char* FieldName);
+    void ShowLoanReturnedMeanwhile();
 
     std::unique_ptr<Ui::TBackAsset> ui;
 };

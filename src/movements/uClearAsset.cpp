@@ -62,9 +62,14 @@ void TAssetClear::btnOKClick()
                            QStringList{AssetKey(), ComboID(ui->edtClearType), ComboID(ui->edtClearPerson),
                                        Quoted(ui->edtPZR->text()), Date(ui->edtClearDate), Quoted(ui->edtMemo->text())}
                                .join(u',');
-    const QString update = QStringLiteral("update Asset set IsClear =1 where ID=") + AssetKey();
-    // The disposal row and the asset's mark are one change: both or neither.
-    if (!ExecSQLList({insert, update})) return;
+    // The asset's mark and the disposal row are one change, made only while the asset is still in
+    // the register and not disposed of: another copy of the program may have done either since.
+    const QString mark = QStringLiteral("update Asset set IsClear =1 where ID=") + AssetKey() + QStringLiteral(" and not IsClear");
+    switch (ExecSQLListIfStill(mark, {insert})) {
+    case GuardedWrite::Failed: return;
+    case GuardedWrite::Unchanged: ShowAssetChanged(QStringLiteral("已清理"), QStringLiteral("清理")); return;
+    case GuardedWrite::Written: break;
+    }
     RefreshMainList();
     ShowMsg(QStringLiteral("清理资产成功！"), 0);
     accept();

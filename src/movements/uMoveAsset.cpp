@@ -5,6 +5,7 @@
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/ui/Formats.h"
 
 using namespace MovementValues;
@@ -52,6 +53,17 @@ void TMoveAsset::LoadAsset()
     };
     UseDepID = id("zcUseDepID");
     UsePersonID = id("zcUsePersonID");
+    SaveAddress = asset->IsEmpty() ? QString() : asset->FieldByName(QStringLiteral("zcSaveAddress")).AsString();
+}
+
+// The asset's update, made only while the asset is in the register, not disposed of, and where
+// the dialog showed it: another copy of the program may have changed any of that since.
+QString TMoveAsset::UpdateWhereStillShown(const QString& values) const
+{
+    return QStringLiteral("update Asset set ") + values + QStringLiteral(" where ID =") + AssetKey() +
+           QStringLiteral(" and not IsClear and coalesce(zcUseDepID,0)=") + UseDepID +
+           QStringLiteral(" and coalesce(zcUsePersonID,0)=") + UsePersonID +
+           QStringLiteral(" and coalesce(zcSaveAddress,'')=") + SqlText::QuotedAsIs(SaveAddress);
 }
 
 void TMoveAsset::FormShow()
@@ -70,10 +82,23 @@ QString TMoveAsset::KeptOrChosen(ImageComboBox* after, const QString& current)
     return current;
 }
 
+// The clerk is told, and the dialog shows the asset as it is now, so that a second 确定 moves it
+// from where it really is.
+void TMoveAsset::ShowAssetMovedMeanwhile()
+{
+    const bool disposed = RecordExists(QStringLiteral("select ID from Asset where IsClear and ID=") + AssetKey());
+    ShowAssetChanged(disposed ? QStringLiteral("已清理") : QStringLiteral("的使用部门、保管人或存放地点已被修改"), QStringLiteral("转移"));
+    LoadAsset();
+}
+
 void TMoveAsset::btnOKClick()
 {
     // One transfer per opening: the dialog stays open for the voucher only.
     if (!ui->btnOK->isEnabled()) return;
+    // What the clerk chose, before the empty "after" controls are filled with the asset's values.
+    const QVariant depChosen = ui->edtNowDep->Value();
+    const QVariant personChosen = ui->edtNowUsePerson->Value();
+    const QString addressTyped = ui->edtNowAddress->text();
     const QString nowDep = KeptOrChosen(ui->edtNowDep, UseDepID);
     const QString nowPerson = KeptOrChosen(ui->edtNowUsePerson, UsePersonID);
     if (Formats::TrimControls(ui->edtNowAddress->text()).isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
@@ -85,11 +110,20 @@ void TMoveAsset::btnOKClick()
                     Quoted(ui->edtMovePerson->text()), Quoted(ui->edtPZR->text()), Date(ui->edtMoveDate),
                     Quoted(ui->edtMemo->text())}
             .join(u',');
-    const QString update = QStringLiteral("update Asset set zcUseDepID=") + nowDep + QStringLiteral(",zcSaveAddress=") +
-                           nowAddress + QStringLiteral(",zcUsePersonID=") + nowPerson + QStringLiteral(" where ID =") +
-                           AssetKey();
-    // The movement row and the asset's new place are one change: both or neither.
-    if (!ExecSQLList({insert, update})) return;
+    const QString update = UpdateWhereStillShown(QStringLiteral("zcUseDepID=") + nowDep + QStringLiteral(",zcSaveAddress=") +
+                                                  nowAddress + QStringLiteral(",zcUsePersonID=") + nowPerson);
+    // The asset's new place and the movement row are one change: both or neither.
+    switch (ExecSQLListIfStill(update, {insert})) {
+    case GuardedWrite::Failed: return;
+    case GuardedWrite::Unchanged:
+        // The values filled in were the asset's former ones: the clerk's choice comes back.
+        ui->edtNowDep->SetValue(depChosen);
+        ui->edtNowUsePerson->SetValue(personChosen);
+        ui->edtNowAddress->setText(addressTyped);
+        ShowAssetMovedMeanwhile();
+        return;
+    case GuardedWrite::Written: break;
+    }
     ui->btnOK->setEnabled(false);
     RefreshMainList();
     ShowMsg(QStringLiteral("资产转移成功！"), 0);

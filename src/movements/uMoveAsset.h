@@ -30,9 +30,12 @@ public slots:
 
 private:
     void LoadAsset();
+    QString UpdateWhereStillShown(const QString& values) const;
+    void ShowAssetMovedMeanwhile();
     static QString KeptOrChosen(ImageComboBox* after, const QString& current);
 
     std::unique_ptr<Ui::TMoveAsset> ui;
     QString UseDepID;     // the asset's department when the dialog opened
     QString UsePersonID;  // and its keeper
+    QString SaveAddress;  // and its place, as stored
 };

@@ -1,6 +1,7 @@
 #include "uMovementForm.h"
 #include "core/uAssetSelect.h"
 #include "core/uCommon.h"
+#include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
@@ -52,6 +53,16 @@ std::unique_ptr<Query> TMovementForm::LoadAssetFacts()
 }
 
 QString TMovementForm::AssetKey() const { return SqlText::Integer(Formats::TrimControls(AssetID).toLongLong()); }
+
+void TMovementForm::ShowAssetChanged(const QString& Changed, const QString& Movement)
+{
+    auto* code = findChild<QLineEdit*>(QStringLiteral("edtzcCode"));
+    const bool exists = RecordExists(QStringLiteral("select ID from Asset where ID=") + AssetKey());
+    ShowMsg(QStringLiteral("编号为【") + Formats::TrimControls(code ? code->text() : QString()) + QStringLiteral("】的资产") +
+                (exists ? Changed : QStringLiteral("已不存在")) + QStringLiteral("，") + Movement + QStringLiteral("没有保存！"),
+            0);
+    RefreshMainList();
+}
 
 void TMovementForm::RefreshMainList()
 {

@@ -23,6 +23,10 @@ protected:
     QString AssetKey() const;
     // Asks the main window, if there is one, to read its asset list again.
     static void RefreshMainList();
+    // For a movement that another copy of the program made impossible after the dialog read the
+    // asset: tells the clerk that the asset is gone, or else how it `Changed`, and that the
+    // `Movement` was not saved; the main list is read again.
+    void ShowAssetChanged(const QString& Changed, const QString& Movement);
 
     QString AssetID;  // the ID of the asset the dialog was opened for
 };

@@ -2,10 +2,12 @@
 #include "../register/MainWindowFixture.h"
 #include "ModalHelper.h"
 #include "core/u_PubUtils.h"
+#include "movements/uBackAsset.h"
 #include "movements/uClearAsset.h"
 #include "movements/uLendAsset.h"
 #include "movements/uMoveAsset.h"
 #include "movements/uWeiXiuAsset.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPreview.h"
@@ -13,6 +15,7 @@
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "register/uMainMenus.h"
+#include "ui_uBackAsset.h"
 #include "ui_uClearAsset.h"
 #include "ui_uLendAsset.h"
 #include "ui_uMoveAsset.h"
@@ -543,6 +546,92 @@ private slots:
         QCOMPARE(f.Stored("Asset where zcCode='00002'", "zcUseDepID,zcSaveAddress,zcUsePersonID,IsClear"),
                  QStringLiteral("3|'Store'|5|0"));
         QVERIFY(f.Codes().contains(QStringLiteral("00002")));
+    }
+
+    // Another copy of the program changes the asset, or the loan, after the dialog read it: the
+    // movement is refused, nothing is written, and the clerk is told what changed.
+    void aMovementOfWhatChangedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("otherCopy");  // %1: the asset's ID
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        const QString disposed = QStringLiteral("update Asset set IsClear=1 where ID=%1");
+        const QString deleted = QStringLiteral("delete from Asset where ID=%1");
+        QTest::newRow("disposed, then disposed") << "disposal" << disposed << "ClearAsset" << "编号为【00002】的资产已清理，清理没有保存！";
+        QTest::newRow("deleted, then disposed") << "disposal" << deleted << "ClearAsset" << "编号为【00002】的资产已不存在，清理没有保存！";
+        const QString moved = QStringLiteral("编号为【00002】的资产的使用部门、保管人或存放地点已被修改，转移没有保存！");
+        QTest::newRow("other department") << "transfer" << "update Asset set zcUseDepID=4 where ID=%1" << "MoveAsset" << moved;
+        QTest::newRow("other keeper") << "transfer" << "update Asset set zcUsePersonID=NULL where ID=%1" << "MoveAsset" << moved;
+        QTest::newRow("other place") << "transfer" << "update Asset set zcSaveAddress='Hall' where ID=%1" << "MoveAsset" << moved;
+        QTest::newRow("disposed, then moved") << "transfer" << disposed << "MoveAsset" << "编号为【00002】的资产已清理，转移没有保存！";
+        QTest::newRow("deleted, then moved") << "transfer" << deleted << "MoveAsset" << "编号为【00002】的资产已不存在，转移没有保存！";
+        QTest::newRow("returned, then returned") << "return" << "update LendAsset set IsBack=1 where zcID=%1" << "BackAsset"
+                                                 << "编号为【00002】的资产的这次借出已归还，归还登记没有保存！";
+        QTest::newRow("loan deleted, then returned") << "return" << "delete from LendAsset where zcID=%1" << "BackAsset"
+                                                     << "编号为【00002】的资产的这次借出已不存在，归还登记没有保存！";
+    }
+
+    void aMovementOfWhatChangedMeanwhileIsRefused()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, otherCopy);
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        Fixture f;
+        const QString asset = f.Id();
+        f.folder.Exec(QStringLiteral("insert into LendAsset(zcID,LendPersonID,BorrowPersonID,borrowDepID,LendDate,BackDate,"
+                                     "LendQuantity,PZR,Remark,IsBack) values(%1,5,5,3,'2026-11-01','2026-12-31',1,'','',0)")
+                          .arg(asset));
+        const auto state = [&] {
+            return f.Stored(qPrintable(QStringLiteral("Asset where ID=") + asset), "zcUseDepID,zcSaveAddress,zcUsePersonID,IsClear") +
+                   u'/' + f.Stored("LendAsset", "ID,IsBack");
+        };
+        const QString before = state();
+        std::unique_ptr<TBackAsset> returns;
+        std::unique_ptr<TVoucherForm> movement;
+        if (dialog == QLatin1String("return")) {
+            returns = TBackAsset::Open();
+            returns->show();
+            returns->Form()->edtJingShouRen->SetValue(QStringLiteral("5"));
+        } else {
+            movement = OpenDialog(dialog, asset);
+            FillRequired(movement.get());
+            if (auto* transfer = qobject_cast<TMoveAsset*>(movement.get())) transfer->Form()->edtNowDep->SetValue(QStringLiteral("4"));
+        }
+
+        Connection other;
+        other.Open(DM->AdoConn.Path());
+        other.Execute(otherCopy.arg(asset));
+        const QString changed = state();
+        QVERIFY(changed != before);
+        (returns ? returns->Form()->btnOK : movement->findChild<QPushButton*>(QStringLiteral("btnOK")))->click();
+
+        QCOMPARE(f.prompts.Texts(), QStringList{message});
+        QCOMPARE(f.Count(qPrintable(table)), 0);
+        QCOMPARE(state(), changed);
+        QVERIFY(returns ? returns->isVisible() : movement->isVisible());
+        if (returns) QCOMPARE(returns->qryLend.RecordCount(), 0);  // the list shows the loans open now
+    }
+
+    // A transfer refused because the asset moved meanwhile shows the asset where it is now; a
+    // second 确定 moves it from there.
+    void aTransferRefusedMeanwhileGoesOnFromWhereTheAssetIsNow()
+    {
+        Fixture f;
+        auto form = TMoveAsset::Open(f.Id());
+        form->show();
+        form->Form()->edtNowDep->SetValue(QStringLiteral("4"));
+        Connection other;
+        other.Open(DM->AdoConn.Path());
+        other.Execute(QStringLiteral("update Asset set zcSaveAddress='Hall' where ID=") + f.Id());
+        form->Form()->btnOK->click();
+        QCOMPARE(f.Count("MoveAsset"), 0);
+        QCOMPARE(form->Form()->edtAddress->text(), QStringLiteral("Hall"));
+        form->Form()->btnOK->click();
+        QCOMPARE(f.prompts.LastText(), QStringLiteral("资产转移成功！"));
+        QCOMPARE(f.Stored("MoveAsset", "zcDepID,zcAddress,NowDepID,NowAddress"), QStringLiteral("3|'Hall'|4|'Hall'"));
+        QCOMPARE(f.Stored("Asset where zcCode='00002'", "zcUseDepID,zcSaveAddress"), QStringLiteral("4|'Hall'"));
     }
 
     // ---- vouchers
