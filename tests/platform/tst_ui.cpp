@@ -12,6 +12,7 @@
 #include "platform/widgets/ImageComboBox.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -235,38 +236,88 @@ private slots:
         QVERIFY(edit.LineEdit()->isReadOnly());
     }
 
-    // A typed date is taken when the clerk leaves the box; a date that does not exist puts the
-    // one before it back, an emptied box means no date.
+    // A date typed or pasted in any of the usual ways is taken when the clerk leaves the box by
+    // clicking a command. A text that is no date puts the date before it back, the clerk is told
+    // which text was not taken and the click does not go on; an emptied box means no date.
     void dateEditTakesATypedDateOnLeaving_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("a date") << "2024-2-9" << QDate(2024, 2, 9);
-        QTest::newRow("a day that does not exist") << "2024-02-30" << QDate(2024, 3, 15);
-        QTest::newRow("emptied") << "" << QDate();
+        QTest::addColumn<QString>("message");
+        const QDate jan15(2024, 1, 15);
+        for (const bool pasted : {false, true})
+            for (const char* text : {"2024-1-15", "20240115", "2024/1/15", "2024.1.15"})
+                QTest::addRow("%s %s", text, pasted ? "pasted" : "typed") << QString(text) << pasted << jan15 << QString();
+        QTest::newRow("a date with zeros") << "2024-2-09" << false << QDate(2024, 2, 9) << QString();
+        QTest::newRow("pasted with blanks and a line break") << " 2024-1-15\n" << true << jan15 << QString();
+        const QString refused = QStringLiteral("“%1”不是有效的日期，没有被采用。");
+        const QDate before(2024, 3, 15);
+        QTest::newRow("a day that does not exist") << "2024-02-30" << false << before << refused.arg("2024-02-30");
+        QTest::newRow("a month that does not exist, pasted") << "2024-13-01" << true << before << refused.arg("2024-13-01");
+        QTest::newRow("year and month only") << "202401" << false << before << refused.arg("202401");
+        QTest::newRow("emptied") << "" << false << QDate() << QString();
     }
     void dateEditTakesATypedDateOnLeaving()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, pasted);
         QFETCH(QDate, date);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* edit = new DateEdit;
-        auto* next = new QLineEdit;
+        auto* command = new QPushButton(QStringLiteral("确定"));
         layout->addWidget(edit);
-        layout->addWidget(next);
+        layout->addWidget(command);
+        QSignalSpy clicks(command, &QPushButton::clicked);
         edit->SetDate(QDate(2024, 3, 15));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->LineEdit()->setFocus();
         QTRY_VERIFY(edit->LineEdit()->hasFocus());
-        edit->LineEdit()->clear();
-        QTest::keyClicks(edit->LineEdit(), typed);
-        QCOMPARE(edit->Text(), typed);
-        next->setFocus();
-        QTRY_VERIFY(next->hasFocus());
+        edit->LineEdit()->selectAll();
+        QTest::keyClick(edit->LineEdit(), Qt::Key_Delete);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keySequence(edit->LineEdit(), QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(edit->LineEdit(), typed);
+        }
+        QCOMPARE(edit->Text(), typed.trimmed());
+        QTest::mouseClick(command, Qt::LeftButton);
         QCOMPARE(edit->Date(), date);
         QCOMPARE(edit->Text(), date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        QCOMPARE(prompts.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(clicks.size(), message.isEmpty() ? 1 : 0);
+        // The next click goes on: nothing stays armed.
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(clicks.size(), message.isEmpty() ? 2 : 1);
+    }
+
+    // Left by the keyboard, a refused text drops no later click.
+    void dateEditLeftByTabDropsNoLaterClick()
+    {
+        ScriptedPrompts prompts;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new DateEdit;
+        auto* command = new QPushButton(QStringLiteral("确定"));
+        layout->addWidget(edit);
+        layout->addWidget(command);
+        QSignalSpy clicks(command, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->LineEdit()->setFocus();
+        QTRY_VERIFY(edit->LineEdit()->hasFocus());
+        QTest::keyClicks(edit->LineEdit(), QStringLiteral("2024-13-01"));
+        QTest::keyClick(edit->LineEdit(), Qt::Key_Tab);
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-13-01”不是有效的日期，没有被采用。")});
+        QCOMPARE(edit->Text(), QString());
+        QTRY_VERIFY(!edit->findChild<QObject*>(QStringLiteral("PendingPressDrop")));
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
     }
 
     void imageComboValues()

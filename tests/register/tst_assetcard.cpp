@@ -12,6 +12,7 @@
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -409,6 +410,53 @@ private slots:
         QCOMPARE(Column(*folder, QStringLiteral(
                      "zcOldTypeID||zcUseDepID||zcUsePersonID||zcTypeID||zcSourceID||zcUseInfoID||zcJLUnitID||'|'||zcOutFactoryDate||'|'||zcBarCode")),
                  QStringLiteral("0000000|1900-01-01|"));
+    }
+
+    // A date typed or pasted in the card's date boxes is stored as the date it means. A text that
+    // is no date is refused when the click on 确定 leaves the box: the clerk is told, and that
+    // click saves nothing. An emptied 出厂日期 is no date.
+    void typedDatesAreStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("stored");  // empty: nothing saved
+        QTest::addColumn<QString>("message");
+        const QString saved = QStringLiteral("增加资产成功！");
+        QTest::newRow("入账日期 as digits") << "zcInZDate" << "20240115" << false << "2024-01-15" << saved;
+        QTest::newRow("入账日期 pasted with dots") << "zcInZDate" << "2024.1.15" << true << "2024-01-15" << saved;
+        QTest::newRow("出厂日期 with slashes") << "zcOutFactoryDate" << "2024/1/15" << false << "2024-01-15" << saved;
+        QTest::newRow("出厂日期 emptied") << "zcOutFactoryDate" << "" << false << "1900-01-01" << saved;
+        QTest::newRow("入账日期 no date") << "zcInZDate" << "2024-02-30" << false << ""
+                                        << "“2024-02-30”不是有效的日期，没有被采用。";
+        QTest::newRow("出厂日期 no date, pasted") << "zcOutFactoryDate" << "2024-13-01" << true << ""
+                                              << "“2024-13-01”不是有效的日期，没有被采用。";
+    }
+    void typedDatesAreStoredOrRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card;
+        card.FillMandatory();
+        QVERIFY(QTest::qWaitForWindowActive(card.form.get()));
+        QLineEdit* edit = (column == "zcInZDate" ? card.ui->edtInDate : card.ui->edtOutDate)->LineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::mouseClick(card.ui->btnOK, Qt::LeftButton);
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(Column(*folder, "substr(" + column + ",1,10)"), stored);
     }
 
     void aStoredNoDateEmptiesTheDateEditor_data()
