@@ -10,6 +10,7 @@
 #include "platform/ui/TabOrder.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/OneLineEdits.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -318,6 +320,38 @@ private slots:
         QTRY_VERIFY(!edit->findChild<QObject*>(QStringLiteral("PendingPressDrop")));
         QTest::mouseClick(command, Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
+    }
+
+    // A line edit shown while the hook lives holds one line: each pasted line break becomes a
+    // blank and the cursor stays after the pasted text. An edit with its own validator keeps it.
+    void lineEditsHoldOneLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one line") << "乙" << "甲乙|丙";
+        QTest::newRow("a line break") << "乙\n丁" << "甲乙 丁|丙";
+        QTest::newRow("Windows line breaks") << "\r\n乙\r\n" << "甲 乙 |丙";
+        QTest::newRow("a carriage return and a line separator") << "乙\r丁\u2028" << "甲乙 丁 |丙";
+    }
+    void lineEditsHoldOneLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        OneLineEdits hook;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(QStringLiteral("甲丙"));
+        auto* own = new QLineEdit;
+        auto* ownValidator = new QIntValidator(own);
+        own->setValidator(ownValidator);
+        layout->addWidget(edit);
+        layout->addWidget(own);
+        window.show();
+        QVERIFY(own->validator() == ownValidator);
+        edit->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text().insert(edit->cursorPosition(), u'|'), shown);
     }
 
     void imageComboValues()
