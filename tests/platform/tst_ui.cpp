@@ -29,6 +29,32 @@
 #include <QVBoxLayout>
 #include <QTest>
 
+namespace {
+
+// A date box and a command button below it, the box holding the focus.
+struct DateBoxWindow {
+    QWidget window;
+    DateEdit* edit = new DateEdit;
+    QPushButton* command = new QPushButton(QStringLiteral("确定"));
+    QSignalSpy clicks{command, &QPushButton::clicked};
+
+    DateBoxWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(command);
+    }
+    bool ShowWithFocusInTheBox()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        edit->LineEdit()->setFocus();
+        return QTest::qWaitFor([this] { return edit->LineEdit()->hasFocus(); });
+    }
+};
+
+}  // namespace
+
 class TestUi : public QObject {
     Q_OBJECT
 private slots:
@@ -267,18 +293,10 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, message);
         ScriptedPrompts prompts;
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* edit = new DateEdit;
-        auto* command = new QPushButton(QStringLiteral("确定"));
-        layout->addWidget(edit);
-        layout->addWidget(command);
-        QSignalSpy clicks(command, &QPushButton::clicked);
-        edit->SetDate(QDate(2024, 3, 15));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->LineEdit()->setFocus();
-        QTRY_VERIFY(edit->LineEdit()->hasFocus());
+        DateBoxWindow w;
+        w.edit->SetDate(QDate(2024, 3, 15));
+        QVERIFY(w.ShowWithFocusInTheBox());
+        DateEdit* edit = w.edit;
         edit->LineEdit()->selectAll();
         QTest::keyClick(edit->LineEdit(), Qt::Key_Delete);
         if (pasted) {
@@ -288,38 +306,30 @@ private slots:
             QTest::keyClicks(edit->LineEdit(), typed);
         }
         QCOMPARE(edit->Text(), typed.trimmed());
-        QTest::mouseClick(command, Qt::LeftButton);
+        QTest::mouseClick(w.command, Qt::LeftButton);
         QCOMPARE(edit->Date(), date);
         QCOMPARE(edit->Text(), date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         QCOMPARE(prompts.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(clicks.size(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(w.clicks.size(), message.isEmpty() ? 1 : 0);
         // The next click goes on: nothing stays armed.
-        QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(clicks.size(), message.isEmpty() ? 2 : 1);
+        QTest::mouseClick(w.command, Qt::LeftButton);
+        QCOMPARE(w.clicks.size(), message.isEmpty() ? 2 : 1);
     }
 
     // Left by the keyboard, a refused text drops no later click.
     void dateEditLeftByTabDropsNoLaterClick()
     {
         ScriptedPrompts prompts;
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* edit = new DateEdit;
-        auto* command = new QPushButton(QStringLiteral("确定"));
-        layout->addWidget(edit);
-        layout->addWidget(command);
-        QSignalSpy clicks(command, &QPushButton::clicked);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->LineEdit()->setFocus();
-        QTRY_VERIFY(edit->LineEdit()->hasFocus());
+        DateBoxWindow w;
+        QVERIFY(w.ShowWithFocusInTheBox());
+        DateEdit* edit = w.edit;
         QTest::keyClicks(edit->LineEdit(), QStringLiteral("2024-13-01"));
         QTest::keyClick(edit->LineEdit(), Qt::Key_Tab);
         QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-13-01”不是有效的日期，没有被采用。")});
         QCOMPARE(edit->Text(), QString());
         QTRY_VERIFY(!edit->findChild<QObject*>(QStringLiteral("PendingPressDrop")));
-        QTest::mouseClick(command, Qt::LeftButton);
-        QCOMPARE(clicks.size(), 1);
+        QTest::mouseClick(w.command, Qt::LeftButton);
+        QCOMPARE(w.clicks.size(), 1);
     }
 
     // A line edit shown while the hook lives holds one line: each pasted line break becomes a
