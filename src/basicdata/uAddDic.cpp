@@ -1,6 +1,5 @@
 #include "uAddDic.h"
 #include "ui_uAddDic.h"
-#include "core/uColumnLimits.h"
 #include "core/uCommon.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
@@ -14,7 +13,6 @@
 TAddDic::TAddDic(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddDic>())
 {
     ui->setupUi(this);
-    LimitToColumns(QStringLiteral("dictory"), {{ui->edtName, QStringLiteral("Caption")}});
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,6 +1,5 @@
 #include "uAddEmployee.h"
 #include "ui_uAddEmployee.h"
-#include "core/uColumnLimits.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
@@ -14,10 +13,6 @@ TAddEmployee::TAddEmployee(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 {
     ui->setupUi(this);
     ReadOnlyLook::Apply(ui->edtDepName);  // shown only: the department is never written here
-    LimitToColumns(QStringLiteral("Employee"), {{ui->edtName, QStringLiteral("EmpName")},
-                                                {ui->edtTel, QStringLiteral("Tel")},
-                                                {ui->edtAddress, QStringLiteral("Address")},
-                                                {ui->edtRemark, QStringLiteral("ReMark")}});
     setFont(Fonts::FormFont());
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

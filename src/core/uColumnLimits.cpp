@@ -2,12 +2,14 @@
 #include "uDM.h"
 #include "platform/db/ColumnWidth.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/OneLineEdits.h"
 #include <QLineEdit>
 
 void LimitToColumns(const QString& table, const std::vector<std::pair<QLineEdit*, QString>>& editors)
 {
     for (const auto& [editor, column] : editors)
-        if (const int width = ColumnWidth(DM->AdoConn, table, column); width > 0) editor->setMaxLength(width);
+        if (const int width = ColumnWidth(DM->AdoConn, table, column); width > 0)
+            editor->setValidator(new LineTextValidator(editor, column, width));
 }
 
 void LimitGridToColumns(DataGrid* grid, const QString& table)

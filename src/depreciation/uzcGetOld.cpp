@@ -122,6 +122,8 @@ TzcGetOld::TzcGetOld(QWidget* parent)
     TActionList::Bind(ActionList1->actPrint, [this] { actPrintExecute(); });
     TActionList::Bind(actExport, [this] { actExportExecute(); });
     TActionList::Bind(ActionList1->actClose, [this] { actCloseExecute(); });
+    // An incomplete month stays in the box until the run refuses it, left or not.
+    ui->dxbbDate->SetKeepsTextThatIsNoDate(true);
 
     dxbbzcTypeTree = new TreeList(this);
     dxbbzcTypeTree->setObjectName(QStringLiteral("dxbbzcTypeTree"));
@@ -336,8 +338,6 @@ void TzcGetOld::actSearchExecute()
         ui->dxbbDate->setFocus();
         return;
     }
-    // The box keeps the month run as its date: leaving it with an incomplete text later brings
-    // back the month of the rows shown.
     ui->dxbbDate->SetDate(month);
     HourGlass hourGlass;
     try {

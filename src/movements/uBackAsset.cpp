@@ -1,6 +1,5 @@
 #include "uBackAsset.h"
 #include "ui_uBackAsset.h"
-#include "core/uColumnLimits.h"
 #include "uMovementValues.h"
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
@@ -27,7 +26,6 @@ TBackAsset::TBackAsset(QWidget* parent)
       ui(std::make_unique<Ui::TBackAsset>())
 {
     ui->setupUi(this);
-    LimitToColumns(QStringLiteral("BackAsset"), {{ui->edtMemo, QStringLiteral("Remark")}});
     tvMain = ui->cxGrid1;
     SetUpVoucherForm();
     SetUpGrid();

@@ -1,7 +1,6 @@
 #include "uClearAsset.h"
 #include "core/uDictCategory.h"
 #include "ui_uClearAsset.h"
-#include "core/uColumnLimits.h"
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
@@ -13,8 +12,6 @@ TAssetClear::TAssetClear(QWidget* parent)
     : TMovementForm(QStringLiteral("Report\\acClearRport.rmf"), parent), ui(std::make_unique<Ui::TAssetClear>())
 {
     ui->setupUi(this);
-    LimitToColumns(QStringLiteral("ClearAsset"), {{ui->edtPZR, QStringLiteral("PZR")},
-                                                  {ui->edtMemo, QStringLiteral("Remark")}});
     SetUpMovementForm();
     const std::pair<const char*, const QWidget*> variables[] = {
         {"zcDep", ui->edtDep},

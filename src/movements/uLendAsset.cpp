@@ -1,6 +1,5 @@
 #include "uLendAsset.h"
 #include "ui_uLendAsset.h"
-#include "core/uColumnLimits.h"
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
@@ -12,8 +11,6 @@ TLendAsset::TLendAsset(QWidget* parent)
     : TMovementForm(QStringLiteral("Report\\acJieChuRport.rmf"), parent), ui(std::make_unique<Ui::TLendAsset>())
 {
     ui->setupUi(this);
-    LimitToColumns(QStringLiteral("LendAsset"), {{ui->edtPZR, QStringLiteral("PZR")},
-                                                 {ui->edtMemo, QStringLiteral("Remark")}});
     SetUpMovementForm();
     ui->edtQuantity->SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
     ui->edtQuantity->SetValue(1);

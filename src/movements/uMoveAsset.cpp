@@ -1,6 +1,5 @@
 #include "uMoveAsset.h"
 #include "ui_uMoveAsset.h"
-#include "core/uColumnLimits.h"
 #include "uMovementValues.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
@@ -14,7 +13,6 @@ TMoveAsset::TMoveAsset(QWidget* parent)
     : TMovementForm(QStringLiteral("Report\\acMoveReport.rmf"), parent), ui(std::make_unique<Ui::TMoveAsset>())
 {
     ui->setupUi(this);
-    LimitToColumns(QStringLiteral("MoveAsset"), {{ui->edtNowAddress, QStringLiteral("NowAddress")}});
     SetUpMovementForm();
     const std::pair<const char*, const QWidget*> variables[] = {
         {"ADep", ui->edtDep},

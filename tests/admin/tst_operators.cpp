@@ -238,7 +238,7 @@ private slots:
         TAddCaoZuoYuan dialog;
         dialog.FormShow();
         dialog.show();
-        dialog.Form()->edtName->setText(QString(51, u'名'));  // the editor takes what the column holds
+        QTest::keyClicks(dialog.Form()->edtName, QString(51, u'n'));  // typing stops at what the column holds
         QCOMPARE(dialog.Form()->edtName->text().size(), 50);
         folder.Exec("create trigger refuse before insert on InSys begin select raise(abort, '拒绝'); end");
         dialog.Form()->edtPassword->setText("pw");

@@ -248,13 +248,31 @@ private slots:
         QVERIFY(GridCaptions(form).contains("自建"));
     }
 
-    // A name longer than the column cannot be typed: the clerk meets the limit in the editor.
-    void nameEditorHoldsWhatTheColumnHolds()
+    // The name takes any length; one longer than the column is refused at saving with the
+    // database's reason, and the dialog stays open with it.
+    void aNameLongerThanTheColumnIsRefusedAtSaving()
     {
         TestAppFolder folder;
-        TAddDic dialog;
-        dialog.Form()->edtName->setText(QString(51, u'长'));
-        QCOMPARE(dialog.Form()->edtName->text(), QString(50, u'长'));
+        ScriptedPrompts prompts;
+        const QString before = folder.Scalar("select group_concat(ID||Caption) from dictory");
+        const QString name(51, u'长');
+        bool open = false;
+        QString kept;
+        auto watch = OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<TAddDic*>(w);
+            dialog->Form()->edtName->setText(name);
+            dialog->Form()->btnOK->click();
+            open = dialog->isVisible();
+            kept = dialog->Form()->edtName->text();
+            dialog->Form()->btnCancel->click();
+        });
+        TAddDic::ShowAddDic(0, 0, 1, QString());
+        QVERIFY(open);
+        QCOMPARE(kept, name);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().startsWith("SQL 提交错误！( 内容超过字段长度（字段：Caption，最多50个字符）。"),
+                 qPrintable(prompts.LastText()));
+        QCOMPARE(folder.Scalar("select group_concat(ID||Caption) from dictory"), before);
     }
 
     void failingOrEmptyNameKeepsTheDialogOpen_data()

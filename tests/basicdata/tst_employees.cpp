@@ -208,15 +208,16 @@ private slots:
         QVERIFY(Listed(form).contains("甲'乙"));
     }
 
-    // Texts longer than their columns cannot be typed: the clerk meets the limit in the editor.
-    void editorsHoldWhatTheirColumnsHold()
+    // The edits take texts of any length: one longer than its column is refused at saving with
+    // the database's reason, never cut.
+    void editorsTakeAnyLength()
     {
         TestAppFolder folder;
         TAddEmployee dialog;
         Ui::TAddEmployee* ui = dialog.Form();
         for (QLineEdit* edit : {ui->edtName, ui->edtTel, ui->edtAddress, ui->edtRemark}) {
             edit->setText(QString(51, u'名'));
-            QCOMPARE(edit->text(), QString(50, u'名'));
+            QCOMPARE(edit->text(), QString(51, u'名'));
         }
     }
 

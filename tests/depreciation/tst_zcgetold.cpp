@@ -330,16 +330,21 @@ private slots:
         QCOMPARE(f.Codes(), QStringList{"A01"});
     }
 
-    // The month is the whole date typed over the box's selected text, the box not left first; an
-    // empty or incomplete date is refused and the last run's rows stay.
+    // The month is the whole date typed over the box's selected text, in any of the usual ways;
+    // an empty or incomplete date is refused and the last run's rows stay, whether or not the box
+    // was left first.
     void runTakesTheTypedMonth_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("month");
         QTest::newRow("a whole date") << "2022-01-12" << QDate(2022, 1, 12);
         QTest::newRow("a whole date without zeros") << "2022-1-3" << QDate(2022, 1, 3);
+        QTest::newRow("digits only") << "20220112" << QDate(2022, 1, 12);
+        QTest::newRow("with slashes") << "2022/1/12" << QDate(2022, 1, 12);
         QTest::newRow("empty") << "" << QDate();
         QTest::newRow("year and month") << "2022-01" << QDate();
+        QTest::newRow("year and month as digits") << "202201" << QDate();
+        QTest::newRow("a day that does not exist") << "2022-02-30" << QDate();
     }
     void runTakesTheTypedMonth()
     {
@@ -367,9 +372,13 @@ private slots:
             QCOMPARE(f.prompts.Texts(), QStringList{"请输入完整的计提月份（年-月-日）！"});
             QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
             QCOMPARE(f.folder.Scalar("select group_concat(CurrMonth) from GetJTOld"), lastRun);
-            // Left with an incomplete text, the box comes back to the month of the rows shown.
+            // Left, the box keeps the text, and the run refuses it again.
+            f.prompts.Reset();
             emit edit->editingFinished();
-            QCOMPARE(f.form->Form()->dxbbDate->Date(), typed.isEmpty() ? QDate() : QDate(2021, 5, 20));
+            QCOMPARE(edit->text(), typed);
+            f.form->actSearch->trigger();
+            QCOMPARE(f.prompts.Texts(), QStringList{"请输入完整的计提月份（年-月-日）！"});
+            QCOMPARE(f.form->RunMonth(), QDate(2021, 5, 20));
         }
     }
 

@@ -191,12 +191,24 @@ private slots:
         QCOMPARE(form->Form()->edtJingShouRen->Text(), QStringLiteral("张三"));
     }
 
-    void aRemarkStopsAtItsColumnWidth()
+    // The remark takes any length; one longer than its column is refused at saving with the
+    // database's reason, and the dialog stays open with it.
+    void aRemarkLongerThanItsColumnIsRefusedAtSaving()
     {
         Fixture f;
         auto form = f.Open();
+        Fixture::Focus(form.get(), QStringLiteral("3"));
+        form->Form()->edtJingShouRen->SetValue(QStringLiteral("5"));
         form->Form()->edtMemo->setText(QString(51, u'r'));
-        QCOMPARE(form->Form()->edtMemo->text(), QString(50, u'r'));
+        QCOMPARE(form->Form()->edtMemo->text(), QString(51, u'r'));
+        form->Form()->btnOK->click();
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY2(
+            f.prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！( 内容超过字段长度（字段：Remark，最多50个字符）。")),
+            qPrintable(f.prompts.LastText()));
+        QCOMPARE(f.Returns(), QString());
+        QCOMPARE(f.OpenLoans(), QStringLiteral("1,2,3"));
+        QVERIFY(form->isVisible());
     }
 
     void printRefusesWithoutALoan_data()

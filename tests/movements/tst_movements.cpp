@@ -483,28 +483,41 @@ private slots:
 
     // ---- failures
 
-    // The clerk meets a column's width while typing, not as a refused save.
-    void editorsStopAtTheirColumnWidths_data()
+    // The edits take any length; a text longer than its column is refused at saving with the
+    // database's reason, nothing is written and the dialog stays open with the text.
+    void aTextLongerThanItsColumnIsRefusedAtSaving_data()
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<int>("width");
-        QTest::newRow("lending approver") << "lending" << "edtPZR" << 50;
-        QTest::newRow("lending remark") << "lending" << "edtMemo" << 100;
-        QTest::newRow("disposal remark") << "disposal" << "edtMemo" << 50;
-        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << 100;
+        QTest::newRow("lending approver") << "lending" << "edtPZR" << "LendAsset" << "PZR" << 50;
+        QTest::newRow("lending remark") << "lending" << "edtMemo" << "LendAsset" << "Remark" << 100;
+        QTest::newRow("disposal remark") << "disposal" << "edtMemo" << "ClearAsset" << "Remark" << 50;
+        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << "MoveAsset" << "NowAddress" << 100;
     }
-    void editorsStopAtTheirColumnWidths()
+    void aTextLongerThanItsColumnIsRefusedAtSaving()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, editor);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
         QFETCH(int, width);
         Fixture f;
         auto form = OpenDialog(dialog, f.Id());
+        FillRequired(form.get());
         auto* edit = form->findChild<QLineEdit*>(editor);
         QVERIFY(edit);
         edit->setText(QString(width + 1, u'x'));
-        QCOMPARE(edit->text().size(), width);
+        QCOMPARE(edit->text().size(), width + 1);
+        form->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        const QString reason = QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(column).arg(width);
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY2(f.prompts.LastText().startsWith(SqlFailure() + reason), qPrintable(f.prompts.LastText()));
+        QCOMPARE(f.folder.Scalar(QStringLiteral("select count(*) from ") + table), QStringLiteral("0"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(edit->text().size(), width + 1);
     }
 
     void aRefusedWriteLeavesNothingHalfDone_data()

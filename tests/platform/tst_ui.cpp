@@ -10,13 +10,16 @@
 #include "platform/ui/TabOrder.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/OneLineEdits.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +28,32 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QTest>
+
+namespace {
+
+// A date box and a command button below it, the box holding the focus.
+struct DateBoxWindow {
+    QWidget window;
+    DateEdit* edit = new DateEdit;
+    QPushButton* command = new QPushButton(QStringLiteral("确定"));
+    QSignalSpy clicks{command, &QPushButton::clicked};
+
+    DateBoxWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(command);
+    }
+    bool ShowWithFocusInTheBox()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        edit->LineEdit()->setFocus();
+        return QTest::qWaitFor([this] { return edit->LineEdit()->hasFocus(); });
+    }
+};
+
+}  // namespace
 
 class TestUi : public QObject {
     Q_OBJECT
@@ -235,38 +264,104 @@ private slots:
         QVERIFY(edit.LineEdit()->isReadOnly());
     }
 
-    // A typed date is taken when the clerk leaves the box; a date that does not exist puts the
-    // one before it back, an emptied box means no date.
+    // A date typed or pasted in any of the usual ways is taken when the clerk leaves the box by
+    // clicking a command. A text that is no date puts the date before it back, the clerk is told
+    // which text was not taken and the click does not go on; an emptied box means no date.
     void dateEditTakesATypedDateOnLeaving_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("a date") << "2024-2-9" << QDate(2024, 2, 9);
-        QTest::newRow("a day that does not exist") << "2024-02-30" << QDate(2024, 3, 15);
-        QTest::newRow("emptied") << "" << QDate();
+        QTest::addColumn<QString>("message");
+        const QDate jan15(2024, 1, 15);
+        for (const bool pasted : {false, true})
+            for (const char* text : {"2024-1-15", "20240115", "2024/1/15", "2024.1.15"})
+                QTest::addRow("%s %s", text, pasted ? "pasted" : "typed") << QString(text) << pasted << jan15 << QString();
+        QTest::newRow("a date with zeros") << "2024-2-09" << false << QDate(2024, 2, 9) << QString();
+        QTest::newRow("pasted with blanks and a line break") << " 2024-1-15\n" << true << jan15 << QString();
+        const QString refused = QStringLiteral("“%1”不是有效的日期，没有被采用。");
+        const QDate before(2024, 3, 15);
+        QTest::newRow("a day that does not exist") << "2024-02-30" << false << before << refused.arg("2024-02-30");
+        QTest::newRow("a month that does not exist, pasted") << "2024-13-01" << true << before << refused.arg("2024-13-01");
+        QTest::newRow("year and month only") << "202401" << false << before << refused.arg("202401");
+        QTest::newRow("emptied") << "" << false << QDate() << QString();
     }
     void dateEditTakesATypedDateOnLeaving()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, pasted);
         QFETCH(QDate, date);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* edit = new DateEdit;
-        auto* next = new QLineEdit;
-        layout->addWidget(edit);
-        layout->addWidget(next);
-        edit->SetDate(QDate(2024, 3, 15));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->LineEdit()->setFocus();
-        QTRY_VERIFY(edit->LineEdit()->hasFocus());
-        edit->LineEdit()->clear();
-        QTest::keyClicks(edit->LineEdit(), typed);
-        QCOMPARE(edit->Text(), typed);
-        next->setFocus();
-        QTRY_VERIFY(next->hasFocus());
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        DateBoxWindow w;
+        w.edit->SetDate(QDate(2024, 3, 15));
+        QVERIFY(w.ShowWithFocusInTheBox());
+        DateEdit* edit = w.edit;
+        edit->LineEdit()->selectAll();
+        QTest::keyClick(edit->LineEdit(), Qt::Key_Delete);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keySequence(edit->LineEdit(), QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(edit->LineEdit(), typed);
+        }
+        QCOMPARE(edit->Text(), typed.trimmed());
+        QTest::mouseClick(w.command, Qt::LeftButton);
         QCOMPARE(edit->Date(), date);
         QCOMPARE(edit->Text(), date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        QCOMPARE(prompts.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(w.clicks.size(), message.isEmpty() ? 1 : 0);
+        // The next click goes on: nothing stays armed.
+        QTest::mouseClick(w.command, Qt::LeftButton);
+        QCOMPARE(w.clicks.size(), message.isEmpty() ? 2 : 1);
+    }
+
+    // Left by the keyboard, a refused text drops no later click.
+    void dateEditLeftByTabDropsNoLaterClick()
+    {
+        ScriptedPrompts prompts;
+        DateBoxWindow w;
+        QVERIFY(w.ShowWithFocusInTheBox());
+        DateEdit* edit = w.edit;
+        QTest::keyClicks(edit->LineEdit(), QStringLiteral("2024-13-01"));
+        QTest::keyClick(edit->LineEdit(), Qt::Key_Tab);
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-13-01”不是有效的日期，没有被采用。")});
+        QCOMPARE(edit->Text(), QString());
+        QTRY_VERIFY(!edit->findChild<QObject*>(QStringLiteral("PendingPressDrop")));
+        QTest::mouseClick(w.command, Qt::LeftButton);
+        QCOMPARE(w.clicks.size(), 1);
+    }
+
+    // A line edit shown while the hook lives holds one line: each pasted line break becomes a
+    // blank and the cursor stays after the pasted text. An edit with its own validator keeps it.
+    void lineEditsHoldOneLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one line") << "乙" << "甲乙|丙";
+        QTest::newRow("a line break") << "乙\n丁" << "甲乙 丁|丙";
+        QTest::newRow("Windows line breaks") << "\r\n乙\r\n" << "甲 乙 |丙";
+        QTest::newRow("a carriage return and a line separator") << "乙\r丁\u2028" << "甲乙 丁 |丙";
+    }
+    void lineEditsHoldOneLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        OneLineEdits hook;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(QStringLiteral("甲丙"));
+        auto* own = new QLineEdit;
+        auto* ownValidator = new QIntValidator(own);
+        own->setValidator(ownValidator);
+        layout->addWidget(edit);
+        layout->addWidget(own);
+        window.show();
+        QVERIFY(own->validator() == ownValidator);
+        edit->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text().insert(edit->cursorPosition(), u'|'), shown);
     }
 
     void imageComboValues()

@@ -2,16 +2,20 @@
 #include "register/uAddasset.h"
 #include "ui_uAddasset.h"
 #include "basicdata/uAssetType.h"
+#include "basicdata/uAddEmployee.h"
+#include "ui_uAddEmployee.h"
 #include "basicdata/uDepInfo.h"
 #include "basicdata/uEmployee.h"
 #include "ui_uEmployee.h"
 #include "core/uCommon.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/OneLineEdits.h"
 #include "platform/widgets/TreeList.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -411,6 +415,127 @@ private slots:
                  QStringLiteral("0000000|1900-01-01|"));
     }
 
+    // A date typed or pasted in the card's date boxes is stored as the date it means. A text that
+    // is no date is refused when the click on 确定 leaves the box: the clerk is told, and that
+    // click saves nothing. An emptied 出厂日期 is no date.
+    void typedDatesAreStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("stored");  // empty: nothing saved
+        QTest::addColumn<QString>("message");
+        const QString saved = QStringLiteral("增加资产成功！");
+        QTest::newRow("入账日期 as digits") << "zcInZDate" << "20240115" << false << "2024-01-15" << saved;
+        QTest::newRow("入账日期 pasted with dots") << "zcInZDate" << "2024.1.15" << true << "2024-01-15" << saved;
+        QTest::newRow("出厂日期 with slashes") << "zcOutFactoryDate" << "2024/1/15" << false << "2024-01-15" << saved;
+        QTest::newRow("出厂日期 emptied") << "zcOutFactoryDate" << "" << false << "1900-01-01" << saved;
+        QTest::newRow("入账日期 no date") << "zcInZDate" << "2024-02-30" << false << ""
+                                        << "“2024-02-30”不是有效的日期，没有被采用。";
+        QTest::newRow("出厂日期 no date, pasted") << "zcOutFactoryDate" << "2024-13-01" << true << ""
+                                              << "“2024-13-01”不是有效的日期，没有被采用。";
+    }
+    void typedDatesAreStoredOrRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card;
+        card.FillMandatory();
+        QVERIFY(QTest::qWaitForWindowActive(card.form.get()));
+        QLineEdit* edit = (column == "zcInZDate" ? card.ui->edtInDate : card.ui->edtOutDate)->LineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(edit, typed);
+        }
+        QTest::mouseClick(card.ui->btnOK, Qt::LeftButton);
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(Column(*folder, "substr(" + column + ",1,10)"), stored);
+    }
+
+    // What the clerk pastes into a one-line edit is stored as the edit shows it: a line break
+    // becomes a blank. 联系地址 takes a text of any length and the database refuses one longer
+    // than its column at saving; 资产名称 stops typing at its column's width and refuses a paste
+    // that does not fit in the room left instead of cutting it.
+    void pastedTextIsStoredAsShownOrRefused_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("pasted");  // after the name "办公桌" in 资产名称
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("stored");  // empty: nothing saved
+        QTest::addColumn<QStringList>("messages");
+        const QString long300(300, u'长');
+        const QStringList employeeAdded{"增加员工成功！"};
+        QTest::newRow("联系地址, a line break") << "address" << "北京市\n海淀区" << false << "北京市 海淀区" << employeeAdded;
+        QTest::newRow("联系地址, a Windows line break")
+            << "address" << "北京市\r\n海淀区" << false << "北京市 海淀区" << employeeAdded;
+        QTest::newRow("联系地址, longer than its column")
+            << "address" << long300 << false << ""
+            << QStringList{"SQL 提交错误！( 内容超过字段长度（字段：Address，最多50个字符）。（CHECK constraint failed: "
+                           "length(Address) <= 50） )"};
+        const QString assetAdded = QStringLiteral("增加资产成功！");
+        QTest::newRow("资产名称, a line break") << "name" << "\n二号" << false << "办公桌 二号" << QStringList{assetAdded};
+        QTest::newRow("资产名称, filling the room left")
+            << "name" << QString(47, u'长') << false << "办公桌" + QString(47, u'长') << QStringList{assetAdded};
+        QTest::newRow("资产名称, one more than the room left")
+            << "name" << QString(48, u'长') << false << "办公桌"
+            << QStringList{"内容超过字段长度（字段：zcName，最多50个字符）。", assetAdded};
+        QTest::newRow("资产名称, a long text") << "name" << long300 << false << "办公桌"
+                                         << QStringList{"内容超过字段长度（字段：zcName，最多50个字符）。", assetAdded};
+        QTest::newRow("资产名称, typed past the width")
+            << "name" << QString(48, u'x') << true << "办公桌" + QString(47, u'x') << QStringList{assetAdded};
+    }
+    void pastedTextIsStoredAsShownOrRefused()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, pasted);
+        QFETCH(bool, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        OneLineEdits oneLineEdits;
+        ScriptedPrompts prompts;
+        QGuiApplication::clipboard()->setText(pasted);
+        const auto paste = [&](QLineEdit* into) {
+            into->end(false);
+            if (typed) QTest::keyClicks(into, pasted);
+            else QTest::keySequence(into, QKeySequence::Paste);
+        };
+        if (edit == "address") {
+            QString shown;
+            auto watch = OnNextModal([&](QWidget* w) {
+                Ui::TAddEmployee* ui = qobject_cast<TAddEmployee*>(w)->Form();
+                ui->edtName->setText(QStringLiteral("乙"));
+                paste(ui->edtAddress);
+                shown = ui->edtAddress->text();
+                ui->btnOK->click();
+                if (w->isVisible()) ui->btnCancel->click();
+            });
+            TAddEmployee::ShowAddEmployee(0, QString(), QStringLiteral("1"), QStringLiteral("本单位"));
+            QCOMPARE(shown, stored.isEmpty() ? pasted : stored);
+            QCOMPARE(prompts.Texts(), messages);
+            QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(Address) from Employee where EmpName='乙'")), stored);
+            return;
+        }
+        Card card;
+        card.FillMandatory();
+        paste(card.ui->edtName);
+        QCoreApplication::processEvents();  // the refusal is told once the edit has finished its change
+        QCOMPARE(prompts.Texts(), messages.mid(0, messages.size() - 1));
+        QCOMPARE(card.ui->edtName->text(), stored);
+        card.Ok();
+        QCOMPARE(prompts.Texts(), messages);
+        QCOMPARE(Column(*folder, QStringLiteral("zcName")), stored);
+    }
+
     void aStoredNoDateEmptiesTheDateEditor_data()
     {
         QTest::addColumn<QString>("stored");
@@ -614,8 +739,9 @@ private slots:
         ScriptedPrompts prompts;
         Card card(1, 1);
         // A name longer than the column cannot be typed at all.
-        card.ui->edtName->setText(QString(51, u'名'));
-        QCOMPARE(card.ui->edtName->text(), QString(50, u'名'));
+        card.ui->edtName->clear();
+        QTest::keyClicks(card.ui->edtName, QString(51, u'n'));
+        QCOMPARE(card.ui->edtName->text(), QString(50, u'n'));
         folder->Exec(QStringLiteral("create trigger refuse before update on Asset begin select raise(abort, '拒绝'); end"));
         card.ui->edtName->setText(QStringLiteral("新名"));
         card.Ok();

@@ -8,6 +8,8 @@
 #include "platform/widgets/QueryModel.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -125,18 +127,21 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
-    // The grid's editors take no more characters than their columns hold.
+    // The grid's editors take no more characters than their columns hold: typing stops there, and
+    // a paste that does not fit in the room left is refused with the reason, not cut.
     void cellEditorsHoldWhatTheirColumnsHold_data()
     {
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<int>("width");
-        QTest::newRow("name") << "tvAttachName" << 50;
-        QTest::newRow("model") << "tvAttachGuiGe" << 50;
-        QTest::newRow("remark") << "tvAttachremark" << 200;
+        QTest::newRow("name") << "tvAttachName" << "Name" << 50;
+        QTest::newRow("model") << "tvAttachGuiGe" << "GuiGe" << 50;
+        QTest::newRow("remark") << "tvAttachremark" << "remark" << 200;
     }
     void cellEditorsHoldWhatTheirColumnsHold()
     {
         QFETCH(QString, column);
+        QFETCH(QString, field);
         QFETCH(int, width);
         ScriptedPrompts prompts;
         Card card;
@@ -146,8 +151,15 @@ private slots:
         QWidget* editor = card.Grid()->View()->itemDelegate()->createEditor(card.Grid()->View()->viewport(), {}, cell);
         auto* edit = qobject_cast<QLineEdit*>(editor);
         QVERIFY(edit);
-        edit->setText(QString(width + 1, u'长'));
-        QCOMPARE(edit->text().size(), width);
+        QTest::keyClicks(edit, QString(width + 1, u'x'));
+        QCOMPARE(edit->text(), QString(width, u'x'));
+        QCOMPARE(prompts.Texts(), QStringList());
+        edit->setText(QStringLiteral("甲"));
+        QGuiApplication::clipboard()->setText(QString(width, u'长'));
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCoreApplication::processEvents();  // the refusal is told once the edit has finished its change
+        QCOMPARE(edit->text(), QStringLiteral("甲"));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(field).arg(width)});
         delete editor;
     }
 

@@ -7,15 +7,20 @@ namespace SqliteReason {
 QString ReadOnly() { return QStringLiteral("数据库文件是只读的，数据没有保存。"); }
 QString UnitLost() { return QStringLiteral("本次修改已被数据库撤销，数据没有保存。"); }
 
+QString TooLong(const QString& column, int width)
+{
+    return QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(column).arg(width);
+}
+
 namespace {
 
 // "CHECK constraint failed: length(EmpName) <= 50" names the column and its width.
-QString TooLong(const QString& sqliteText)
+QString TooLongCheck(const QString& sqliteText)
 {
     static const QRegularExpression width(QStringLiteral(R"(length\s*\(\s*["`\[]?(\w+)["`\]]?\s*\)\s*<=\s*(\d+))"));
     const QRegularExpressionMatch match = width.match(sqliteText);
     if (!match.hasMatch()) return {};
-    return QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(match.captured(1), match.captured(2));
+    return TooLong(match.captured(1), match.captured(2).toInt());
 }
 
 // "UNIQUE constraint failed: InSys.FCode": the part after the colon names the column.
@@ -24,7 +29,7 @@ QString ColumnOf(const QString& sqliteText) { return sqliteText.section(u':', 1)
 QString Sentence(int code, const QString& sqliteText)
 {
     switch (code) {
-    case SQLITE_CONSTRAINT_CHECK: return TooLong(sqliteText);
+    case SQLITE_CONSTRAINT_CHECK: return TooLongCheck(sqliteText);
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return QStringLiteral("已存在相同的记录，不能重复（字段：%1）。").arg(ColumnOf(sqliteText));

@@ -11,6 +11,8 @@ namespace SqliteReason {
 QString Text(int extendedCode, const QString& sqliteText);
 // The reason of the last failure on a connection.
 QString Of(sqlite3* db);
+// The sentence for a text longer than its column.
+QString TooLong(const QString& column, int width);
 // The sentence for a write to a read-only database.
 QString ReadOnly();
 // The sentence for a write after SQLite ended the transaction of the unit it belongs to.

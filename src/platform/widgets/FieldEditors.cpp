@@ -1,5 +1,7 @@
 #include "platform/widgets/FieldEditors.h"
 #include "platform/db/SqlText.h"
+#include "platform/ui/Prompts.h"
+#include <QApplication>
 #include <QCalendarWidget>
 #include <cmath>
 #include <QHBoxLayout>
@@ -7,8 +9,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <algorithm>
 
 // ---- NumberEdit
 
@@ -82,6 +86,52 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
 
 // ---- DateEdit
 
+namespace {
+// What a date may be typed or pasted as: up to eight digits in a row, or year, month and day with
+// "-", "/" or "." between them. Blanks and line breaks around a pasted date are dropped.
+class DateTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        static const QRegularExpression shape(QStringLiteral("^([0-9]{0,8}|[0-9]{1,4}[-/.][0-9]{0,2}([-/.][0-9]{0,2})?)$"));
+        int leading = 0;
+        while (leading < input.size() && input.at(leading).isSpace()) ++leading;
+        input = input.trimmed();
+        pos = std::clamp(pos - leading, 0, int(input.size()));
+        return shape.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+// Drops the mouse press being delivered while it is armed: the press whose focus change
+// refused a date. It disarms itself after that press, or when the event loop next runs (the
+// focus left by the keyboard, no press follows).
+class PendingPressDrop : public QObject {
+public:
+    explicit PendingPressDrop(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("PendingPressDrop"));
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Disarm(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        Disarm();
+        return true;
+    }
+
+private:
+    void Disarm()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+};
+}  // namespace
+
 DateEdit::~DateEdit()
 {
     // The line edit loses its focus while it is destroyed and would report that to this edit.
@@ -91,8 +141,7 @@ DateEdit::~DateEdit()
 DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this))
 {
     edit_->setObjectName(QStringLiteral("LineEdit"));
-    edit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}(-[0-9]{0,2}(-[0-9]{0,2})?)?")), edit_));
+    edit_->setValidator(new DateTextValidator(edit_));
     edit_->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     button_->setObjectName(QStringLiteral("Button"));
     button_->setArrowType(Qt::DownArrow);
@@ -109,8 +158,11 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)
 
 QDate DateEdit::Parse(const QString& text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]{8}$"));
+    if (digitsOnly.match(t).hasMatch()) return QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    t.replace(u'/', u'-').replace(u'.', u'-');
     return QDate::fromString(t, QStringLiteral("yyyy-M-d"));
 }
 
@@ -130,7 +182,21 @@ void DateEdit::EditingFinished()
         return;
     }
     const QDate typed = Parse(text);
-    SetDate(typed.isValid() ? typed : last_);
+    if (typed.isValid()) {
+        SetDate(typed);
+        return;
+    }
+    if (keepsTextThatIsNoDate_) return;
+    SetDate(last_);
+    RefuseTypedText(text);
+}
+
+void DateEdit::RefuseTypedText(const QString& text)
+{
+    CurrentPrompts().Message(QStringLiteral("提示"), QStringLiteral("“%1”不是有效的日期，没有被采用。").arg(text),
+                             Prompts::Information, Prompts::Ok);
+    // Armed after the message: a press inside the message box must reach it.
+    new PendingPressDrop(this);
 }
 
 void DateEdit::ShowCalendar()

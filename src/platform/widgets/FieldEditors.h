@@ -36,8 +36,11 @@ private:
     double value_ = 0;
 };
 
-// A date edit that may be empty: typed as "yyyy-mm-dd" or chosen from a drop-down calendar. A
-// text that is no date when the edit is left goes back to the last valid date (or to empty).
+// A date edit that may be empty: typed or pasted as "yyyy-m-d", "yyyy/m/d", "yyyy.m.d" or
+// "yyyymmdd", or chosen from a drop-down calendar; shown as "yyyy-mm-dd". A text that is no date
+// when the edit is left goes back to the last valid date (or to empty) and the clerk is told which
+// text was not taken; the mouse click that took the focus away is dropped, so the command it
+// aimed at does not go on with the date put back.
 class DateEdit : public QWidget {
     Q_OBJECT
 public:
@@ -53,14 +56,20 @@ public:
     void SetDate(const QDate& date);
     void Clear() { SetDate(QDate()); }
 
+    // A box whose command checks the typed date itself keeps a text that is no date when it is
+    // left, so that the command refuses it rather than run with the date before.
+    void SetKeepsTextThatIsNoDate(bool keep) { keepsTextThatIsNoDate_ = keep; }
+
     static QDate Parse(const QString& text);
 
 private:
     void EditingFinished();
+    void RefuseTypedText(const QString& text);
     void ShowCalendar();
     QLineEdit* edit_;
     QToolButton* button_;
     QDate last_;
+    bool keepsTextThatIsNoDate_ = false;
 };
 
 // A read-only text with an ellipsis button at its right end that opens a picker. Ctrl+Enter in

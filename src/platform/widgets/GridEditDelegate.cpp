@@ -1,4 +1,5 @@
 #include "GridEditDelegate.h"
+#include "OneLineEdits.h"
 #include "QueryModel.h"
 #include "platform/db/Query.h"
 #include <QLineEdit>
@@ -8,12 +9,14 @@ QWidget* GridEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    if (const int maxLength = index.data(QueryModel::MaxLengthRole).toInt(); maxLength > 0) editor->setMaxLength(maxLength);
     const auto kind = FieldKind(index.data(QueryModel::FieldKindRole).toInt());
     if (kind == FieldKind::Integer)
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), editor));
     else if (kind == FieldKind::Float)
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), editor));
+    else
+        editor->setValidator(new LineTextValidator(editor, index.data(QueryModel::FieldNameRole).toString(),
+                                                   index.data(QueryModel::MaxLengthRole).toInt()));
     return editor;
 }
 

@@ -2,8 +2,8 @@
 #include <QStyledItemDelegate>
 
 // Draws the grid's cells without a focus frame on one cell (the whole row has the focus) and
-// edits them in a line edit that takes only digits, a sign and a point in number columns, and no
-// more characters than a text column holds.
+// edits them in a line edit that takes only digits, a sign and a point in number columns, and one
+// line of no more characters than a text column holds.
 class GridEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -424,6 +424,7 @@ QVariant QueryModel::CellData(const QModelIndex& index, int role) const
         return int(kind);
     case MaxLengthRole:
         return c.maxLength;
+    case FieldNameRole: return c.fieldName;
     default:
         return {};
     }

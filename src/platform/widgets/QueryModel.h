@@ -18,7 +18,7 @@ class QItemSelectionModel;
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Role { FieldKindRole = Qt::UserRole + 1, MaxLengthRole };
+    enum Role { FieldKindRole = Qt::UserRole + 1, MaxLengthRole, FieldNameRole };
 
     explicit QueryModel(QObject* parent = nullptr);
 
