@@ -10,6 +10,7 @@
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WindowRules.h"
 #include "register/uMainForm.h"
 #include <QTimer>
 #include <memory>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ChineseLocale::Install(app);
     Fonts::Install();
+    const WindowRules windowRules(app);
     if (!StartupScript::InstallFromEnvironment()) return 2;
 
     auto dm = std::make_unique<TDM>();
