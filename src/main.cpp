@@ -11,6 +11,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/widgets/OneLineEdits.h"
+#include "platform/ui/WindowRules.h"
 #include "register/uMainForm.h"
 #include <QTimer>
 #include <memory>
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     ChineseLocale::Install(app);
     Fonts::Install();
     OneLineEdits oneLineEdits;
+    const WindowRules windowRules(app);
     if (!StartupScript::InstallFromEnvironment()) return 2;
 
     auto dm = std::make_unique<TDM>();

@@ -28,6 +28,8 @@ namespace {
 
 const QString TemplateFile = QStringLiteral("report\\AssetGetOld.rmf");
 const QString MoneyFormat = QStringLiteral(",0.00;-,0.00");
+// The five money columns show their figures as the main list shows an asset's value.
+const QString CurrencyFormat = QStringLiteral("￥,0.00;￥-,0.00");
 
 // The node record of the tree combos: the caption is the node's text, ID and PID its data.
 constexpr int IDRole = Qt::UserRole;
@@ -91,8 +93,13 @@ const std::pair<const char*, const char*> DisplayLabels[] = {
 
 QString Name(const char* latin) { return QString::fromLatin1(latin); }
 
-// Room beside a column's text for the cell's margins.
-constexpr int CellPadding = 12;
+// The columns that identify a row, with a text as wide as the most room each may claim.
+const std::pair<const char*, const char*> IdentifierCaps[] = {{"zcCode", "GD-0000-AA-000000-00"},
+                                                              {"zcName", "资产名称资产名称资产名称"}};
+
+// Room beside a column's text for the cell's margins (three pixels a side) and a little air: kept
+// small, so that the default columns with six-digit figures fit a grid at 1024 pixels.
+constexpr int CellPadding = 8;
 
 int NodeID(const QTreeWidgetItem* node) { return node->data(0, IDRole).toInt(); }
 
@@ -173,6 +180,7 @@ void TzcGetOld::SetUpGrid()
         tvMain->SetColumnInChooser(name, c.inChooser);
     }
     for (const char* field : MoneyColumns) tvMain->SetColumnFormat(QStringLiteral("tvMain") + Name(field), MoneyFormat);
+    for (const char* field : SummedColumns) tvMain->SetColumnFormat(QStringLiteral("tvMain") + Name(field), CurrencyFormat);
     tvMain->SetColumnFormat(QStringLiteral("tvMainzcInZDate"), QStringLiteral("yyyy-mm-dd"));
     // Stored as text; the grid shows them as they are, the export writes numbers.
     tvMain->SetColumnExportAsNumber(QStringLiteral("tvMainCurrMonth"), true);
@@ -196,10 +204,12 @@ void TzcGetOld::SetUpGrid()
     const auto least = [&](const char* field, const QString& sample) {
         tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + CellPadding);
     };
-    least("zcName", QStringLiteral("资产名称资产名称"));
     least("zcInZDate", QStringLiteral("0000-00-00"));
     least("OldTypeName", QStringLiteral("双倍余额递减法"));
     least("zcUseYear", QStringLiteral("使用年限"));
+    least("CurrMonth", QStringLiteral("月份"));
+    least("CurrYear", QStringLiteral("年份"));
+    KeepIdentifiersReadable();
     tvMain->SetRowHeight(25);
     tvMain->SetHeaderHeight(30);
     tvMain->SetFooterVisible(true);
@@ -373,6 +383,28 @@ void TzcGetOld::OpenRows()
         if (index >= 0) ADOQuery1.SetDisplayLabel(index, QString::fromUtf8(label));
     }
     KeepMoneyWhole();
+    KeepIdentifiersReadable();
+}
+
+// The code and the name tell the rows apart: each is at least as wide as its header and its
+// widest value, up to a cap, and in a narrow window the other columns give way first. The widest
+// values are looked for among the longest texts, a CJK character counted as two of the others.
+void TzcGetOld::KeepIdentifiersReadable()
+{
+    const QFontMetrics metrics = tvMain->View()->fontMetrics();
+    const QFontMetrics headerMetrics = tvMain->View()->horizontalHeader()->fontMetrics();
+    for (const auto& [field, cap] : IdentifierCaps) {
+        const QString name = QStringLiteral("tvMain") + Name(field);
+        int widest = headerMetrics.horizontalAdvance(tvMain->ColumnCaption(name));
+        if (ADOQuery1.Active()) {
+            const auto longest = CreateOpenQuery(
+                QStringLiteral("select %1 from GetJTOld order by length(cast(%1 as blob)) + length(%1) desc limit 20")
+                    .arg(Name(field)));
+            for (int row = 0; row < longest->RecordCount(); ++row)
+                widest = std::max(widest, metrics.horizontalAdvance(longest->Text(row, 0)));
+        }
+        tvMain->SetColumnMinWidth(name, std::min(widest, metrics.horizontalAdvance(QString::fromUtf8(cap))) + CellPadding);
+    }
 }
 
 // Money is never cut: each money column is at least as wide as its widest figure and its total,
@@ -392,10 +424,10 @@ void TzcGetOld::KeepMoneyWhole()
             if (largest < 0 || value > high) largest = row, high = value;
             if (smallest < 0 || value < low) smallest = row, low = value;
         }
-        int widest = metrics.horizontalAdvance(tvMain->FooterText(name));
+        int widest = 0;
         for (const int row : {largest, smallest})
             if (row >= 0) widest = std::max(widest, metrics.horizontalAdvance(tvMain->Model()->CellText(row, column)));
-        tvMain->SetColumnMinWidth(name, widest + CellPadding);
+        tvMain->SetColumnMinWidth(name, std::max(widest + CellPadding, tvMain->FooterNeededWidth(name)));
     }
 }
 

@@ -86,6 +86,7 @@ private:
 
     void OpenRows();
     void KeepMoneyWhole();
+    void KeepIdentifiersReadable();
 
     std::unique_ptr<Ui::TzcGetOld> ui;
     QDate runMonth_;

@@ -295,6 +295,7 @@ void TMainForm::FormShow()
     StatusPanel[0]->setText(QStringLiteral("当前登陆：") + LoginInfo.UserName);
     cxTreeList1->setCurrentItem(nullptr);
     cxTreeList1->setCurrentItem(cxTreeList1->topLevelItem(0));
+    cxTreeList1->setFocus();  // so that the arrow keys move in the tree at once
 }
 
 // ---- the navigation tree

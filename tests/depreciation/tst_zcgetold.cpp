@@ -459,6 +459,93 @@ private slots:
         }
     }
 
+    // At 1024x768 the code and the name of every row stand whole, short codes or long, also with
+    // the chooser's columns shown; the money shows "￥". The columns fill the grid while their
+    // least widths fit it, else the grid scrolls sideways. A dragged border widens its column, and
+    // the others give way as far as their least widths let them.
+    void gridAt1024KeepsCodesReadable_data()
+    {
+        QTest::addColumn<QString>("code");  // the pattern of the codes; %1 numbers the rows
+        QTest::addColumn<bool>("chooserColumns");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("5 characters") << QStringLiteral("M%1") << false << true;
+        QTest::newRow("17 characters") << QStringLiteral("GD-2024-BG-00%1") << false << false;
+        QTest::newRow("5 characters, chooser columns") << QStringLiteral("M%1") << true << false;
+        QTest::newRow("17 characters, chooser columns") << QStringLiteral("GD-2024-BG-00%1") << true << false;
+    }
+    void gridAt1024KeepsCodesReadable()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, chooserColumns);
+        QFETCH(bool, fits);
+        RunFixture f;
+        f.folder.Exec(QStringLiteral("delete from Asset"));
+        // Figures of six digits, totals of seven: enough rows for the vertical scroll bar.
+        for (int i = 0; i < 26; ++i)
+            f.folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
+                                         "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe) "
+                                         "values('%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad')")
+                              .arg(code.arg(i, 4, 10, QLatin1Char('0'))));
+        DataGrid* grid = f.form->tvMain;
+        if (chooserColumns)
+            for (const char* field : {"zcNetsalvage", "zcQuantity", "zcPrice", "DepName"})
+                grid->SetColumnVisible(QStringLiteral("tvMain") + QLatin1String(field), true);
+        f.form->resize(1024, 768);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.Run();
+        QCOMPARE(grid->RowCount(), 26);
+        QHeaderView* header = grid->View()->horizontalHeader();
+        const QFontMetrics metrics = grid->View()->fontMetrics();
+        const auto width = [&](const char* field) {
+            return header->sectionSize(grid->ColumnByName(QStringLiteral("tvMain") + QLatin1String(field)));
+        };
+        const auto shownTotal = [&] {
+            int total = 0;
+            for (int c = 0; c < grid->ColumnCount(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+            return total;
+        };
+        QTRY_VERIFY(grid->View()->verticalScrollBar()->isVisible());
+        const int room = grid->View()->viewport()->width();
+        if (fits)
+            QCOMPARE(shownTotal(), room);
+        else
+            QTRY_VERIFY(shownTotal() > room && grid->View()->horizontalScrollBar()->isVisible());
+        for (int row = 0; row < grid->RowCount(); ++row)
+            for (const char* field : {"zcCode", "zcName"}) {
+                const QString text =
+                    grid->Model()->CellText(row, grid->ColumnByName(QStringLiteral("tvMain") + QLatin1String(field)));
+                QVERIFY2(width(field) > metrics.horizontalAdvance(text) + 6, qPrintable(text));
+            }
+        for (const char* field : {"zcCode", "zcName", "CurrMonth", "CurrYear"}) {
+            const QString caption = grid->ColumnCaption(QStringLiteral("tvMain") + QLatin1String(field));
+            QVERIFY2(width(field) > header->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
+        }
+        for (const char* money : {"zcAmount", "zcCanValue", "ThisMonthMoney", "LeiJiMoney", "JingValue"}) {
+            const QString column = QStringLiteral("tvMain") + QLatin1String(money);
+            QVERIFY(grid->Model()->CellText(0, grid->ColumnByName(column)).startsWith(u'￥'));
+            QCOMPARE(grid->ShownFooterText(column), grid->FooterText(column));
+        }
+
+        // The clerk drags the right border of 资产编码 40 pixels to the right: the others narrow
+        // down to their least widths (资产类别 keeps its own), the grid scrolls for the rest.
+        const int column = grid->ColumnByName(QStringLiteral("tvMainzcCode"));
+        const int before = width("zcCode");
+        int othersLeast = 0;
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (c != column && !header->isSectionHidden(c))
+                othersLeast += grid->ColumnName(c) == u"tvMainTypeName"
+                                   ? header->sectionSize(c)
+                                   : std::max(grid->Column(grid->ColumnName(c)).minWidth, header->minimumSectionSize());
+        const QPoint border(header->sectionViewportPosition(column) + before - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(20, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
+        QCOMPARE(width("zcCode"), before + 40);
+        QCOMPARE(shownTotal(), std::max(room, othersLeast + before + 40));
+    }
+
     void exportWritesTheVisibleColumns()
     {
         RunFixture f;

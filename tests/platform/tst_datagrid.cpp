@@ -474,6 +474,42 @@ private slots:
         QCOMPARE(width("colName"), 200);
     }
 
+    // Shared width: a border the user drags sets its column's width, and the other shared
+    // columns give way so that the columns still fill the grid; the program's own changes of
+    // width (hiding and showing a column) leave the sharing as it was.
+    void draggedBorderSetsItsColumnTheOthersGiveWay()
+    {
+        AssetGrid a;
+        a.grid.SetColumnVisible(QStringLiteral("colClear"), false);
+        a.grid.SetColumnVisible(QStringLiteral("colDate"), false);
+        a.grid.SetAutoWidth(true);
+        a.grid.resize(900, 300);
+        a.Show();
+        QHeaderView* header = a.grid.View()->horizontalHeader();
+        const auto width = [&](const char* name) { return header->sectionSize(a.grid.ColumnByName(QString::fromLatin1(name))); };
+        const int room = a.grid.View()->viewport()->width();
+        a.grid.SetColumnVisible(QStringLiteral("colYear"), false);
+        a.grid.SetColumnVisible(QStringLiteral("colYear"), true);
+        QCOMPARE(width("colCode"), width("colName"));  // still shared alike
+
+        const int name = width("colName"), amount = width("colAmount");
+        const int column = a.grid.ColumnByName(QStringLiteral("colCode"));
+        const QPoint border(header->sectionViewportPosition(column) + width("colCode") - 1, header->height() / 2);
+        const int dragged = width("colCode") + 60;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+        QTest::mouseMove(header->viewport(), border + QPoint(30, 0));
+        QTest::mouseMove(header->viewport(), border + QPoint(60, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(60, 0));
+        QCOMPARE(width("colCode"), dragged);
+        QVERIFY(width("colName") < name && width("colAmount") < amount);
+        QCOMPARE(width("colCode") + width("colName") + width("colYear") + width("colAmount"), room);
+
+        a.grid.resize(1000, 300);  // more room: the dragged column keeps its width
+        QTRY_COMPARE(width("colCode") + width("colName") + width("colYear") + width("colAmount"),
+                     a.grid.View()->viewport()->width());
+        QCOMPARE(width("colCode"), dragged);
+    }
+
     void cursorAndFocusFollowEachOther()
     {
         AssetGrid a;

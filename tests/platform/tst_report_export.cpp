@@ -108,6 +108,46 @@ private slots:
         QVERIFY(f.readAll().startsWith("\xEF\xBB\xBF\xE7\xBC\x96\xE7\xA0\x81;"));  // BOM, then "编码;"
     }
 
+    // A voucher prints no data band: its texts go out row by row as they stand on the page, the
+    // columns its rows share kept in place. A report without any text writes no file.
+    void csvOfAReportWithoutDataBand_data()
+    {
+        const auto at = [](double x, double y, double width, const char* text) {
+            ReportObject o = Text(x, width, QString::fromUtf8(text));
+            o.rect.moveTop(y);
+            return o;
+        };
+        QTest::addColumn<std::vector<ReportObject>>("objects");  // of the title band
+        QTest::addColumn<QStringList>("lines");                  // empty: refused
+        QTest::newRow("voucher") << std::vector<ReportObject>{at(0, 0, 190, "资产借出单"), at(130, 10, 30, "2024-01-15"),
+                                                              at(0, 10, 30, "单号："),     at(30, 10, 50, "JC;001"),
+                                                              at(100, 10, 30, "日期："),   at(0, 20, 30, "借出人："),
+                                                              at(30, 20, 50, "张三"),      at(0, 30, 30, "")}
+                                 << QStringList{"资产借出单", "单号：;\"JC;001\";日期：;2024-01-15", "借出人：;张三"};
+        QTest::newRow("empty texts only") << std::vector<ReportObject>{at(0, 0, 50, ""), at(60, 10, 50, "")} << QStringList{};
+        QTest::newRow("no objects") << std::vector<ReportObject>{} << QStringList{};
+    }
+    void csvOfAReportWithoutDataBand()
+    {
+        QFETCH(std::vector<ReportObject>, objects);
+        QFETCH(QStringList, lines);
+        ReportTemplate t;
+        t.bands = {Band(BandKind::ReportTitle, 40, objects), Band(BandKind::PageFooter, 8, {})};
+        report.SetTemplate(t);
+        const PreparedReport prepared = report.Prepare();
+        const QString path = folder->File(QStringLiteral("voucher.csv"));
+        if (lines.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(ReportError, ReportExport::WriteCsv(prepared, path));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        ReportExport::WriteCsv(prepared, path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+
     void excelHasOneSheetPerPageLaidOutLikeThePage()
     {
         ReportTemplate t = ListTemplate();

@@ -150,6 +150,22 @@ private slots:
         QCOMPARE(opened, QStringList{xlsx});  // only the workbook is opened after its export
     }
 
+    void previewRefusesACsvWithNothingToExport()
+    {
+        ScriptedPrompts prompts;
+        ReportTemplate t;
+        t.bands = {Band(BandKind::ReportTitle, 15, {Text(0, 190, QString())})};
+        report.SetTemplate(t);
+        ReportPreview preview(report, report.Prepare());
+        const QString csv = folder->File(QStringLiteral("out.csv"));
+        prompts.choices = {csv};
+        Click(&preview, "btnCsv");
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("报表中没有可导出的内容！")});
+        QCOMPARE(prompts.messages.first().icon, Prompts::Information);
+        QVERIFY(prompts.choosers.isEmpty());  // no file is asked for
+        QVERIFY(!QFile::exists(csv));
+    }
+
     void showPreviewOpensModalOnTheLoadedTemplate()
     {
         QString title;

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRules.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/OneLineEdits.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -238,30 +241,134 @@ private slots:
         QCOMPARE(LayoutDump::TabOrder(left, 4), (QStringList{"left", "right", "memo", "ok"}));
     }
 
-    // Ctrl+Enter in a button edit's text opens what its button opens; no other key does.
+    // Ctrl+Enter in a button edit's text opens what its button opens; no other key does. The key
+    // that opens goes no further: it neither ends the editing of the text nor presses the
+    // dialog's default button, which a plain Enter does.
     void buttonEditOpensOnCtrlEnter_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
-        QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
-        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << false;
-        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << false;
+        QTest::addColumn<bool>("endsEditing");
+        QTest::addColumn<bool>("pressesDefault");
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << false << false;
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << true << false
+                                           << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << true << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << true << true;
+        QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << true
+                                           << false;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << false << false << false;
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << false << false << false;
     }
     void buttonEditOpensOnCtrlEnter()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, opens);
-        ButtonEdit edit;
-        QSignalSpy clicks(&edit, &ButtonEdit::ButtonClick);
-        QTest::keyClick(edit.LineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QFETCH(bool, endsEditing);
+        QFETCH(bool, pressesDefault);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new ButtonEdit(&dialog);
+        auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        ok->setDefault(true);
+        dialog.show();
+        QSignalSpy clicks(edit, &ButtonEdit::ButtonClick);
+        QSignalSpy finished(edit->LineEdit(), &QLineEdit::editingFinished);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        QTest::keyClick(edit->LineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicks.size(), opens ? 1 : 0);
-        QVERIFY(edit.LineEdit()->isReadOnly());
+        QCOMPARE(finished.size(), endsEditing ? 1 : 0);
+        QCOMPARE(pressed.size(), pressesDefault ? 1 : 0);
+        QVERIFY(edit->LineEdit()->isReadOnly());
+    }
+
+    // Enter, of either key, presses the push button that has the focus, in a dialog without a
+    // default button; elsewhere it presses nothing, and no button becomes the default.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("Return on 确定") << "ok" << int(Qt::Key_Return) << int(Qt::NoModifier) << "ok";
+        QTest::newRow("keypad Enter on 取消") << "cancel" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "cancel";
+        QTest::newRow("Space on 确定") << "ok" << int(Qt::Key_Space) << int(Qt::NoModifier) << "ok";
+        QTest::newRow("Ctrl+Return on 确定") << "ok" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "";
+        QTest::newRow("Return on a disabled button") << "off" << int(Qt::Key_Return) << int(Qt::NoModifier) << "";
+        QTest::newRow("Return in an edit") << "edit" << int(Qt::Key_Return) << int(Qt::NoModifier) << "";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, pressed);
+        const WindowRules rules(*qApp);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        QStringList clicked;
+        for (const char* name : {"edit", "ok", "cancel", "off"}) {
+            QWidget* w = name == QByteArray("edit") ? static_cast<QWidget*>(new QLineEdit(&dialog)) : new QPushButton(&dialog);
+            w->setObjectName(QLatin1String(name));
+            layout->addWidget(w);
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                button->setAutoDefault(false);  // as every form has its buttons
+                connect(button, &QPushButton::clicked, &dialog, [&clicked, button] { clicked << button->objectName(); });
+            }
+        }
+        dialog.findChild<QPushButton*>(QStringLiteral("off"))->setEnabled(false);
+        dialog.findChild<QPushButton*>(QStringLiteral("off"))->setFocusPolicy(Qt::StrongFocus);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* target = dialog.findChild<QWidget*>(focused);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) QVERIFY(!button->isDefault());
+        QVERIFY(dialog.isVisible());
+    }
+
+    // A window larger than the screen's free room opens within it, frame and all; a smaller one
+    // keeps its size. The program's widest windows open at 1100 pixels.
+    void windowsAreFittedToTheScreen_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("report designer") << false << QSize(1100, 760);
+        QTest::newRow("return history") << true << QSize(1100, 640);
+        QTest::newRow("small dialog") << true << QSize(300, 200);
+        QTest::newRow("small window") << false << QSize(300, 200);
+    }
+    void windowsAreFittedToTheScreen()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QSize, size);
+        const WindowRules rules(*qApp);
+        std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        window->resize(size);
+        if (!dialog) window->move(200, 100);
+        const QRect room = window->screen()->availableGeometry();
+        const bool fits = size.width() + 40 < room.width() && size.height() + 60 < room.height();
+        if (size.width() > 800) QVERIFY2(!fits, "the screen is too large to show the fitting");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY2(room.contains(window->frameGeometry()),
+                 qPrintable(
+                     QStringLiteral("%1,%2 %3x%4").arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())));
+        if (fits) QCOMPARE(window->size(), size);
+    }
+
+    void passwordBoxesShowStars()
+    {
+        const WindowRules rules(*qApp);
+        QLineEdit edit;
+        edit.setEchoMode(QLineEdit::Password);
+        edit.setText(QStringLiteral("ab1"));
+        QCOMPARE(edit.displayText(), QStringLiteral("***"));
     }
 
     // A date typed or pasted in any of the usual ways is taken when the clerk leaves the box by

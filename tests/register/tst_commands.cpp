@@ -347,6 +347,7 @@ private slots:
         MainWindowFixture f;
         f.form->edtzcCode->setText(QStringLiteral("00004"));
         f.form->btnRefreshClick();
+        f.form->edtzcCode->setFocus();
         bool hiddenWhileLocked = false;
         auto watch = OnNextModal([&](QWidget* w) {
             hiddenWhileLocked = !f.form->isVisible();
@@ -359,6 +360,7 @@ private slots:
         QVERIFY(hiddenWhileLocked);
         QVERIFY(f.form->isVisible());
         QCOMPARE(f.form->qryAsset.RecordCount(), 5);  // shown again: the root's list
+        QCOMPARE(f.form->focusWidget(), f.form->cxTreeList1);  // the keyboard back on the root
     }
 
     void leavingTheLockScreenEndsTheProgram()

@@ -5,6 +5,7 @@
 #include "ModalHelper.h"
 #include "platform/ui/Formats.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/TreeList.h"
 #include "register/uMainMenus.h"
 #include <QAction>
 #include <QApplication>
@@ -101,6 +102,17 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(f.Codes(), codes);
         QCOMPARE(box->text(), text);  // Enter is taken by the search, not by the edit
+    }
+
+    // When the window is shown the keyboard is in the tree, on the root: Down moves in the tree.
+    void keyboardStartsOnTheTreesRoot()
+    {
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QCOMPARE(QApplication::focusWidget(), f.form->cxTreeList1);
+        QCOMPARE(f.form->cxTreeList1->currentItem(), f.form->cxTreeList1->topLevelItem(0));
+        QTest::keyClick(f.form->cxTreeList1, Qt::Key_Down);
+        QCOMPARE(f.form->cxTreeList1->currentItem()->text(0), QStringLiteral("资产分类"));
     }
 
     void doubleClickModifiesTheAssetUnderTheMouse()

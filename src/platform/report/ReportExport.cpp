@@ -87,9 +87,12 @@ QString CsvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+QString NothingToExportMessage() { return QStringLiteral("报表中没有可导出的内容！"); }
+
 void WriteCsv(const PreparedReport& report, const QString& path)
 {
     const ReportTable table = ReportTable::From(report);
+    if (table.Empty()) throw ReportError(NothingToExportMessage());
     QString text;
     if (!table.header.empty()) text += CsvLine(table.header);
     for (const auto& row : table.rows) text += CsvLine(row);

@@ -5,6 +5,7 @@
 #include "PreparedTextEditor.h"
 #include "Report.h"
 #include "ReportExport.h"
+#include "ReportTable.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
@@ -364,6 +365,11 @@ void ReportPreview::btnPdfClick()
 
 void ReportPreview::btnCsvClick()
 {
+    if (ReportTable::From(prepared_).Empty()) {
+        CurrentPrompts().Message(QStringLiteral("提示"), ReportExport::NothingToExportMessage(), Prompts::Information,
+                                 Prompts::Ok);
+        return;
+    }
     const QString path = ChooseFile(QStringLiteral("导出为CSV文件"), QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     HourGlass wait;

@@ -1,4 +1,5 @@
 #include "ReportTable.h"
+#include "PageSheet.h"
 #include <algorithm>
 #include <map>
 
@@ -18,6 +19,18 @@ std::vector<ReportTable::Cell> Cells(Band band)
     return cells;
 }
 
+// A page's texts in the rows and columns the Excel export gives them; empty cells at the end of
+// a row are dropped, and so are rows without text.
+void AddPageRows(const PreparedPage& page, std::vector<std::vector<ReportTable::Cell>>& rows)
+{
+    for (const auto& sheetRow : PageSheet::From(page).rows) {
+        std::vector<ReportTable::Cell> cells;
+        for (const PageSheet::Cell& cell : sheetRow) cells.push_back({cell.text, cell.value});
+        while (!cells.empty() && cells.back().text.isEmpty()) cells.pop_back();
+        if (!cells.empty()) rows.push_back(std::move(cells));
+    }
+}
+
 }  // namespace
 
 ReportTable ReportTable::From(const PreparedReport& report)
@@ -31,6 +44,10 @@ ReportTable ReportTable::From(const PreparedReport& report)
             else if (item.band == BandKind::MasterData) rows[item.bandIndex].push_back(&item);
         }
     ReportTable table;
+    if (rows.empty()) {
+        for (const PreparedPage& page : report.pages) AddPageRows(page, table.rows);
+        return table;
+    }
     if (!header.empty()) table.header = Cells(header.begin()->second);
     table.rows.reserve(rows.size());
     for (auto& [index, band] : rows) table.rows.push_back(Cells(band));

@@ -63,8 +63,9 @@ DataGrid::DataGrid(QWidget* parent)
     connect(filterPanel_, &FilterPanel::ColumnMenuAboutToShow, this, &DataGrid::FillColumnMenu);
     connect(footer_, &GridFooter::MenuRequested, this, &DataGrid::ShowFooterMenu);
     connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (fitting_ || !keptWidths_.count(column)) return;
-        keptWidths_[column] = size;  // the user widened a kept column: the others make room
+        if (fitting_ || !autoWidth_ || size <= 0) return;
+        if (!keptWidths_.count(column) && !header_->ResizingByMouse()) return;
+        keptWidths_[column] = size;  // a kept column, or one the user sized, keeps it: the others make room
         FitToWidth();
     });
     connect(model_, &QueryModel::FiltersChanged, this, &DataGrid::UpdateFilterPanel);
@@ -139,7 +140,6 @@ void DataGrid::ApplyColumn(int column)
 {
     const GridColumn& c = model_->Column(column);
     view_->setColumnHidden(column, !c.visible);
-    if (autoWidth_ && !keptWidths_.count(column)) header_->setSectionResizeMode(column, QHeaderView::Fixed);
     if (c.visible && !autoWidth_) header_->resizeSection(column, c.width);
     header_->viewport()->update();
     footer_->Invalidate();
@@ -151,7 +151,7 @@ void DataGrid::ApplyColumn(int column)
 // text fits. Columns that share the grid's width cannot widen: their footer is elided instead.
 void DataGrid::FitFooter(int column)
 {
-    if (header_->sectionResizeMode(column) != QHeaderView::Interactive || view_->isColumnHidden(column)) return;
+    if ((autoWidth_ && !keptWidths_.count(column)) || view_->isColumnHidden(column)) return;
     const int needed = footer_->NeededWidth(column);
     if (header_->sectionSize(column) < needed) header_->resizeSection(column, needed);
 }
@@ -231,6 +231,7 @@ void DataGrid::SetSummary(const QString& name, SummaryKind kind, const QString& 
 
 QString DataGrid::FooterText(const QString& name) const { return footer_->Text(Require(name)); }
 QString DataGrid::ShownFooterText(const QString& name) const { return footer_->ShownText(Require(name)); }
+int DataGrid::FooterNeededWidth(const QString& name) const { return footer_->NeededWidth(Require(name)); }
 
 ColumnChooser* DataGrid::ShowColumnChooser()
 {
@@ -348,8 +349,6 @@ QString DataGrid::SummaryFormatFor(int column, SummaryKind kind) const
 void DataGrid::SetAutoWidth(bool fit)
 {
     autoWidth_ = fit;
-    for (int column = 0; column < model_->ColumnCount(); ++column)
-        header_->setSectionResizeMode(column, fit && !keptWidths_.count(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
     FitToWidth();
 }
 
@@ -357,7 +356,6 @@ void DataGrid::SetKeptWidth(const QString& name, int width)
 {
     const int column = Require(name);
     keptWidths_[column] = width;
-    header_->setSectionResizeMode(column, QHeaderView::Interactive);
     header_->resizeSection(column, width);
     FitToWidth();
 }

@@ -63,6 +63,7 @@ public:
     void SetSummary(const QString& name, SummaryKind kind, const QString& format);
     QString FooterText(const QString& name) const;
     QString ShownFooterText(const QString& name) const;  // as drawn: elided with "…" when too wide
+    int FooterNeededWidth(const QString& name) const;    // the column's width that shows it whole
     ColumnChooser* ShowColumnChooser();  // non-modal; closes itself
 
     // ---- look and behaviour
@@ -81,7 +82,8 @@ public:
     void SetFooterMenu(bool on) { footerMenu_ = on; }
     void FillFooterMenu(QMenu& menu, int column);
     // The shown columns share the grid's width in the ratio of their widths, none below its least
-    // width; a column may keep a width of its own outside the sharing (SetKeptWidth).
+    // width; a column may keep a width of its own outside the sharing (SetKeptWidth). A column
+    // whose border the user drags keeps the width it is given, and the others share the rest.
     void SetAutoWidth(bool fit);
     void SetKeptWidth(const QString& name, int width);  // a shared-width grid's column of fixed width
     void BestFit();               // each visible column as wide as its content and its footer

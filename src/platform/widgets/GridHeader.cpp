@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -31,10 +32,13 @@ QRect GridHeader::FilterButtonRect(int logicalIndex) const
     return ButtonRect(section);
 }
 
+// The section's border takes the press in the button's last pixels: a drag there resizes.
 int GridHeader::ButtonAt(const QPoint& pos) const
 {
     const int logical = logicalIndexAt(pos);
     if (logical < 0) return -1;
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    if (pos.x() > sectionViewportPosition(logical) + sectionSize(logical) - grip) return -1;
     return FilterButtonRect(logical).contains(pos) ? logical : -1;
 }
 
@@ -69,6 +73,7 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
     const int logical = event->button() == Qt::LeftButton ? ButtonAt(event->position().toPoint()) : -1;
     buttonPressed_ = logical >= 0;  // the popup may take the release: every press starts afresh
     if (logical < 0) {
+        mouseHeld_ = event->button() == Qt::LeftButton;
         QHeaderView::mousePressEvent(event);
         return;
     }
@@ -78,10 +83,17 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
+    mouseHeld_ = false;
     if (buttonPressed_) {
         buttonPressed_ = false;
         event->accept();
         return;
     }
     QHeaderView::mouseReleaseEvent(event);
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mouseHeld_ = event->button() == Qt::LeftButton;
+    QHeaderView::mouseDoubleClickEvent(event);
 }

@@ -12,6 +12,9 @@ public:
 
     void SetFilterButtons(std::function<bool(int)> hasButton, std::function<bool(int)> isFiltered);
     QRect FilterButtonRect(int logicalIndex) const;  // in header coordinates; empty without a button
+    // While the mouse button that pressed on the header is held: a section resized now is being
+    // sized by the user (a drag of its border, a double click on it).
+    bool ResizingByMouse() const { return mouseHeld_; }
 
 signals:
     void FilterButtonClicked(int logicalIndex);
@@ -20,6 +23,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     static constexpr int ButtonWidth = 16;
@@ -29,4 +33,5 @@ private:
     std::function<bool(int)> hasButton_;
     std::function<bool(int)> isFiltered_;
     bool buttonPressed_ = false;
+    bool mouseHeld_ = false;
 };
