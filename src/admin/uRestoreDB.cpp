@@ -78,9 +78,12 @@ QString StageBackup(const QString& fileName, QStringList& notices)
         SchemaCheck::VerifyUpgradable(staged);
         CheckIntegrity(staged);
         // An older backup passes through the same upgrade steps as an older database at start;
-        // the staged file is itself a copy, so the upgrade makes none.
-        notices = SchemaUpgrade::Run(staged, QString());
+        // the staged file is itself a copy, so the upgrade makes none. The restore tells what the
+        // steps had to tell, so the restored file keeps none for the next start.
+        SchemaUpgrade::Run(staged, QString());
         CheckSchema(staged);
+        notices = SchemaUpgrade::PendingNotices(staged);
+        SchemaUpgrade::ForgetNotices(staged);
     } catch (const DbError& e) {
         // A damaged file, or one the upgrade cannot take.
         QFile::remove(staging);
