@@ -129,6 +129,14 @@ int PutInPlace(const QString& file, const QString& target)
     return 0;
 }
 
+bool Move(const QString& from, const QString& to)
+{
+    if (!QDir().rename(from, to)) return false;
+    SyncFolder(QFileInfo(from).absolutePath());
+    SyncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
 Staged::Staged(const QString& target, const QString& kind)
     : target_(target), written_(ThroughLinks(target)), temp_(TempFiles::For(written_, kind))
 {

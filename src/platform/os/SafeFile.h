@@ -27,6 +27,9 @@ void Write(const QString& path, const QByteArray& bytes);
 int PutInPlace(const QString& file, const QString& target);
 // Flushes a folder's entries (a rename or a new file in it) to disk; returns 0 or the errno.
 int SyncFolder(const QString& folder);
+// Renames a file or folder, never over an existing name, and flushes the folders of both names, so
+// that a later step may rely on the move; false when it could not be renamed.
+bool Move(const QString& from, const QString& to);
 
 // For writers that make the file themselves from a path (the Excel writer, SQLite's backup): they
 // write to Path(), and Commit() puts the whole file in place. Destroyed without Commit(), the
