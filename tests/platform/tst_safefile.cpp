@@ -216,6 +216,18 @@ private slots:
         QCOMPARE(Mode(path), 0600);
     }
 
+    // While it is being written, the new file is no more open than the one it replaces.
+    void aFileBeingWrittenIsNoMoreOpenThanItsTarget()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("backup.bak"));
+        SafeFile::Write(path, "old");
+        SetMode(path, 0600);
+        SafeFile::Staged staged(path, QStringLiteral("part"));
+        staged.TakeModeOf(SourceDatabase());
+        QCOMPARE(Mode(staged.Path()), 0600);
+    }
+
     // A new copy of the database is as private as the database itself.
     void aNewCopyOfTheDatabaseTakesItsMode()
     {

@@ -47,14 +47,35 @@ int Refusal(const QString& path)
     return 0;
 }
 
-// Gives `file` the permissions of `target`, or of `modeOf` when there is no target yet; returns 0
-// or the errno of the failure.
-int TakeMode(const QString& file, const QString& target, const QString& modeOf)
+// The permissions a file written to `target` takes: those of `target`, or of `modeOf` when there
+// is no target yet; false when there is neither.
+bool ModelMode(const QString& target, const QString& modeOf, mode_t& mode)
 {
     struct stat model {};
     if (::stat(Native(target).constData(), &model) != 0 && (modeOf.isEmpty() || ::stat(Native(modeOf).constData(), &model) != 0))
-        return 0;
-    return ::chmod(Native(file).constData(), model.st_mode & 07777) == 0 ? 0 : errno;
+        return false;
+    mode = model.st_mode & 07777;
+    return true;
+}
+
+// Gives `file` the permissions of its model; returns 0 or the errno of the failure.
+int TakeMode(const QString& file, const QString& target, const QString& modeOf)
+{
+    mode_t mode = 0;
+    if (!ModelMode(target, modeOf, mode)) return 0;
+    return ::chmod(Native(file).constData(), mode) == 0 ? 0 : errno;
+}
+
+// Makes `file` empty with the permissions of its model, so that it is never readable by more users
+// than the target while it is being written. Does nothing without a model; a failure shows later.
+void CreateWithModelMode(const QString& file, const QString& target, const QString& modeOf)
+{
+    mode_t mode = 0;
+    if (!ModelMode(target, modeOf, mode)) return;
+    const int fd = ::open(Native(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0700);
+    if (fd < 0) return;
+    ::fchmod(fd, mode);
+    ::close(fd);
 }
 
 // Writes all of `bytes` to `fd`; returns 0 or the errno of the failure.
@@ -109,6 +130,7 @@ QString FailureMessage(const QString& path, int error)
 void Write(const QString& path, const QByteArray& bytes)
 {
     Staged staged(path);
+    staged.TakeModeOf(QString());
     const int fd = ::open(Native(staged.Path()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail(path, errno);
     int error = WriteAll(fd, bytes);
@@ -144,6 +166,12 @@ Staged::Staged(const QString& target, const QString& kind)
 }
 
 Staged::~Staged() { Cancel(); }
+
+void Staged::TakeModeOf(const QString& path)
+{
+    modeOf_ = path;
+    CreateWithModelMode(temp_, written_, modeOf_);
+}
 
 void Staged::Cancel()
 {

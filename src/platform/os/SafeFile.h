@@ -44,8 +44,9 @@ public:
     const QString& Path() const { return temp_; }
     const QString& Target() const { return target_; }
     // A file that replaces none takes the permissions of the file at `path` (a copy of the
-    // database takes the database's); one that replaces a file keeps that file's.
-    void TakeModeOf(const QString& path) { modeOf_ = path; }
+    // database takes the database's); one that replaces a file keeps that file's. Makes Path() at
+    // once, empty, with those permissions, for writers that open an existing file as it is.
+    void TakeModeOf(const QString& path);
     // Flushes the temporary file to disk and renames it over the target; throws on failure (the
     // temporary file is removed then).
     void Commit();
