@@ -130,7 +130,7 @@ QString FailureMessage(const QString& path, int error)
 void Write(const QString& path, const QByteArray& bytes)
 {
     Staged staged(path);
-    staged.TakeModeOf(QString());
+    staged.TakeModeOf(QString());  // made at once with the mode of the file it replaces
     const int fd = ::open(Native(staged.Path()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail(path, errno);
     int error = WriteAll(fd, bytes);
