@@ -6,6 +6,7 @@
 #include "core/uSchemaCheck.h"
 #include "core/uSchemaUpgrade.h"
 #include "core/uSafetyCopy.h"
+#include "platform/os/SafeFile.h"
 #include "platform/os/TempFiles.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -48,14 +48,23 @@ void CheckVersion(Connection& file)
     if (SchemaUpgrade::FileVersion(file) > SchemaUpgrade::CurrentVersion()) throw BackupTooNew();
 }
 
+// A refusal found in the staged copy names the file the clerk chose, not the copy.
+RestoreRefused RefusalOfChosen(const DbError& e, const QString& staging, const QString& fileName)
+{
+    QString reason = e.message();
+    reason.replace(QDir::toNativeSeparators(staging), QDir::toNativeSeparators(fileName));
+    reason.replace(staging, fileName);
+    return RestoreRefused(reason);
+}
+
 // A copy of the chosen backup next to the database file, brought up to the current schema, so that
 // the final step is one rename. The chosen file is only read; whatever is wrong with it is found in
-// the copy, before the database in use is touched.
+// the copy, before the database in use is touched. The copy has the database's permissions.
 QString StageBackup(const QString& fileName, QStringList& notices)
 {
     const QString staging = TempFiles::For(DatabasePath(), QStringLiteral("restoring"));
     try {
-        DatabaseFile::CopyFile(fileName, staging);
+        DatabaseFile::CopyFile(fileName, staging, DatabasePath());
     } catch (const DatabaseFile::CopyFailed& e) {
         throw std::runtime_error(
             QStringLiteral("无法在程序文件夹中复制所选的备份文件，未还原：%1").arg(e.reason()).toStdString());
@@ -69,13 +78,16 @@ QString StageBackup(const QString& fileName, QStringList& notices)
         SchemaCheck::VerifyUpgradable(staged);
         CheckIntegrity(staged);
         // An older backup passes through the same upgrade steps as an older database at start;
-        // the staged file is itself a copy, so the upgrade makes none.
-        notices = SchemaUpgrade::Run(staged, QString());
+        // the staged file is itself a copy, so the upgrade makes none. The restore tells what the
+        // steps had to tell, so the restored file keeps none for the next start.
+        SchemaUpgrade::Run(staged, QString());
         CheckSchema(staged);
+        notices = SchemaUpgrade::PendingNotices(staged);
+        SchemaUpgrade::ForgetNotices(staged);
     } catch (const DbError& e) {
         // A damaged file, or one the upgrade cannot take.
         QFile::remove(staging);
-        throw RestoreRefused(e.message());
+        throw RefusalOfChosen(e, staging, fileName);
     } catch (...) {
         QFile::remove(staging);
         throw;
@@ -95,18 +107,15 @@ QString MakeSafetyCopy()
     }
 }
 
-bool ReplaceFile(const QString& source, const QString& target)
-{
-    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-}
-
-// The safety copy goes back in place of a restored file that cannot be used, again by one rename.
+// The safety copy goes back in place of a restored file that cannot be used, again by one rename
+// of a whole copy that is on the disk.
 void PutBack(const QString& safetyCopy, const QString& database)
 {
-    const QString staging = TempFiles::For(database, QStringLiteral("restoring"));
-    QFile::remove(staging);
-    if (!QFile::copy(safetyCopy, staging) || !ReplaceFile(staging, database)) {
-        QFile::remove(staging);
+    try {
+        SafeFile::Staged back(database, QStringLiteral("restoring"));
+        if (!QFile::copy(safetyCopy, back.Path())) throw std::runtime_error("copy");
+        back.Commit();
+    } catch (const std::exception&) {
         throw std::runtime_error(QStringLiteral("还原失败，原数据库也无法放回。请用备份文件“%1”还原。").arg(safetyCopy).toStdString());
     }
 }
@@ -118,8 +127,7 @@ void SwapIn(const QString& staging, const QString& safetyCopy)
     const QString database = DatabasePath();
     DM->AdoConn.Close();
     TRestoreDB::SwapHook()(QStringLiteral("rename"));
-    if (!ReplaceFile(staging, database)) {
-        QFile::remove(staging);
+    if (SafeFile::PutInPlace(staging, database) != 0) {
         DM->AdoConn.Open(database);
         throw std::runtime_error(QStringLiteral("无法替换数据库文件“%1”，原数据库未改变。").arg(database).toStdString());
     }

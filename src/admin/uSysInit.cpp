@@ -6,6 +6,7 @@
 #include "core/u_PubUtils.h"
 #include "core/uPicturesAside.h"
 #include "core/uSafetyCopy.h"
+#include "platform/os/SafeFile.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include <QDir>
@@ -114,7 +115,7 @@ QString TSysInit::MovePicturesAside(const QString& stamp)
     const QString aside = SafetyCopy::FreePath(QStringLiteral("Images-") + stamp, QString());
     PicturesAside::Record(DM->AppPath, aside);
     StopAt("recorded");
-    if (!QDir().rename(images, aside)) {
+    if (!SafeFile::Move(images, aside)) {
         PicturesAside::Forget(DM->AppPath);
         throw std::runtime_error(QStringLiteral("无法移走图片文件夹“%1”").arg(images).toStdString());
     }

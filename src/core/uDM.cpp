@@ -44,6 +44,21 @@ DbError NeedsChanging(const QString& dbFile)
 {
     return DbError(QStringLiteral("数据库文件“%1”是只读的，须先由本程序更新才能使用。请允许写入后再启动本程序。").arg(dbFile));
 }
+
+// Shows, once, what the upgrade steps had to tell.
+void TellUpgradeNotices(Connection& connection)
+{
+    // A read-only file keeps them until a start that can also forget them.
+    if (connection.ReadOnly()) return;
+    const QStringList notices = SchemaUpgrade::PendingNotices(connection);
+    if (notices.isEmpty()) return;
+    ShowMsg(notices.join(u'\n'), 0);
+    try {
+        SchemaUpgrade::ForgetNotices(connection);
+    } catch (const std::exception&) {
+        // Told again at the next start.
+    }
+}
 }  // namespace
 
 TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
@@ -98,7 +113,6 @@ bool TDM::Connect()
 
 void TDM::UpgradeSchema()
 {
-    QStringList notices;
     try {
         // A later version's file may hold its data in ways this version would misread or undo.
         if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
@@ -106,14 +120,14 @@ void TDM::UpgradeSchema()
         SchemaCheck::VerifyUpgradable(AdoConn);
         if (AdoConn.ReadOnly() && SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion())
             throw NeedsChanging(AdoConn.Path());
-        notices = SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
+        SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);
     } catch (const std::exception&) {
         // A file that could not be brought up to date is not used at all.
         AdoConn.Close();
         throw;
     }
-    if (!notices.isEmpty()) ShowMsg(notices.join(u'\n'), 0);
+    TellUpgradeNotices(AdoConn);
 }
 
 QString IncrementAssetCode(const QString& largest)

@@ -1,6 +1,7 @@
 #include "uPicturesAside.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/SafeFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ void MoveBack(const QString& appPath, const QString& aside)
 {
     const QString images = ImagesPath(appPath);
     QDir().rmdir(images);  // only when empty
-    if (!QDir().rename(aside, images))
+    if (!SafeFile::Move(aside, images))
         throw std::runtime_error(QStringLiteral("图片文件夹无法放回“%1”，资产的图片现在在文件夹“%2”中，请把它移回原处。")
                                      .arg(QDir::toNativeSeparators(images), QDir::toNativeSeparators(aside))
                                      .toStdString());

@@ -2,9 +2,13 @@
 #include "uOperatorCodes.h"
 #include "uSafetyCopy.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace SchemaUpgrade {
 
@@ -64,9 +68,32 @@ int FileVersion(Connection& connection)
 
 namespace {
 
+// Without the copy nothing is upgraded: the file stays as it is, and the user learns that the
+// start needs room for the copy (a copy of the whole file) before it can go on.
 QString MakeSafetyCopy(Connection& connection, const QString& backupFolder, int fromVersion)
 {
-    return SafetyCopy::MakeIn(connection, backupFolder, QStringLiteral("mhdb%1-v%2").arg(SafetyCopy::Stamp()).arg(fromVersion));
+    try {
+        return SafetyCopy::MakeIn(connection, backupFolder,
+                                  QStringLiteral("mhdb%1-v%2").arg(SafetyCopy::Stamp()).arg(fromVersion));
+    } catch (const DatabaseFile::CopyFailed& e) {
+        const qint64 megabytes = (QFileInfo(connection.Path()).size() + (1 << 20) - 1) >> 20;
+        throw DbError(QStringLiteral("启动时须先升级数据库，升级前要在“%1”中保存一份数据库的副本，需要约 %2 MB 的磁盘空间。"
+                                     "副本无法保存，数据库未升级：%3")
+                          .arg(QDir::toNativeSeparators(backupFolder))
+                          .arg(megabytes)
+                          .arg(e.reason()));
+    }
+}
+
+// What a step has to tell is kept in the file, in the step's own transaction, until the user has
+// seen it: a run ended before telling leaves it for the next start.
+const QString NoticeTable = QStringLiteral("UpgradeNotice");
+
+void RecordNotices(Connection& connection, const QStringList& notices)
+{
+    connection.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, Notice TEXT)").arg(NoticeTable));
+    for (const QString& notice : notices)
+        connection.Execute(QStringLiteral("insert into %1(Notice) values(%2)").arg(NoticeTable, SqlText::QuotedAsIs(notice)));
 }
 
 void RunStep(Connection& connection, const SchemaStep& step, QStringList& notices)
@@ -75,6 +102,7 @@ void RunStep(Connection& connection, const SchemaStep& step, QStringList& notice
     Transaction transaction(connection);
     try {
         step.apply(connection, stepNotices);
+        if (!stepNotices.isEmpty()) RecordNotices(connection, stepNotices);
         connection.Execute(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -108,5 +136,19 @@ QStringList Run(Connection& connection, const QString& backupFolder, QString* sa
 {
     return Run(connection, backupFolder, Steps(), safetyCopy);
 }
+
+QStringList PendingNotices(Connection& connection)
+{
+    if (SingleValue(connection, QStringLiteral("select count(*) from sqlite_master where name='%1'").arg(NoticeTable)) == u"0")
+        return {};
+    Query query(&connection);
+    query.SetSQL(QStringLiteral("select Notice from %1 order by ID").arg(NoticeTable));
+    query.Open();
+    QStringList notices;
+    for (; !query.Eof(); query.Next()) notices << query.Fields(0).AsString();
+    return notices;
+}
+
+void ForgetNotices(Connection& connection) { connection.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(NoticeTable)); }
 
 }  // namespace SchemaUpgrade

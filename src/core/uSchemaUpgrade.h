@@ -23,12 +23,18 @@ int CurrentVersion();
 int FileVersion(Connection& connection);
 
 // Runs every step above the file's version, each in its own transaction together with the new
-// user_version. Before the first step a whole copy of the file goes into `backupFolder`; its path is
-// returned in `safetyCopy`. An empty `backupFolder` makes no copy (for a file that is itself a
-// copy). Throws DbError when the copy or a step fails: the file then stays at the last step that
-// was done.
+// user_version and what the step has to tell (kept in the file until ForgetNotices). Before the
+// first step a whole copy of the file goes into `backupFolder`; its path is returned in
+// `safetyCopy`. An empty `backupFolder` makes no copy (for a file that is itself a copy). Throws
+// DbError when the copy or a step fails: the file then stays at the last step that was done.
 QStringList Run(Connection& connection, const QString& backupFolder, QString* safetyCopy = nullptr);
 QStringList Run(Connection& connection, const QString& backupFolder, const std::vector<SchemaStep>& steps,
                 QString* safetyCopy = nullptr);
+
+// What the steps done on the file had to tell and the user has not yet been told, in order: also
+// what a run that ended before telling it left behind.
+QStringList PendingNotices(Connection& connection);
+// Once told, the notices go.
+void ForgetNotices(Connection& connection);
 
 }  // namespace SchemaUpgrade

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,12 @@ QStringList SafetyCopies(TestAppFolder& folder, const QString& pattern = "before
 QStringList TempFilesIn(const QString& folder)
 {
     return QDir(folder).entryList({"*.part", "*.restoring", "*-journal"}, QDir::Files);
+}
+
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QByteArray Bytes(const QString& path)
@@ -301,6 +308,9 @@ private slots:
         f.folder.Exec({"delete from Asset", "insert into InSys(FCode,FName,FWord) values('09','后加','p')"});
         f.form->RefreshAssetList();
         QVERIFY(f.Codes().isEmpty());
+        // The database is the owner's alone; the chosen file is readable by all.
+        QVERIFY(QFile::setPermissions(f.folder.File("tarvik.mdb"), QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
         TRestoreDB dialog;
         dialog.show();
@@ -321,6 +331,8 @@ private slots:
         QVERIFY(ExecSQL("insert into InSys(FCode,FName,FWord) values('10','新','p')"));
         QCOMPARE(f.folder.Scalar("select FName from InSys where FCode='10'"), QStringLiteral("新"));
 
+        QCOMPARE(Mode(f.folder.File("tarvik.mdb")), 0600);
+        QCOMPARE(Mode(safety), 0600);
         QCOMPARE(ScalarIn(safety, "select count(*) from Asset"), QStringLiteral("0"));
         QCOMPARE(ScalarIn(safety, "select FName from InSys where FCode='09'"), QStringLiteral("后加"));
         QVERIFY(TempFilesIn(f.folder.Path()).isEmpty());
@@ -332,8 +344,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");  // what the refusal names
         QTest::newRow("text file") << "text" << "";
-        QTest::newRow("empty file") << "empty" << "";
-        QTest::newRow("foreign database") << "foreign" << "";
+        QTest::newRow("empty file") << "empty"
+                                    << "chosen.bak”不是本程序的数据库";
+        QTest::newRow("foreign database") << "foreign"
+                                          << "chosen.bak”不是本程序的数据库";
         QTest::newRow("damaged backup") << "damaged" << "";
         QTest::newRow("missing file") << "missing" << "";
         QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
@@ -381,6 +395,7 @@ private slots:
         QCOMPARE(prompts.messages.size(), 1);
         QVERIFY2(prompts.LastText().startsWith("所选文件不是本系统有效的数据库备份，未还原："), qPrintable(prompts.LastText()));
         QVERIFY2(prompts.LastText().contains(reason, Qt::CaseInsensitive), qPrintable(prompts.LastText()));
+        QVERIFY2(!prompts.LastText().contains(".restoring"), qPrintable(prompts.LastText()));  // never the staged copy
         QVERIFY(dialog.isVisible());
         QCOMPARE(FilesOf(folder), filesBefore);
         QVERIFY(SafetyCopies(folder).isEmpty());
@@ -435,6 +450,37 @@ private slots:
         QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
         QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
+    }
+
+    // The final rename fails with the staged copy still there (something took the database's
+    // name): the staged copy goes too, nothing of the restore is left in the program folder.
+    void aFailedFinalRenameLeavesNoStagedCopy()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString backup = ChangedBackup(folder, "20240101120000.bak", {"delete from Asset"});
+        const QString database = folder.File("tarvik.mdb");
+        const QString moved = folder.File("moved.mdb");
+        SwapHookGuard hook([&](const QString& at) {
+            if (at != "rename") return;
+            QVERIFY(QFile::rename(database, moved));
+            WriteFile(database + "/in the way", "x");  // a folder of that name takes no file
+        });
+        const auto putBack = qScopeGuard([&] {
+            QDir(database).removeRecursively();
+            QFile::rename(moved, database);
+        });
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(backup);
+        dialog.Form()->cxButton1->click();
+
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(QFileInfo(database).isDir());  // the rename did fail
+        QCOMPARE(QDir(folder.Path()).entryList({"*.restoring*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A backup made by an earlier version passes through the upgrade steps on its way in.
@@ -494,12 +540,20 @@ private slots:
     }
 
     // A backup of a later version is refused in a sentence of its own, and leaves nothing behind.
+    void restoreRefusesALaterVersionsBackup_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("the next version") << SchemaUpgrade::CurrentVersion() + 1;
+        QTest::newRow("far later") << 99;
+    }
     void restoreRefusesALaterVersionsBackup()
     {
+        QFETCH(int, version);
         TestAppFolder folder;
         ScriptedPrompts prompts;
         folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
-        const QString chosen = ChangedBackup(folder, "newer.bak", {"delete from Asset", "PRAGMA user_version = 99"});
+        const QString chosen =
+            ChangedBackup(folder, "newer.bak", {"delete from Asset", QStringLiteral("PRAGMA user_version = %1").arg(version)});
         const QStringList before = FilesOf(folder);
         const QByteArray file = Bytes(chosen);
 

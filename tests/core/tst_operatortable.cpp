@@ -160,6 +160,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, dm.AdoConn.Execute("insert into InSys(FCode,FName) values('A1','再来')"));
     }
 
+    // A run killed after the step that renames repeated codes, before it could tell: the next start
+    // tells, and only that once.
+    void aRenameNotToldBeforeAKillIsToldAtTheNextStart()
+    {
+        TestAppFolder folder(false);
+        MakeFirstVersionOperators(folder.File("tarvik.mdb"), {"01|系统管理员|admin", "01|重名|x"});
+        {
+            Connection killed;
+            killed.Open(folder.File("tarvik.mdb"));
+            SchemaUpgrade::Run(killed, folder.File("BakDB"));  // what it returns is never shown
+        }
+        ScriptedPrompts prompts;
+        {
+            StartedModule started;
+            QVERIFY(started.dm.AdoConn.Connected());
+            QCOMPARE(prompts.Texts(), QStringList{"以下操作员编号重复，已改为：01（重名）→02"});
+        }
+        prompts.Reset();
+        StartedModule again;
+        QVERIFY(again.dm.AdoConn.Connected());
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
     // Repeats are found without regard to letter case, and a repeat's new code is the first free
     // two-digit one, "99" included.
     void upgradeRenamesRepeats_data()

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
@@ -5,6 +6,7 @@
 #include "core/uIniOptions.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "core/uSchemaUpgrade.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QDir>
@@ -155,6 +157,7 @@ private slots:
                 QCOMPARE(prompts.messages.size(), 1);
                 QCOMPARE(prompts.messages[0].caption, QStringLiteral("提示"));
                 QVERIFY2(prompts.messages[0].text.contains(ini), qPrintable(prompts.LastText()));
+                QCOMPARE(prompts.messages[0].text, QStringLiteral("无法写入文件“%1”：没有写入权限，原文件未改变。").arg(ini));
             } else {
                 QCOMPARE(prompts.Texts(), QStringList());
                 QVERIFY(ReadText(ini).contains("dbpath=" + db.toUtf8()));
@@ -177,6 +180,36 @@ private slots:
         }
         QCOMPARE(ReadText(db), before);
         QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+    }
+
+    // Before an upgrade the start copies the database: on a full disk it says that it needs room
+    // for that copy, and the file stays as it was.
+    void anUpgradeWithoutRoomForItsCopySaysSo()
+    {
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        {
+            Connection c;
+            c.Open(db);
+            c.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::CurrentVersion() - 1));
+        }
+        const QByteArray before = ReadText(db);
+        ScriptedPrompts prompts;
+        {
+            FileSizeLimit full(8192);
+            StartedModule m;
+            QVERIFY(!m.dm.AdoConn.Connected());
+        }
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString expected = QStringLiteral(
+                                     "启动时须先升级数据库，升级前要在“%1”中保存一份数据库的副本，需要约 1 MB 的磁盘空间。"
+                                     "副本无法保存，数据库未升级：")
+                                     .arg(QDir::toNativeSeparators(folder.File(QStringLiteral("BakDB"))));
+        QVERIFY2(prompts.LastText().startsWith(expected), qPrintable(prompts.LastText()));
+        QVERIFY2(prompts.LastText().contains(QStringLiteral("数据没有保存")),
+                 qPrintable(prompts.LastText()));  // the copy's reason
+        QCOMPARE(ReadText(db), before);
+        QCOMPARE(QDir(folder.File(QStringLiteral("BakDB"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void nextAssetCode_data()

@@ -2,6 +2,8 @@
 // temporary file is left beside it, and the message names the file in Chinese.
 #include "FileSizeLimit.h"
 #include "ReportBuilders.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/excel/ExcelWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/SafeFile.h"
@@ -13,9 +15,11 @@
 #include "platform/report/TemplateFile.h"
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +72,46 @@ void WriteWorkbook(const QString& path)
     for (int i = 0; i < 2000; ++i) writer.WriteRow({Filler(i), i * 1.5});
     writer.Close();
 }
+
+// A small database to copy, made once for the run.
+QString SourceDatabase()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("source.mdb"));
+    if (!QFileInfo::exists(path)) {
+        const QString script = dir.filePath(QStringLiteral("source.sql"));
+        QFile f(script);
+        if (f.open(QIODevice::WriteOnly)) f.write("create table Asset(zcName); insert into Asset values('桌子');");
+        f.close();
+        DatabaseFile::Create(path, {script});
+    }
+    return path;
+}
+
+void BackUpDatabase(const QString& target)
+{
+    Connection source;
+    source.Open(SourceDatabase());
+    DatabaseFile::Backup(source, target);
+}
+
+// The kinds of writer: bytes written whole, a file a library writes to the staged path, and a
+// copy of a database.
+void AddWriters()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::newRow("bytes") << Writer([](const QString& p) { SafeFile::Write(p, "new"); });
+    QTest::newRow("workbook") << Writer(WriteWorkbook);
+    QTest::newRow("database copy") << Writer(BackUpDatabase);
+}
+
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+void SetMode(const QString& path, int mode) { QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0); }
 
 QByteArray Read(const QString& path)
 {
@@ -155,6 +199,100 @@ private slots:
         SafeFile::Write(path, "b");
         QCOMPARE(Read(path), QByteArray("b"));
         QCOMPARE(int(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther)), 0);
+    }
+
+    // Whatever writes it, a file keeps who may read it: the copy of the database with the
+    // operators' password hashes in it stays the owner's alone.
+    void aReplacingFileOfAnyWriterKeepsTheMode_data() { AddWriters(); }
+    void aReplacingFileOfAnyWriterKeepsTheMode()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file"));
+        SafeFile::Write(path, "old");
+        SetMode(path, 0600);
+        QCOMPARE(FailureOf(write, path), QString());
+        QVERIFY(Read(path) != "old");
+        QCOMPARE(Mode(path), 0600);
+    }
+
+    // While it is being written, the new file is no more open than the one it replaces.
+    void aFileBeingWrittenIsNoMoreOpenThanItsTarget()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("backup.bak"));
+        SafeFile::Write(path, "old");
+        SetMode(path, 0600);
+        SafeFile::Staged staged(path, QStringLiteral("part"));
+        staged.TakeModeOf(SourceDatabase());
+        QCOMPARE(Mode(staged.Path()), 0600);
+    }
+
+    // A new copy of the database is as private as the database itself.
+    void aNewCopyOfTheDatabaseTakesItsMode()
+    {
+        QTemporaryDir dir;
+        SetMode(SourceDatabase(), 0600);
+        const auto restore = qScopeGuard([] { SetMode(SourceDatabase(), 0644); });
+        BackUpDatabase(dir.filePath(QStringLiteral("backup.bak")));
+        QCOMPARE(Mode(dir.filePath(QStringLiteral("backup.bak"))), 0600);
+        // A copy of another file, made to replace the database, takes the database's mode.
+        const QString other = dir.filePath(QStringLiteral("other.bak"));
+        QVERIFY(QFile::copy(SourceDatabase(), other));
+        SetMode(other, 0644);
+        DatabaseFile::CopyFile(other, dir.filePath(QStringLiteral("staged")), SourceDatabase());
+        QCOMPARE(Mode(dir.filePath(QStringLiteral("staged"))), 0600);
+    }
+
+    // A symbolic link is written through: the file it points to gets the new content and keeps its
+    // mode, the link stays a link, and nothing temporary is left in either folder.
+    void aLinkIsWrittenThrough_data() { AddWriters(); }
+    void aLinkIsWrittenThrough()
+    {
+        QFETCH(Writer, write);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString real = dir.filePath(QStringLiteral("real/file"));
+        const QString link = dir.filePath(QStringLiteral("link"));
+        SafeFile::Write(real, "old");
+        SetMode(real, 0600);
+        QVERIFY(QFile::link(QStringLiteral("real/file"), link));  // relative, as links often are
+        QCOMPARE(FailureOf(write, link), QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(Read(real) != "old");
+        QCOMPARE(Read(link), Read(real));
+        QCOMPARE(Mode(real), 0600);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"link"});
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+    }
+
+    // A file or folder without write permission is refused as the system refuses it, for root as
+    // for anyone: the earlier file stays and nothing is left beside it.
+    void aFileThatMayNotBeChangedIsRefused_data()
+    {
+        QTest::addColumn<Writer>("write");
+        QTest::addColumn<bool>("folderReadOnly");
+        const Writer bytes = [](const QString& p) { SafeFile::Write(p, "new"); };
+        QTest::newRow("bytes, read-only file") << bytes << false;
+        QTest::newRow("bytes, read-only folder") << bytes << true;
+        QTest::newRow("workbook, read-only file") << Writer(WriteWorkbook) << false;
+        QTest::newRow("database copy, read-only file") << Writer(BackUpDatabase) << false;
+        QTest::newRow("database copy, read-only folder") << Writer(BackUpDatabase) << true;
+    }
+    void aFileThatMayNotBeChangedIsRefused()
+    {
+        QFETCH(Writer, write);
+        QFETCH(bool, folderReadOnly);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        const QString path = folder + QStringLiteral("/file");
+        QVERIFY(QDir().mkpath(folder));
+        SafeFile::Write(path, "old");
+        const auto writable = qScopeGuard([&] { SetMode(folder, 0755); });
+        SetMode(folderReadOnly ? folder : path, folderReadOnly ? 0555 : 0444);
+        QCOMPARE(FailureOf(write, path), QStringLiteral("无法写入文件“%1”：没有写入权限，原文件未改变。").arg(path));
+        QCOMPARE(Read(path), QByteArray("old"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"file"});
     }
 
     void aFolderThatIsNotThereIsSaid()

@@ -59,10 +59,12 @@ namespace {
 
 // Copies the database of `source` with SQLite's online backup into a file made beside
 // `targetPath`, which takes that name only when it is whole: one rename replaces an earlier file
-// of that name, so a failure never costs it.
-void CopyInto(sqlite3* source, const QString& targetPath)
+// of that name, so a failure never costs it. A new file takes the permissions of the file at
+// `modeOf`; one that replaces another keeps that one's.
+void CopyInto(sqlite3* source, const QString& targetPath, const QString& modeOf)
 {
     SafeFile::Staged part(targetPath, QStringLiteral("part"));
+    part.TakeModeOf(modeOf);
     const QByteArray partPath = part.Path().toUtf8();
     sqlite3* target = nullptr;
     if (sqlite3_open_v2(partPath.constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -92,9 +94,9 @@ void CopyInto(sqlite3* source, const QString& targetPath)
 
 }  // namespace
 
-void Backup(Connection& connection, const QString& targetPath) { CopyInto(connection.Handle(), targetPath); }
+void Backup(Connection& connection, const QString& targetPath) { CopyInto(connection.Handle(), targetPath, connection.Path()); }
 
-void CopyFile(const QString& sourcePath, const QString& targetPath)
+void CopyFile(const QString& sourcePath, const QString& targetPath, const QString& modeOf)
 {
     // Read-only: the chosen file stays byte for byte as it was, while SQLite still reads the
     // changes that a "-wal" beside it holds. The index of that "-wal" that SQLite makes for
@@ -105,7 +107,7 @@ void CopyFile(const QString& sourcePath, const QString& targetPath)
     });
     Connection source;
     source.OpenReadOnly(sourcePath);
-    CopyInto(source.Handle(), targetPath);
+    CopyInto(source.Handle(), targetPath, modeOf);
 }
 
 }  // namespace DatabaseFile

@@ -25,9 +25,11 @@ void RunScript(Connection& connection, const QString& script);
 // Whether the file's header marks it for write-ahead logging (its changes may lie in a "-wal"
 // file beside it). False for a file that cannot be read.
 bool InWalMode(const QString& path);
-// Copies the open database into a new, whole file with SQLite's online backup.
+// Copies the open database into a new, whole file with SQLite's online backup. A new file takes
+// the database's permissions, one that replaces another keeps that one's.
 void Backup(Connection& connection, const QString& targetPath);  // throws CopyFailed
-// Copies the database file at `sourcePath`, opened read-only, the same way. Throws DbError when
-// the source cannot be opened as a database, CopyFailed when the copy cannot be made.
-void CopyFile(const QString& sourcePath, const QString& targetPath);
+// Copies the database file at `sourcePath`, opened read-only, the same way; a new file takes the
+// permissions of the file at `modeOf`. Throws DbError when the source cannot be opened as a
+// database, CopyFailed when the copy cannot be made.
+void CopyFile(const QString& sourcePath, const QString& targetPath, const QString& modeOf);
 }

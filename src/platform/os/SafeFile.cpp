@@ -1,11 +1,14 @@
 #include "SafeFile.h"
 #include "TempFiles.h"
+#include "Writable.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,11 +24,58 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// A file replacing another keeps the permissions of the one it replaces.
-void KeepPermissions(int fd, const QString& target)
+// The file `path` names once its symbolic links are followed; `path` itself when it is no link.
+QString ThroughLinks(const QString& path)
 {
-    struct stat old {};
-    if (::stat(Native(target).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    QString current = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit; a loop of links ends there
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(Native(current).constData(), buffer, sizeof buffer);
+        if (n < 0 || n == ssize_t(sizeof buffer)) return current;
+        const QString next = QFile::decodeName(QByteArray(buffer, qsizetype(n)));
+        current = QDir::cleanPath(QDir(QFileInfo(current).absolutePath()).absoluteFilePath(next));
+    }
+    return current;
+}
+
+// EACCES for a file, or a folder to put it in, that the system would not let this program change.
+int Refusal(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && !Writable::Path(path)) return EACCES;
+    if (file.dir().exists() && !Writable::Path(file.absolutePath())) return EACCES;
+    return 0;
+}
+
+// The permissions a file written to `target` takes: those of `target`, or of `modeOf` when there
+// is no target yet; false when there is neither.
+bool ModelMode(const QString& target, const QString& modeOf, mode_t& mode)
+{
+    struct stat model {};
+    if (::stat(Native(target).constData(), &model) != 0 && (modeOf.isEmpty() || ::stat(Native(modeOf).constData(), &model) != 0))
+        return false;
+    mode = model.st_mode & 07777;
+    return true;
+}
+
+// Gives `file` the permissions of its model; returns 0 or the errno of the failure.
+int TakeMode(const QString& file, const QString& target, const QString& modeOf)
+{
+    mode_t mode = 0;
+    if (!ModelMode(target, modeOf, mode)) return 0;
+    return ::chmod(Native(file).constData(), mode) == 0 ? 0 : errno;
+}
+
+// Makes `file` empty with the permissions of its model, so that it is never readable by more users
+// than the target while it is being written. Does nothing without a model; a failure shows later.
+void CreateWithModelMode(const QString& file, const QString& target, const QString& modeOf)
+{
+    mode_t mode = 0;
+    if (!ModelMode(target, modeOf, mode)) return;
+    const int fd = ::open(Native(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0700);
+    if (fd < 0) return;
+    ::fchmod(fd, mode);
+    ::close(fd);
 }
 
 // Writes all of `bytes` to `fd`; returns 0 or the errno of the failure.
@@ -44,10 +94,10 @@ int WriteAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-// Flushes an existing file to disk; returns 0 or the errno of the failure.
-int Sync(const QString& path)
+// Flushes an existing file or folder to disk; returns 0 or the errno of the failure.
+int Sync(const QString& path, int flags = 0)
 {
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) return errno;
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     return ::close(fd) == 0 ? error : (error ? error : errno);
@@ -80,21 +130,48 @@ QString FailureMessage(const QString& path, int error)
 void Write(const QString& path, const QByteArray& bytes)
 {
     Staged staged(path);
+    staged.TakeModeOf(QString());  // made at once with the mode of the file it replaces
     const int fd = ::open(Native(staged.Path()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail(path, errno);
-    KeepPermissions(fd, path);
     int error = WriteAll(fd, bytes);
     if (::close(fd) != 0 && !error) error = errno;
     if (error) Fail(path, error);  // the staged file goes with `staged`
     staged.Commit();
 }
 
-Staged::Staged(const QString& target, const QString& kind) : target_(target), temp_(TempFiles::For(target, kind))
+int SyncFolder(const QString& folder) { return Sync(folder, O_DIRECTORY); }
+
+int PutInPlace(const QString& file, const QString& target)
+{
+    if (const int error = Sync(file)) return error;
+    if (std::rename(Native(file).constData(), Native(target).constData()) != 0) return errno;
+    // The rename has happened: a folder that cannot be flushed (some file systems do not offer
+    // it) is no reason to call it failed.
+    SyncFolder(QFileInfo(target).absolutePath());
+    return 0;
+}
+
+bool Move(const QString& from, const QString& to)
+{
+    if (!QDir().rename(from, to)) return false;
+    SyncFolder(QFileInfo(from).absolutePath());
+    SyncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+Staged::Staged(const QString& target, const QString& kind)
+    : target_(target), written_(ThroughLinks(target)), temp_(TempFiles::For(written_, kind))
 {
     QFile::remove(temp_);
 }
 
 Staged::~Staged() { Cancel(); }
+
+void Staged::TakeModeOf(const QString& path)
+{
+    modeOf_ = path;
+    CreateWithModelMode(temp_, written_, modeOf_);
+}
 
 void Staged::Cancel()
 {
@@ -105,8 +182,9 @@ void Staged::Cancel()
 
 void Staged::Commit()
 {
-    int error = Sync(temp_);
-    if (!error && std::rename(Native(temp_).constData(), Native(target_).constData()) != 0) error = errno;
+    int error = Refusal(written_);
+    if (!error) error = TakeMode(temp_, written_, modeOf_);
+    if (!error) error = PutInPlace(temp_, written_);
     if (error) {
         Cancel();
         Fail(target_, error);
