@@ -10,8 +10,8 @@
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/widgets/OneLineEdits.h"
 #include "platform/ui/WindowRules.h"
+#include "platform/widgets/OneLineEdits.h"
 #include "register/uMainForm.h"
 #include <QTimer>
 #include <memory>
