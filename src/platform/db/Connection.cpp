@@ -49,8 +49,19 @@ void Connection::OpenHandle(const QString& path, int flags)
     }
     db_ = db;
     path_ = path;
+    Harden();
     // Before the first statement: while another program writes, every statement waits its turn.
     sqlite3_busy_timeout(db_, 5000);
+}
+
+// A database file may come from elsewhere, and stored queries are SQL that users typed: nothing in
+// a file or a statement may write the schema by hand, re-point the FTS3 tokenizer, or run a function
+// with side effects from inside a view or trigger.
+void Connection::Harden()
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
 // The database stays one file. Setting the mode needs a write lock, so it is only asked for when

@@ -43,6 +43,7 @@ public:
 private:
     void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
+    void Harden();
     void UseDeleteJournal();
     bool Busy() const;
     QString ErrorText() const;
