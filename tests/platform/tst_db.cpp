@@ -11,7 +11,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <thread>
+
+namespace {
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -94,6 +103,62 @@ private slots:
         q.Open();
         QCOMPARE(q.Fields(0).AsString(), QStringLiteral("delete"));
         QVERIFY(!QFile::exists(dbPath + QStringLiteral("-wal")));
+    }
+
+    // A file a killed program left with a change unfinished: a connection that may write undoes the
+    // change; a read-only one says that it must be undone first, and leaves both files as they are.
+    void anUnfinishedChangeIsUndoneOrNamed_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-write") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void anUnfinishedChangeIsUndoneOrNamed()
+    {
+        QFETCH(bool, readOnly);
+        conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName) values('00001','桌子')"));
+        conn.Close();
+        TestAppFolder::LeaveUnfinishedChange(dbPath);
+        const QString journal = dbPath + QStringLiteral("-journal");
+        const QByteArray file = Bytes(dbPath), journalBytes = Bytes(journal);
+        QVERIFY(!journalBytes.isEmpty());
+        Connection c;
+        if (!readOnly) {
+            c.Open(dbPath);
+            QVERIFY(!QFile::exists(journal));
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select zcName, (select count(*) from sqlite_master where name = 'Unfinished') from Asset"));
+            q.Open();
+            QCOMPARE(q.Text(0, 0), QStringLiteral("桌子"));
+            QCOMPARE(q.Text(0, 1), QStringLiteral("0"));
+            return;
+        }
+        try {
+            c.OpenReadOnly(dbPath);
+            QFAIL("the file opened");
+        } catch (const UnfinishedChange& e) {
+            QCOMPARE(e.message(), QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(dbPath));
+        }
+        QVERIFY(!c.Connected());
+        QCOMPARE(Bytes(dbPath), file);
+        QCOMPARE(Bytes(journal), journalBytes);
+    }
+
+    // Another program put a new file in place of the open one (a restore): a write is refused with
+    // the reason and the way out, not as a read-only file.
+    void aWriteAfterTheFileWasReplacedSaysSo()
+    {
+        const QString replacement = dir.filePath(QStringLiteral("replacement.db"));
+        QFile::remove(replacement);
+        TestAppFolder::CreateDatabase(replacement);
+        QVERIFY(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(dbPath).constData()) == 0);
+        try {
+            conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'x')"));
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("数据库文件已被替换（如在另一个程序中还原了备份），数据没有保存。请重新启动本程序。")),
+                     qPrintable(e.message()));
+        }
     }
 
     void executeRefusesASecondStatement()

@@ -24,8 +24,11 @@ void Connection::OpenFile(const QString& path, bool readOnly)
         probe.Step();
     } catch (const DbError& e) {
         const bool busy = Busy();
+        const bool changeToUndo = ChangeToUndo();
         Close();
         if (busy) throw DbError(QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
+        if (changeToUndo)
+            throw UnfinishedChange(QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(path));
         throw DbError(QStringLiteral("“%1”不是有效的数据库文件：%2").arg(path, e.message()));
     }
 }
@@ -81,6 +84,8 @@ bool Connection::Busy() const
     const int code = sqlite3_errcode(db_) & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
+
+bool Connection::ChangeToUndo() const { return sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK; }
 
 void Connection::Close()
 {

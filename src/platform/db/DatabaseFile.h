@@ -27,7 +27,9 @@ void RunScript(Connection& connection, const QString& script);
 bool InWalMode(const QString& path);
 // Copies the open database into a new, whole file with SQLite's online backup.
 void Backup(Connection& connection, const QString& targetPath);  // throws CopyFailed
-// Copies the database file at `sourcePath`, opened read-only, the same way. Throws DbError when
-// the source cannot be opened as a database, CopyFailed when the copy cannot be made.
+// Copies the database file at `sourcePath`, opened read-only, the same way. A change that a killed
+// program left unfinished in it is undone first where the file and its folder may be written, else
+// UnfinishedChange is thrown. Throws DbError when the source cannot be opened as a database,
+// CopyFailed when the copy cannot be made.
 void CopyFile(const QString& sourcePath, const QString& targetPath);
 }
