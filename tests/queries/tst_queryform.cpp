@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "PythonReader.h"
 #include "TestAppFolder.h"
+#include "WaitWindow.h"
 #include "core/AviUnit.h"
 #include "core/uDM.h"
 #include "platform/widgets/DataGrid.h"
@@ -33,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -613,17 +613,7 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QString title;
-        // Queued: runs as soon as the wait window is served.
-        QMetaObject::invokeMethod(
-            qApp,
-            [&title] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* wait = qobject_cast<TAviForm*>(window); wait && wait->isVisible()) {
-                        title = wait->windowTitle();
-                        wait->Button1->click();
-                    }
-            },
-            Qt::QueuedConnection);
+        CancelWaitWindowOnceShown(title);
         other.update();
         const int paintsBefore = other.paints;
 
