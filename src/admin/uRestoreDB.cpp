@@ -68,6 +68,8 @@ QString StageBackup(const QString& fileName, QStringList& notices)
     } catch (const DatabaseFile::CopyFailed& e) {
         throw std::runtime_error(
             QStringLiteral("无法在程序文件夹中复制所选的备份文件，未还原：%1").arg(e.reason()).toStdString());
+    } catch (const UnfinishedChange&) {
+        throw BackupUnfinished(QDir::toNativeSeparators(fileName));
     } catch (const DbError& e) {
         throw RestoreRefused(e.message());  // not a database, or one too damaged to read
     }
@@ -214,6 +216,9 @@ void TRestoreDB::cxButton1Click()
     try {
         safetyCopy = RestoreDatabase(path, &notices);
     } catch (const BackupTooNew& e) {
+        ShowMsg(e.reason(), 2);
+        return;
+    } catch (const BackupUnfinished& e) {
         ShowMsg(e.reason(), 2);
         return;
     } catch (const RestoreRefused& e) {

@@ -22,6 +22,18 @@ public:
     BackupTooNew() : RestoreRefused(QStringLiteral("该备份由较新版本的程序创建，不能还原。")) {}
 };
 
+// A backup that a killed program left with a change unfinished, in a place where it may not be
+// written to undo the change: told in a sentence of its own.
+class BackupUnfinished : public RestoreRefused {
+public:
+    explicit BackupUnfinished(const QString& file)
+        : RestoreRefused(
+              QStringLiteral("所选文件“%1”留有未完成的修改，须先撤销才能还原，撤销需要写入该文件及其所在文件夹的权限。未还原。")
+                  .arg(file))
+    {
+    }
+};
+
 // Puts a backup in place of the database. The chosen file is checked first, the current file is
 // kept as a safety copy in "BakDB", and the program goes on with the restored data.
 class TRestoreDB : public QDialog {

@@ -59,6 +59,19 @@ void TellUpgradeNotices(Connection& connection)
         // Told again at the next start.
     }
 }
+
+// A read-only file that a killed program left with a change unfinished: SQLite undoes the change
+// only where it may write.
+void OpenReadOnlyDatabase(Connection& connection, const QString& dbFile)
+{
+    try {
+        connection.OpenReadOnly(dbFile);
+    } catch (const UnfinishedChange&) {
+        throw DbError(QStringLiteral("数据库文件“%1”是只读的，但留有未完成的修改，须先由本程序撤销才能使用，撤销需要写入权限。"
+                                     "请允许写入后再启动本程序。")
+                          .arg(dbFile));
+    }
+}
 }  // namespace
 
 TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
@@ -98,7 +111,8 @@ bool TDM::Connect()
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         const bool readOnly = ReadOnlyDatabase(dbFile);
         if (readOnly && DatabaseFile::InWalMode(dbFile)) throw NeedsChanging(dbFile);
-        if (readOnly) AdoConn.OpenReadOnly(dbFile);
+        if (readOnly)
+            OpenReadOnlyDatabase(AdoConn, dbFile);
         else AdoConn.Open(dbFile);
         UpgradeSchema();
         IniOptions->SaveToIni(&ini);

@@ -1,5 +1,6 @@
 #include "stStatView.h"
 #include "core/uExportWait.h"
+#include "core/uQueryWait.h"
 #include "ui_stStatView.h"
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
@@ -306,7 +307,12 @@ void TfrmSearchEmbForm::RunQuery()
         firstScreenShown = true;
     });
     const auto disconnectFirstRows = qScopeGuard([&] { disconnect(firstRows); });
-    OpenQuery(qryUnit, QuerySQL);
+    qryUnit.SetConnection(&DM->AdoConn);
+    qryUnit.SetSQL(QuerySQL);
+    if (!OpenStoppable(qryUnit, this)) {
+        ShowMsg(QStringLiteral("查询已取消！"), 0);
+        return;
+    }
     if (!firstScreenShown) RebuildColumns();
 }
 

@@ -539,6 +539,55 @@ private slots:
         QCOMPARE(folder.Scalar("PRAGMA journal_mode"), QStringLiteral("delete"));
     }
 
+    // A backup that a killed program left with a change unfinished: where it may be written, the
+    // change is undone and what was committed is restored; else the refusal says what is missing,
+    // not that the file is no backup, and both files stay as they are.
+    void restoreUndoesOrNamesAnUnfinishedChange_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::newRow("writable") << "";
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+    }
+    void restoreUndoesOrNamesAnUnfinishedChange()
+    {
+        QFETCH(QString, readOnly);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString media = folder.File("media");
+        QVERIFY(QDir().mkpath(media));
+        const QString chosen = media + "/unfinished.bak";
+        DatabaseFile::Backup(DM->AdoConn, chosen);
+        TestAppFolder::LeaveUnfinishedChange(chosen);
+        folder.Exec("delete from Asset");
+        const QByteArray file = Bytes(chosen), journal = Bytes(chosen + "-journal");
+        const QFile::Permissions mediaPermissions = QFile::permissions(media);
+        const auto restorePermissions = qScopeGuard([&] { QFile::setPermissions(media, mediaPermissions); });
+        if (readOnly == "file") QVERIFY(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::ReadGroup));
+        if (readOnly == "folder") QVERIFY(QFile::setPermissions(media, QFile::ReadOwner | QFile::ExeOwner));
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(chosen);
+        dialog.Form()->cxButton1->click();
+
+        if (readOnly.isEmpty()) {
+            QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
+            QCOMPARE(folder.Scalar("select group_concat(zcName) from Asset"), QStringLiteral("桌子"));
+            QCOMPARE(folder.Scalar("select count(*) from sqlite_master where name = 'Unfinished'"), QStringLiteral("0"));
+            QVERIFY(!QFile::exists(chosen + "-journal"));
+            return;
+        }
+        QCOMPARE(prompts.Texts(), QStringList{"所选文件“" + QDir::toNativeSeparators(chosen) +
+                                              "”留有未完成的修改，须先撤销才能还原，撤销需要写入该文件及其所在文件夹的权限。未还原。"});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(Bytes(chosen), file);
+        QCOMPARE(Bytes(chosen + "-journal"), journal);
+        QVERIFY(SafetyCopies(folder).isEmpty());
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
+    }
+
     // A backup of a later version is refused in a sentence of its own, and leaves nothing behind.
     void restoreRefusesALaterVersionsBackup_data()
     {

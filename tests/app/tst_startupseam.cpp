@@ -143,6 +143,9 @@ private slots:
         QTest::newRow("read-only folder, file in WAL mode") << "read-only folder, WAL" << false
                                                             << QStringList{"tarvik.mdb”是只读的，须先由本程序更新才能使用。"};
         QTest::newRow("locked") << "locked" << true << QStringList{"数据库正被其他程序使用，请稍后再试。"};
+        const QStringList unfinished{"tarvik.mdb”是只读的，但留有未完成的修改，须先由本程序撤销才能使用，撤销需要写入权限。"};
+        QTest::newRow("read-only file, unfinished change") << "read-only file, unfinished" << true << unfinished;
+        QTest::newRow("read-only folder, unfinished change") << "read-only folder, unfinished" << false << unfinished;
     }
     void unusableDatabaseEndsTheStart()
     {
@@ -164,10 +167,13 @@ private slots:
         if (fault == u"newer, read-only" || fault == u"read-only file, upgrade")
             QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
         if (fault == u"read-only folder, WAL") SetPragma(db, "journal_mode = WAL");
+        if (fault.endsWith(u"unfinished")) TestAppFolder::LeaveUnfinishedChange(db);
+        if (fault == u"read-only file, unfinished") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
         const QFile::Permissions folderPermissions = QFile::permissions(folder.Path());
-        if (fault == u"read-only folder, WAL") QVERIFY(QFile::setPermissions(folder.Path(), ReadOnlyFolder));
+        if (fault.startsWith(u"read-only folder")) QVERIFY(QFile::setPermissions(folder.Path(), ReadOnlyFolder));
         // Read before the lock is taken: closing any other handle on the file would drop the lock.
         const QByteArray dbBefore = ReadBytes(db);
+        const QByteArray journalBefore = ReadBytes(db + QStringLiteral("-journal"));
         Connection holder;
         if (fault == u"locked") {
             holder.Open(db);
@@ -184,6 +190,7 @@ private slots:
         QVERIFY2(run.boxes[0].startsWith(QStringLiteral("[提示] ")), qPrintable(run.boxes[0]));
         for (const QString& fragment : fragments) QVERIFY2(run.boxes[0].contains(fragment), qPrintable(run.boxes[0]));
         QCOMPARE(ReadBytes(db), dbBefore);
+        QCOMPARE(ReadBytes(db + QStringLiteral("-journal")), journalBefore);
         QCOMPARE(QFile::exists(ini), withIni);
         if (withIni) QCOMPARE(ReadBytes(ini), iniText);
         QVERIFY(QDir(folder.File(QStringLiteral("BakDB"))).isEmpty());
@@ -211,6 +218,7 @@ private slots:
         QVERIFY(folderReadOnly ? QFile::setPermissions(folder.Path(), ReadOnlyFolder)
                                : QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
         const QByteArray dbBefore = ReadBytes(db);
+        const QByteArray journalBefore = ReadBytes(db + QStringLiteral("-journal"));
 
         const Outcome run = Start(folder.Path(), Admin);
         QVERIFY(run.finished);

@@ -1,4 +1,5 @@
 #include "TestAppFolder.h"
+#include "WaitWindow.h"
 #include "core/AviUnit.h"
 #include "core/uDM.h"
 #include "core/uExportWait.h"
@@ -13,21 +14,6 @@
 // A long export shows how far it is behind a wait window whose 取消 stops it.
 class TestExportWait : public QObject {
     Q_OBJECT
-
-    // Presses 取消 on the wait window as soon as the export lets events through, and notes its title.
-    static void CancelOnceShown(QString& title)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [&title] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* wait = qobject_cast<TAviForm*>(window); wait && wait->isVisible()) {
-                        title = wait->windowTitle();
-                        wait->Button1->click();
-                    }
-            },
-            Qt::QueuedConnection);
-    }
 
 private slots:
     void cancelStopsTheExportAndWritesNothing_data()
@@ -51,7 +37,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("assets.xlsx"));
         QString title;
-        if (cancel) CancelOnceShown(title);
+        if (cancel) CancelWaitWindowOnceShown(title);
         QCOMPARE(ExportGridWithWait(grid, path, nullptr), !cancel);
         QCOMPARE(QFile::exists(path), !cancel);
         if (cancel) QCOMPARE(title, QStringLiteral("正在导出,请等待..."));

@@ -495,7 +495,8 @@ private slots:
         QTest::newRow("lending approver") << "lending" << "edtPZR" << "LendAsset" << "PZR" << 50;
         QTest::newRow("lending remark") << "lending" << "edtMemo" << "LendAsset" << "Remark" << 100;
         QTest::newRow("disposal remark") << "disposal" << "edtMemo" << "ClearAsset" << "Remark" << 50;
-        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << "MoveAsset" << "NowAddress" << 100;
+        // The new place goes into the asset and the movement row alike; the asset is written first.
+        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << "MoveAsset" << "zcSaveAddress" << 100;
     }
     void aTextLongerThanItsColumnIsRefusedAtSaving()
     {

@@ -8,11 +8,21 @@
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <sqlite3.h>
 #include <thread>
+
+namespace {
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -97,6 +107,62 @@ private slots:
         QVERIFY(!QFile::exists(dbPath + QStringLiteral("-wal")));
     }
 
+    // A file a killed program left with a change unfinished: a connection that may write undoes the
+    // change; a read-only one says that it must be undone first, and leaves both files as they are.
+    void anUnfinishedChangeIsUndoneOrNamed_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-write") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void anUnfinishedChangeIsUndoneOrNamed()
+    {
+        QFETCH(bool, readOnly);
+        conn.Execute(QStringLiteral("insert into Asset(zcCode,zcName) values('00001','桌子')"));
+        conn.Close();
+        TestAppFolder::LeaveUnfinishedChange(dbPath);
+        const QString journal = dbPath + QStringLiteral("-journal");
+        const QByteArray file = Bytes(dbPath), journalBytes = Bytes(journal);
+        QVERIFY(!journalBytes.isEmpty());
+        Connection c;
+        if (!readOnly) {
+            c.Open(dbPath);
+            QVERIFY(!QFile::exists(journal));
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select zcName, (select count(*) from sqlite_master where name = 'Unfinished') from Asset"));
+            q.Open();
+            QCOMPARE(q.Text(0, 0), QStringLiteral("桌子"));
+            QCOMPARE(q.Text(0, 1), QStringLiteral("0"));
+            return;
+        }
+        try {
+            c.OpenReadOnly(dbPath);
+            QFAIL("the file opened");
+        } catch (const UnfinishedChange& e) {
+            QCOMPARE(e.message(), QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(dbPath));
+        }
+        QVERIFY(!c.Connected());
+        QCOMPARE(Bytes(dbPath), file);
+        QCOMPARE(Bytes(journal), journalBytes);
+    }
+
+    // Another program put a new file in place of the open one (a restore): a write is refused with
+    // the reason and the way out, not as a read-only file.
+    void aWriteAfterTheFileWasReplacedSaysSo()
+    {
+        const QString replacement = dir.filePath(QStringLiteral("replacement.db"));
+        QFile::remove(replacement);
+        TestAppFolder::CreateDatabase(replacement);
+        QVERIFY(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(dbPath).constData()) == 0);
+        try {
+            conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'x')"));
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("数据库文件已被替换（如在另一个程序中还原了备份），数据没有保存。请重新启动本程序。")),
+                     qPrintable(e.message()));
+        }
+    }
+
     void executeRefusesASecondStatement()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'a'); delete from Dep")));
@@ -112,22 +178,31 @@ private slots:
     void readOnlyQueryRefusesAnythingButReading_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("delete returning") << "delete from Dep where 1=1 returning ID";
-        QTest::newRow("update returning") << "update InSys set FWord='x' returning FCode";
-        QTest::newRow("insert returning") << "insert into Dep(PID,Caption) values(0,'x') returning ID";
-        QTest::newRow("journal off") << "PRAGMA journal_mode=OFF";
-        QTest::newRow("exclusive locking") << "PRAGMA locking_mode=EXCLUSIVE";
-        QTest::newRow("secure delete") << "PRAGMA secure_delete=1";
-        QTest::newRow("optimize") << "PRAGMA optimize";
-        QTest::newRow("optimize as a table") << "select * from pragma_optimize";
-        QTest::newRow("version") << "PRAGMA user_version=7";
-        QTest::newRow("transaction") << "begin immediate";
-        QTest::newRow("attach") << "attach 'other.db' as other";
-        QTest::newRow("vacuum") << "vacuum";
+        QTest::addColumn<bool>("usedBefore");  // a table-valued function the connection knows already
+        QTest::newRow("delete returning") << "delete from Dep where 1=1 returning ID" << false;
+        QTest::newRow("update returning") << "update InSys set FWord='x' returning FCode" << false;
+        QTest::newRow("insert returning") << "insert into Dep(PID,Caption) values(0,'x') returning ID" << false;
+        QTest::newRow("journal off") << "PRAGMA journal_mode=OFF" << false;
+        QTest::newRow("exclusive locking") << "PRAGMA locking_mode=EXCLUSIVE" << false;
+        QTest::newRow("secure delete") << "PRAGMA secure_delete=1" << false;
+        QTest::newRow("optimize") << "PRAGMA optimize" << false;
+        QTest::newRow("optimize as a table") << "select * from pragma_optimize" << false;
+        QTest::newRow("optimize as a table, known") << "select * from pragma_optimize" << true;
+        QTest::newRow("version") << "PRAGMA user_version=7" << false;
+        QTest::newRow("transaction") << "begin immediate" << false;
+        QTest::newRow("attach") << "attach 'other.db' as other" << false;
+        QTest::newRow("vacuum") << "vacuum" << false;
+        QTest::newRow("tokenizer pointer read") << "select hex(fts3_tokenizer('simple'))" << false;
+        QTest::newRow("tokenizer pointer set") << "select fts3_tokenizer('simple', fts3_tokenizer('porter'))" << false;
+        QTest::newRow("load extension") << "select load_extension('libm.so.6')" << false;
+        QTest::newRow("full-text merge") << "select optimize('x')" << false;
+        QTest::newRow("error log") << "select sqlite_log(1, 'x')" << false;
+        QTest::newRow("write beside json_each") << "insert into Dep(PID,Caption) select 0, value from json_each('[1]')" << false;
     }
     void readOnlyQueryRefusesAnythingButReading()
     {
         QFETCH(QString, sql);
+        QFETCH(bool, usedBefore);
         const auto settings = [this] {
             QStringList values;
             for (const char* pragma : {"journal_mode", "locking_mode", "secure_delete", "user_version", "database_list"}) {
@@ -144,9 +219,9 @@ private slots:
         const QByteArray fileBefore = [this] { QFile f(dbPath); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         conn.Open(dbPath);
 
-        // A table-valued pragma the connection knows already (preparing a pragma statement itself
-        // would run it).
-        if (sql.contains(QStringLiteral("pragma_"))) Statement(conn.Handle(), sql);
+        // Preparing it makes the connection know the table-valued function (preparing a pragma
+        // statement itself would run it).
+        if (usedBefore) Statement(conn.Handle(), sql);
         Query q(&conn);
         q.SetReadOnly(true);
         q.SetSQL(sql);
@@ -164,6 +239,87 @@ private slots:
         QCOMPARE(file.readAll(), fileBefore);
         // The program's own statements still write on the connection.
         QCOMPARE(conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'after')")), 1);
+    }
+
+    // Everything that only reads runs, every time: table-valued functions the connection meets for
+    // the first time included, and the table-valued pragmas that list or check the schema.
+    void readOnlyQueryRunsTableValuedReads_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("json_each") << "select value from json_each('[7,8]')" << "7";
+        QTest::newRow("json_tree") << "select count(*) from json_tree('{\"a\":[1,2]}')" << "4";
+        QTest::newRow("columns") << "select name from pragma_table_info('Dep') order by cid" << "ID";
+        QTest::newRow("indexes") << "select count(*) > 0 from pragma_index_list('Asset')" << "1";
+        QTest::newRow("schema check") << "select * from pragma_quick_check" << "ok";
+        QTest::newRow("joined") << "select d.Caption from Dep d join json_each('[1]') j on j.value = d.ID" << "";
+    }
+    void readOnlyQueryRunsTableValuedReads()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, first);
+        conn.Close();
+        const QByteArray fileBefore = [this] { QFile f(dbPath); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        conn.Open(dbPath);
+        for (int run = 0; run < 2; ++run) {
+            Query q(&conn);
+            q.SetReadOnly(true);
+            q.SetSQL(sql);
+            try {
+                q.Open();
+            } catch (const DbError& e) {
+                QFAIL(qPrintable(e.message()));
+            }
+            QVERIFY(!q.IsEmpty());
+            if (!first.isEmpty()) QCOMPARE(q.Text(0, 0), first);
+        }
+        conn.Close();
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), fileBefore);
+    }
+
+    // Whatever a database file brought with it or a statement asks for, no connection lets SQL
+    // re-point the FTS3 tokenizer, write the schema by hand, or use what is not marked harmless
+    // (here a table-valued pragma) from a view.
+    void everyConnectionIsHardened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-write") << "read-write";
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("in memory") << "in memory";
+    }
+    void everyConnectionIsHardened()
+    {
+        QFETCH(QString, kind);
+        conn.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+        conn.Close();
+        Connection c;
+        if (kind == u"read-write") c.Open(dbPath);
+        if (kind == u"read-only") c.OpenReadOnly(dbPath);
+        if (kind == u"in memory") {
+            c.OpenInMemory();
+            c.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+        }
+        const auto fails = [&c](const QString& sql) {
+            try {
+                Statement st(c.Handle(), sql);
+                while (st.Step()) {
+                }
+                return false;
+            } catch (const DbError&) {
+                return true;
+            }
+        };
+        QVERIFY(fails(QStringLiteral("select fts3_tokenizer('simple', fts3_tokenizer('porter'))")));
+        QVERIFY(fails(QStringLiteral("select * from ColumnsOfDep")));
+        if (kind != u"read-only") {
+            c.Execute(QStringLiteral("PRAGMA writable_schema=1"));
+            QVERIFY(fails(QStringLiteral("update sqlite_master set sql = sql where name = 'ColumnsOfDep'")));
+        }
+        Statement trusted(c.Handle(), QStringLiteral("PRAGMA trusted_schema"));
+        QVERIFY(trusted.Step());
+        QCOMPARE(sqlite3_column_int(trusted.Handle(), 0), 0);
     }
 
     void readOnlyQueryReads()

@@ -3,6 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "PythonReader.h"
 #include "TestAppFolder.h"
+#include "WaitWindow.h"
+#include "core/AviUnit.h"
 #include "core/uDM.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/FilterPanel.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -132,6 +135,36 @@ QList<QStringList> ReadWorkbook(const QString& path)
                          path);
 }
 
+// Another window of the program, painting and ticking like the main window's clock: it notes
+// whether it ever ran while a statement of the program's connection was being stepped.
+struct OtherWindow : QWidget {
+    OtherWindow()
+    {
+        resize(200, 100);
+        clock.setInterval(5);
+        connect(&clock, &QTimer::timeout, this, [this] {
+            ++ticks;
+            Note();
+        });
+        clock.start();
+    }
+    static bool Stepping()
+    {
+        sqlite3* db = DM->AdoConn.Handle();
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+            if (sqlite3_stmt_busy(st)) return true;
+        return false;
+    }
+    void Note() { ranWhileStepping = ranWhileStepping || Stepping(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        Note();
+    }
+    QTimer clock;
+    int ticks = 0, paints = 0;
+    bool ranWhileStepping = false;
+};
 }  // namespace
 
 class TestQueryForm : public QObject {
@@ -549,6 +582,59 @@ private slots:
         f.prompts.choices.push_back(QString());  // cancelled: nothing written
         form->btnImport->trigger();
         QCOMPARE(f.prompts.Texts(), QStringList());
+    }
+
+    // A query that would run for good gets the wait window after about a second; its 取消 stops
+    // the query, the clerk is told, and the form is usable again with its grid closed. While the
+    // query steps, no other window paints and no other handler runs: they do so afterwards.
+    void aRunawayQueryIsCancelledFromItsWaitWindow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("assets");
+        const QString endless = QStringLiteral("with recursive r(n) as (select 1 union all select n + 1 from r) ");
+        QTest::newRow("endless rows, first screen shown") << endless + "select n from r" << 0;
+        QTest::newRow("endless count, no row yet") << endless + "select count(*) as n from r" << 0;
+        QTest::newRow("three copies of the register") << "select a.zcCode from Asset a, Asset b, Asset c order by 1" << 3000;
+    }
+    void aRunawayQueryIsCancelledFromItsWaitWindow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, assets);
+        Fixture f;
+        if (assets > 0)
+            f.folder.Exec(QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < %1) "
+                                         "insert into Asset(zcCode, zcName) select 'X' || i, 'N' || i from n")
+                              .arg(assets));
+        auto form = Fixture::Form(QStringLiteral("60"), sql);
+        form->resize(800, 600);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        OtherWindow other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QString title;
+        CancelWaitWindowOnceShown(title);
+        other.update();
+        const int paintsBefore = other.paints;
+
+        form->btnQuery->trigger();
+
+        QCOMPARE(title, QStringLiteral("正在查询,请等待..."));
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("查询已取消！")});
+        QCOMPARE(f.prompts.messages[0].icon, Prompts::Information);
+        QVERIFY(!form->qryUnit.Active());
+        QCOMPARE(form->grdData->RowCount(), 0);
+        for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TAviForm*>(window));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!other.ranWhileStepping);
+        const int ticksAfter = other.ticks;
+        QTRY_VERIFY(other.paints > paintsBefore && other.ticks > ticksAfter);
+        QVERIFY(!other.ranWhileStepping);
+
+        form->BaseSQL = Base;
+        form->btnQuery->trigger();
+        QCOMPARE(Fixture::Codes(form.get()).left(17), QStringLiteral("00001,00002,00003"));
+        QCOMPARE(f.prompts.messages.size(), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/os/AppFolder.h"
 #include <QDir>
 #include <QTest>
+#include <sqlite3.h>
 
 TestAppFolder::TestAppFolder(bool connect)
 {
@@ -32,6 +33,28 @@ TestAppFolder::~TestAppFolder()
 }
 
 QString TestAppFolder::Path() const { return dir_.path() + u'/'; }
+
+// A writer with a tiny page cache must write pages into the file before its commit, after the
+// journal that undoes them is on disk; a copy of both files taken then is what a kill leaves.
+void TestAppFolder::LeaveUnfinishedChange(const QString& path)
+{
+    const QString writing = path + QStringLiteral(".writer");
+    QFile::remove(writing);
+    QVERIFY(QFile::copy(path, writing));
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(writing.toUtf8().constData(), &writer), SQLITE_OK);
+    for (const char* sql : {"PRAGMA cache_size=2", "begin", "create table Unfinished(x)",
+                            "insert into Unfinished select randomblob(1000) from (with recursive n(i) as "
+                            "(select 1 union all select i + 1 from n where i < 200) select i from n)",
+                            "update Asset set zcName = 'unfinished'"})
+        QCOMPARE(sqlite3_exec(writer, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    const bool copied = QFile::copy(writing, path) && QFile::copy(writing + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+    sqlite3_close(writer);
+    QFile::remove(writing);
+    QVERIFY(copied);
+}
 
 void TestAppFolder::CreateDatabase(const QString& path)
 {

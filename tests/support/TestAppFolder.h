@@ -16,6 +16,9 @@ public:
     QString Path() const;  // with a trailing "/"
     QString File(const QString& relative) const { return Path() + relative; }
     static void CreateDatabase(const QString& path);
+    // Leaves the database file as a program killed in the middle of a write does: a change whose
+    // pages already reached the file, and beside it the hot "-journal" that undoes it.
+    static void LeaveUnfinishedChange(const QString& path);
     // The path of a report template as it ships in the source tree's reports/ folder.
     static QString ShippedTemplate(const QString& name);
     // Runs statements directly (test set-up), failing the test on an error.

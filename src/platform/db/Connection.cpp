@@ -25,8 +25,11 @@ void Connection::OpenFile(const QString& path, bool readOnly)
         probe.Step();
     } catch (const DbError& e) {
         const bool busy = Busy();
+        const bool changeToUndo = ChangeToUndo();
         Close();
         if (busy) throw DbError(QStringLiteral("数据库正被其他程序使用，请稍后再试。"));
+        if (changeToUndo)
+            throw UnfinishedChange(QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(path));
         throw DbError(QStringLiteral("“%1”不是有效的数据库文件：%2").arg(path, e.message()));
     }
 }
@@ -51,8 +54,19 @@ void Connection::OpenHandle(const QString& path, int flags)
     db_ = db;
     path_ = path;
     sqlite3_commit_hook(db_, &Connection::RefuseCommitOfLostUnit, this);
+    Harden();
     // Before the first statement: while another program writes, every statement waits its turn.
     sqlite3_busy_timeout(db_, 5000);
+}
+
+// A database file may come from elsewhere, and stored queries are SQL that users typed: nothing in
+// a file or a statement may write the schema by hand, re-point the FTS3 tokenizer, or run a function
+// with side effects from inside a view or trigger.
+void Connection::Harden()
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
 // The database stays one file. Setting the mode needs a write lock, so it is only asked for when
@@ -72,6 +86,8 @@ bool Connection::Busy() const
     const int code = sqlite3_errcode(db_) & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
+
+bool Connection::ChangeToUndo() const { return sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK; }
 
 void Connection::Close()
 {

@@ -1,7 +1,16 @@
 #pragma once
+#include "DbError.h"
 #include <QString>
 
 struct sqlite3;
+
+// A file that a program killed while writing left with its change unfinished (the "-journal"
+// beside it is hot): SQLite must undo the change before anyone reads the file, and undoing it
+// writes, which a read-only connection cannot.
+class UnfinishedChange : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // The one connection to the database file. Opening never creates the file, and a file that is
 // not a database is refused at once rather than at the first query.
@@ -15,7 +24,7 @@ public:
     void Open(const QString& path);  // throws DbError
     // For reading a file that must stay exactly as it is (a chosen backup, a database the program
     // may not change): its journal mode stays, and SQLite refuses every write, whatever the rights
-    // of the user.
+    // of the user. Throws UnfinishedChange for a file with a change still to undo.
     void OpenReadOnly(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
@@ -54,8 +63,10 @@ private:
     static int RefuseCommitOfLostUnit(void* connection);
     void OpenFile(const QString& path, bool readOnly);
     void OpenHandle(const QString& path, int flags);
+    void Harden();
     void UseDeleteJournal();
     bool Busy() const;
+    bool ChangeToUndo() const;
     QString ErrorText() const;
     sqlite3* db_ = nullptr;
     QString path_;

@@ -4,6 +4,7 @@
 #include "SqliteReason.h"
 #include "Transaction.h"
 #include "platform/os/SafeFile.h"
+#include "platform/os/Writable.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -98,15 +99,23 @@ void Backup(Connection& connection, const QString& targetPath) { CopyInto(connec
 
 void CopyFile(const QString& sourcePath, const QString& targetPath, const QString& modeOf)
 {
-    // Read-only: the chosen file stays byte for byte as it was, while SQLite still reads the
-    // changes that a "-wal" beside it holds. The index of that "-wal" that SQLite makes for
-    // reading it goes again, so that nothing new is left beside the file.
+    // Read-only: the chosen file stays byte for byte as it was (unless it holds a change to undo),
+    // while SQLite still reads the changes that a "-wal" beside it holds. The index of that "-wal"
+    // that SQLite makes for reading it goes again, so that nothing new is left beside the file.
     const QString index = sourcePath + QStringLiteral("-shm");
     const auto removeIndex = qScopeGuard([index, had = QFileInfo::exists(index)] {
         if (!had) QFile::remove(index);
     });
     Connection source;
-    source.OpenReadOnly(sourcePath);
+    try {
+        source.OpenReadOnly(sourcePath);
+    } catch (const UnfinishedChange&) {
+        // The change a killed program left unfinished is undone by a connection that may write,
+        // as any later opening would undo it; what was committed stays as it was.
+        if (!Writable::Path(sourcePath) || !Writable::Path(QFileInfo(sourcePath).absolutePath())) throw;
+        source.Open(sourcePath);
+        source.OpenReadOnly(sourcePath);
+    }
     CopyInto(source.Handle(), targetPath, modeOf);
 }
 

@@ -29,7 +29,9 @@ bool InWalMode(const QString& path);
 // the database's permissions, one that replaces another keeps that one's.
 void Backup(Connection& connection, const QString& targetPath);  // throws CopyFailed
 // Copies the database file at `sourcePath`, opened read-only, the same way; a new file takes the
-// permissions of the file at `modeOf`. Throws DbError when the source cannot be opened as a
-// database, CopyFailed when the copy cannot be made.
+// permissions of the file at `modeOf`. A change that a killed program left unfinished in it is
+// undone first where the file and its folder may be written, else UnfinishedChange is thrown.
+// Throws DbError when the source cannot be opened as a database, CopyFailed when the copy cannot
+// be made.
 void CopyFile(const QString& sourcePath, const QString& targetPath, const QString& modeOf);
 }

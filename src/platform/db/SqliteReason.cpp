@@ -34,6 +34,10 @@ QString Sentence(int code, const QString& sqliteText)
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return QStringLiteral("已存在相同的记录，不能重复（字段：%1）。").arg(ColumnOf(sqliteText));
     case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("缺少必填的内容（字段：%1）。").arg(ColumnOf(sqliteText));
+    // Another program put a new file in place of the open one (a restore): every write would go
+    // to the old file, which no longer has a name.
+    case SQLITE_READONLY_DBMOVED:
+        return QStringLiteral("数据库文件已被替换（如在另一个程序中还原了备份），数据没有保存。请重新启动本程序。");
     default: break;
     }
     switch (code & 0xff) {

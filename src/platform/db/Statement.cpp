@@ -26,18 +26,52 @@ bool OnlyBlanksAndComments(const char* p)
     return true;
 }
 
+// Table-valued pragmas that only read: schema lists and checks. Every other one (pragma_optimize
+// runs ANALYZE when stepped) is refused.
+bool ReadingPragmaTable(const char* table)
+{
+    static constexpr const char* reading[] = {
+        "pragma_table_info",     "pragma_table_xinfo",     "pragma_table_list",       "pragma_index_list",
+        "pragma_index_info",     "pragma_index_xinfo",     "pragma_foreign_key_list", "pragma_foreign_key_check",
+        "pragma_collation_list", "pragma_database_list",   "pragma_function_list",    "pragma_module_list",
+        "pragma_pragma_list",    "pragma_compile_options", "pragma_integrity_check",  "pragma_quick_check",
+    };
+    for (const char* name : reading)
+        if (sqlite3_stricmp(table, name) == 0) return true;
+    return false;
+}
+
+// Functions that change something outside the result: the FTS3 tokenizer pointer, the loading of
+// code, the merge of an FTS3 index, the error log.
+bool FunctionWithSideEffects(const char* name)
+{
+    static constexpr const char* refused[] = {"fts3_tokenizer", "load_extension", "optimize", "sqlite_log"};
+    for (const char* r : refused)
+        if (name && sqlite3_stricmp(name, r) == 0) return true;
+    return false;
+}
+
 // Lets a statement being prepared read tables and call functions, nothing else. SQLite asks it
 // about every action of the statement; `refused` notes a denial.
-int ReadingOnly(void* refused, int action, const char* table, const char*, const char*, const char*)
+int ReadingOnly(void* refused, int action, const char* table, const char* function, const char*, const char*)
 {
     switch (action) {
     case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (!FunctionWithSideEffects(function)) return SQLITE_OK;
+        break;
     case SQLITE_READ:
-        // A table-valued pragma ("pragma_optimize") runs its pragma only when stepped, past this check.
-        if (table && sqlite3_strnicmp(table, "pragma_", 7) == 0) break;
+        // A table-valued pragma runs its pragma only when stepped, past this check.
+        if (table && sqlite3_strnicmp(table, "pragma_", 7) == 0 && !ReadingPragmaTable(table)) break;
         return SQLITE_OK;
+    case SQLITE_UPDATE:
+        // The first use of a table-valued function (json_each, pragma_table_info) on a connection
+        // enters it in the connection's copy of the schema, which SQLite reports as an update of
+        // sqlite_master. A statement that really writes is still refused by sqlite3_stmt_readonly,
+        // and SQLite itself refuses every statement that writes sqlite_master.
+        if (table && sqlite3_stricmp(table, "sqlite_master") == 0) return SQLITE_OK;
+        break;
     default: break;
     }
     *static_cast<bool*>(refused) = true;

@@ -17,8 +17,8 @@ struct sqlite3_stmt;
 class Statement {
 public:
     // ReadOnly prepares the statement under a check that lets it read and nothing else: a statement
-    // that would write, change a setting of the connection, begin a transaction or attach a file is
-    // refused before it runs.
+    // that would write, change a setting of the connection, begin a transaction, attach a file or
+    // call a function with side effects is refused before it runs.
     enum class Access { ReadWrite, ReadOnly };
 
     Statement(sqlite3* db, const QString& sql, Access access = Access::ReadWrite);  // throws DbError
