@@ -327,8 +327,12 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
         wait->hide();
         if (ShowMsg(QStringLiteral("编号为【") + code + QStringLiteral("】的资产已存在名称为【") + name +
                         QStringLiteral("】的图片，是否要覆盖原先图片？"),
-                    1))
+                    1)) {
+            // The overwrite writes no row, so nothing else would stop it on a database that takes
+            // no changes.
+            DM->AdoConn.RequireWritable();
             SafeFile::Write(target, buffer);
+        }
         // A picture lying in the folder without its row gets the row now; never a second one.
         if (!PictureRowExists(code, name)) InsertPictureRow(code, ext, name);
         return;
@@ -363,11 +367,11 @@ void TAssetPicturePage::actDeleteExecute()
     if (!node) return;
     const QString name = NodeText(node, "colImgName");
     if (!ShowMsg(QStringLiteral("确定要删除名称为【") + name + QStringLiteral("】的图片吗？"), 1)) return;
-    // A picture whose file has gone is still deleted: its row would otherwise stay for good.
+    // The row goes first: a database that refuses the delete keeps the picture whole. A picture
+    // whose file has gone is still deleted, or its row would stay for good.
     const QString file = PictureFile(node);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw std::runtime_error(QStringLiteral("无法删除文件“%1”").arg(QDir::toNativeSeparators(file)).toStdString());
     if (!ExecSQL(QStringLiteral("Delete From zcImage where ID = ") + NodeText(node, "colID"))) return;
+    QFile::remove(file);
     delete node;  // the focus moves on, and the picture area follows it
     ShowMsg(QStringLiteral("图片【") + name + QStringLiteral("】删除成功！"), 0);
 }

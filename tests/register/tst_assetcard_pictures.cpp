@@ -9,6 +9,10 @@
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Connection.h"
+#include <sqlite3.h>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -608,6 +612,70 @@ private slots:
         QCOMPARE(QFile::exists(folder->File(QStringLiteral("Images/00007/a.jpg"))), !deleted && !fileGone);
         QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), deleted ? QStringLiteral("d.jpg") : QStringLiteral("a.jpg,d.jpg"));
         QCOMPARE(card.Names(), deleted ? QStringList{QStringLiteral("d.jpg")} : (QStringList{"a.jpg", "d.jpg"}));
+    }
+
+    // A database that takes no change leaves the picture files as they are: the delete keeps the
+    // file with its row, and the overwrite of a picture whose row stays is refused at once.
+    void aRefusingDatabaseKeepsThePictureFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "file"
+                                        << "数据库文件是只读的，数据没有保存。";
+        QTest::newRow("read-only folder") << "folder"
+                                          << "数据库文件是只读的，数据没有保存。";
+        QTest::newRow("write lock of another program") << "lock"
+                                                       << "数据库正被其他程序使用，请稍后再试。";
+    }
+    void aRefusingDatabaseKeepsThePictureFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
+        const QByteArray before = Bytes(stored);
+        const QString sameName = files->dir.path() + QStringLiteral("/other/a.jpg");
+        WriteBytes(sameName, Bytes(files->Path("d.jpg")));
+        const QString db = folder->File(QStringLiteral("tarvik.mdb"));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(folder->Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        Connection other;
+        if (fault == u"file") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        if (fault == u"folder") QVERIFY(QFile::setPermissions(folder->Path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (fault == u"lock") {
+            other.Open(db);
+            other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        } else {
+            DM->Connect();
+            QVERIFY(DM->AdoConn.ReadOnly());
+        }
+
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Ok);
+        card.page->actDelete->trigger();
+        QCOMPARE(prompts.Texts().size(), 2);
+        QVERIFY2(prompts.Texts()[1].contains(reason), qPrintable(prompts.Texts()[1]));
+        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
+
+        if (DM->AdoConn.ReadOnly()) {
+            prompts.Reset();
+            prompts.answers.push_back(Prompts::Ok);
+            card.Add(prompts, {sameName});
+            QCOMPARE(
+                prompts.Texts(),
+                (QStringList{QStringLiteral("编号为【00007】的资产已存在名称为【a.jpg】的图片，是否要覆盖原先图片？"), reason}));
+            QCOMPARE(Bytes(stored), before);
+            QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+        }
+        if (other.Connected()) other.RollbackTrans();
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), QStringLiteral("a.jpg"));
     }
 };
 
