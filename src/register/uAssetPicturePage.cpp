@@ -161,8 +161,9 @@ void TAssetPicturePage::LoadPictureTree()
         QTreeWidgetItem* root = tree->AddNode();
         tree->SetNodeText(root, QStringLiteral("colID"), QStringLiteral("0"));
         tree->SetNodeText(root, QStringLiteral("colImgName"), QStringLiteral("所有图片"));
-        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") + SqlText::Quoted(Code()) +
-                                (CodeTaken() ? QStringLiteral(" and 0") : QString()));
+        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") +
+                                SqlText::Quoted(Code()) + (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
+                                (writes_ ? writes_->OwnRows(QStringLiteral("zcImage")) : QString()));
         for (int row = 0; row < qryImage.RecordCount(); ++row) {
             QTreeWidgetItem* node = tree->AddNode(root);
             for (const char* column : {"ID", "zcCode", "Ext", "ImgName", "ImgPath"})
@@ -270,8 +271,8 @@ void TAssetPicturePage::actYuanShiExecute()
 
 void TAssetPicturePage::actNewExecute()
 {
-    if (CodeTaken()) {
-        ShowMsg(DuplicateCodeText(Code()), 0);
+    if (const QString refusal = CodeRefusal(); !refusal.isEmpty()) {
+        ShowMsg(refusal, 0);
         return;
     }
     const QStringList files = CurrentPrompts().OpenFileNames(QStringLiteral("添加图片:"), QString(), OpenFilter());
@@ -282,6 +283,7 @@ void TAssetPicturePage::actNewExecute()
         return;
     }
     if (!CodeCanNameFolder(code)) return;
+    if (writes_) writes_->Claim(code);
     AddPictures(files, code);
 }
 
@@ -348,8 +350,11 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
 
 bool TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext, const QString& name)
 {
-    return ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
-                   QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code));
+    if (!ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
+                 QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code)))
+        return false;
+    if (writes_) writes_->RowWritten(QStringLiteral("zcImage"), DM->AdoConn.LastInsertRowId());
+    return true;
 }
 
 bool TAssetPicturePage::PictureRowExists(const QString& code, const QString& name) const
