@@ -148,7 +148,7 @@ Record::~Record() = default;
 
 void Record::Claim(const QString& code)
 {
-    if (codes_.contains(code)) return;
+    if (code.isEmpty() || codes_.contains(code)) return;
     static int cards = 0;
     if (path_.isEmpty())
         path_ = ConfigFolder(appPath_) + QStringLiteral("/card-%1-%2.open").arg(QCoreApplication::applicationPid()).arg(++cards);
