@@ -176,6 +176,7 @@ QString SweepDeadCards(Connection& connection, const QString& appPath)
     QList<CardFile> dead;
     QStringList liveCodes;
     for (const CardFile& card : CardFiles(appPath)) {
+        for (const QString& code : card.codes) TempFiles::RemoveLeftovers(PictureFolder(appPath, code));
         if (TempFiles::OwnedByRunningProgram(card.pid))
             liveCodes << card.codes;
         else
@@ -187,7 +188,6 @@ QString SweepDeadCards(Connection& connection, const QString& appPath)
     QStringList codes;
     for (const CardFile& card : dead) {
         for (const QString& code : card.codes) {
-            TempFiles::RemoveLeftovers(PictureFolder(appPath, code));
             // A stored asset's pictures and a live card's are never touched.
             if (liveCodes.contains(code, Qt::CaseInsensitive) || codes.contains(code) || StoredAsset(connection, code)) continue;
             codes << code;
