@@ -6,23 +6,19 @@
 #include "core/u_PubUtils.h"
 #include "core/uPicturesAside.h"
 #include "core/uSafetyCopy.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/DbError.h"
+#include "platform/db/WriteLock.h"
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 constexpr int AssetItem = 0;  // "01初始化资产信息": the register, which owns the pictures
-
-// For tests of an interrupted initialisation: the process ends at once at the step that
-// FIXEDASSET_SYSINIT_STOP names, the way a kill would end it there.
-void StopAt(const char* step)
-{
-    if (qEnvironmentVariable("FIXEDASSET_SYSINIT_STOP") == QLatin1String(step)) _exit(3);
-}
 }  // namespace
 
 TSysInit::TSysInit(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSysInit>())
@@ -62,6 +58,12 @@ QList<int> TSysInit::TickedItems() const
     return ticked;
 }
 
+std::function<void(const QString&)>& TSysInit::StepHook()
+{
+    static std::function<void(const QString&)> hook = [](const QString&) {};
+    return hook;
+}
+
 void TSysInit::btnOKClick()
 {
     const QList<int> ticked = TickedItems();
@@ -71,40 +73,76 @@ void TSysInit::btnOKClick()
     }
     // Nothing is copied or moved aside for a database that cannot be emptied.
     DM->AdoConn.RequireWritable();
-    QStringList statements;
-    for (int item : ticked) statements << StatementsOf(item);
-    const QString images = DM->AppPath + QStringLiteral("Images");
-    // The way back: a copy of the database, and the pictures moved aside rather than deleted.
-    // Without both nothing is deleted.
     QString copy, imagesAside;
-    try {
-        const QString stamp = SafetyCopy::Stamp();
-        copy = SafetyCopy::Make(DM->AdoConn, QStringLiteral("before-init"), stamp);
-        StopAt("copied");
-        if (ticked.contains(AssetItem) && QFileInfo(images).isDir()) imagesAside = MovePicturesAside(stamp);
-    } catch (const std::exception& e) {
-        ShowMsg(QStringLiteral("备份原数据失败，系统没有初始化：") + QString::fromUtf8(e.what()), 2);
-        return;
-    }
-    // All groups in one transaction: either everything ticked is emptied or nothing is, and the
-    // closing message never claims a completion that did not happen.
-    if (!ExecSQLList(statements)) {
-        if (!imagesAside.isEmpty()) {
-            PicturesAside::MoveBack(DM->AppPath, imagesAside);  // a failure names where the pictures are
-            PicturesAside::Forget(DM->AppPath);
-        }
-        return;
-    }
-    StopAt("deleted");
-    if (ticked.contains(AssetItem)) QDir().mkpath(images);  // the empty folder stays for new pictures
-    if (!imagesAside.isEmpty()) PicturesAside::Forget(DM->AppPath);
-    StopAt("done");
+    if (!Initialise(ticked, copy, imagesAside)) return;
     if (IMainFunction* mainWindow = GetMainFunction()) {
         mainWindow->RebuildTree();
         mainWindow->RefreshAssetList();
     }
-    ShowMsg(QStringLiteral("系统初始化完毕！\n原数据已备份到：") + QDir::toNativeSeparators(copy), 0);
+    // Another program may have moved the pictures meanwhile: success is said only while they are
+    // where they were put.
+    if (!imagesAside.isEmpty() && !QFileInfo(imagesAside).isDir()) {
+        ShowMsg(QStringLiteral("资产信息已初始化，但原来的图片已不在文件夹“%1”中，请检查图片文件夹“%2”。\n原数据已备份到：%3")
+                    .arg(QDir::toNativeSeparators(imagesAside), QDir::toNativeSeparators(DM->AppPath + QStringLiteral("Images")),
+                         QDir::toNativeSeparators(copy)),
+                2);
+    } else {
+        ShowMsg(QStringLiteral("系统初始化完毕！\n原数据已备份到：") + QDir::toNativeSeparators(copy), 0);
+    }
     accept();
+}
+
+bool TSysInit::Initialise(const QList<int>& ticked, QString& copy, QString& imagesAside)
+{
+    QStringList statements;
+    for (int item : ticked) statements << StatementsOf(item);
+    const QString images = DM->AppPath + QStringLiteral("Images");
+    // From before the pictures move until the delete commits no other copy of the program writes,
+    // and one starting meanwhile leaves the pictures where they are.
+    std::optional<WriteLock> lock;
+    try {
+        lock.emplace(DM->AdoConn, WriteLock::Wait::AsUsual);
+    } catch (const DbError& e) {
+        ShowSqlFailure(e.message());
+        return false;
+    }
+    // The way back: a copy of the database, and the pictures moved aside rather than deleted.
+    // Without both nothing is deleted.
+    try {
+        const QString stamp = SafetyCopy::Stamp();
+        // Read by a connection of its own: the lock is taken, and nothing is written yet.
+        copy = SafetyCopy::FreePath(QStringLiteral("before-init-") + stamp, QStringLiteral(".bak"));
+        DatabaseFile::CopyFile(DM->AdoConn.Path(), copy, DM->AdoConn.Path());
+        StepHook()(QStringLiteral("copied"));
+        if (ticked.contains(AssetItem) && QFileInfo(images).isDir()) imagesAside = MovePicturesAside(stamp);
+    } catch (const std::exception& e) {
+        ShowMsg(QStringLiteral("备份原数据失败，系统没有初始化：") + QString::fromUtf8(e.what()), 2);
+        return false;
+    }
+    // All groups in one transaction: either everything ticked is emptied or nothing is, and the
+    // closing message never claims a completion that did not happen.
+    bool deleted = ExecSQLList(statements);
+    if (deleted) {
+        try {
+            lock->Commit();
+        } catch (const DbError& e) {
+            ShowSqlFailure(e.message());
+            deleted = false;
+        }
+    }
+    if (!deleted) {
+        lock.reset();
+        if (!imagesAside.isEmpty()) {
+            PicturesAside::MoveBack(DM->AppPath, imagesAside);  // a failure names where the pictures are
+            PicturesAside::Forget(DM->AppPath);
+        }
+        return false;
+    }
+    StepHook()(QStringLiteral("deleted"));
+    if (ticked.contains(AssetItem)) QDir().mkpath(images);  // the empty folder stays for new pictures
+    if (!imagesAside.isEmpty()) PicturesAside::Forget(DM->AppPath);
+    StepHook()(QStringLiteral("done"));
+    return true;
 }
 
 // The record comes first: a run ended at any point leaves the next start what it needs to bring
@@ -114,12 +152,12 @@ QString TSysInit::MovePicturesAside(const QString& stamp)
     const QString images = DM->AppPath + QStringLiteral("Images");
     const QString aside = SafetyCopy::FreePath(QStringLiteral("Images-") + stamp, QString());
     PicturesAside::Record(DM->AppPath, aside);
-    StopAt("recorded");
+    StepHook()(QStringLiteral("recorded"));
     if (!SafeFile::Move(images, aside)) {
         PicturesAside::Forget(DM->AppPath);
         throw std::runtime_error(QStringLiteral("无法移走图片文件夹“%1”").arg(images).toStdString());
     }
-    StopAt("moved");
+    StepHook()(QStringLiteral("moved"));
     return aside;
 }
 

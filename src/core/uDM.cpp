@@ -1,11 +1,13 @@
 #include "uDM.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
+#include "uOpenCards.h"
 #include "uPicturesAside.h"
 #include "uSchemaCheck.h"
 #include "uSchemaUpgrade.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
 #include "platform/os/SafeFile.h"
@@ -85,11 +87,14 @@ void TDM::DataModuleCreate()
     TempFiles::RemoveLeftovers(AppPath);
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
+    TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Config"));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
     if (AdoConn.Connected()) {
         // An initialisation a killed run left half done: assets and pictures agree again first.
         Guarded([this] { PicturesAside::Resume(AdoConn, AppPath); });
+        // What cards of a program that has gone wrote for assets never saved.
+        Guarded([this] { OpenCards::SweepDeadCardsAndTell(AdoConn, AppPath); });
         Guarded([] { LoadCompanyName(); });
     }
 }
@@ -162,6 +167,16 @@ QString IncrementAssetCode(const QString& largest)
     return digits.rightJustified(5, u'0');
 }
 
+bool TDM::CodeInUse(const QString& code)
+{
+    const QString quoted = SqlText::QuotedAsIs(code);
+    qryPub.SetSQL(QStringLiteral(
+                      "select exists(select 1 from zcImage where zcCode=%1) or exists(select 1 from attachAsset where zcCode=%1)")
+                      .arg(quoted));
+    qryPub.Open();
+    return qryPub.Fields(0).AsInteger() != 0 || OpenCards::HeldByAnotherCard(AppPath, code);
+}
+
 void TDM::NextAssetCode(QString& NewCode)
 {
     NewCode = QStringLiteral("00001");
@@ -171,6 +186,9 @@ void TDM::NextAssetCode(QString& NewCode)
             "order by length(ltrim(zcCode,'0')) desc, ltrim(zcCode,'0') desc limit 1"));
         qryPub.Open();
         if (!qryPub.IsEmpty()) NewCode = IncrementAssetCode(qryPub.Fields(0).AsString());
+        // A code that pictures or sub-assets already use (a card open on it, here or in another
+        // copy, or one that ended without saving) is not proposed again.
+        while (CodeInUse(NewCode)) NewCode = IncrementAssetCode(NewCode);
     } catch (const std::exception&) {
         NewCode = QStringLiteral("00001");
     }

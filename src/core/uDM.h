@@ -31,6 +31,10 @@ public:
     // this program; throws after closing the connection on failure.
     void UpgradeSchema();
 
+private:
+    bool CodeInUse(const QString& code);
+
+public:
     static QString DatabaseFileName() { return QStringLiteral("tarvik.mdb"); }
     static QString IniFileName() { return QStringLiteral("Config.Ini"); }
     static QString SupportedProvider() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }

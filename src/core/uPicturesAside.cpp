@@ -1,5 +1,6 @@
 #include "uPicturesAside.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteLock.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/SafeFile.h"
 #include <QDir>
@@ -50,6 +51,11 @@ void MoveBack(const QString& appPath, const QString& aside)
 void Resume(Connection& connection, const QString& appPath)
 {
     if (!QFileInfo::exists(RecordPath(appPath))) return;
+    // An initialisation holds the write lock from before it moves the pictures until its delete
+    // has ended: a record found under the lock is one that an ended run left. Without the lock
+    // (an initialisation running in another copy, a read-only database) nothing is decided.
+    WriteLock lock(connection, WriteLock::Wait::Not);
+    if (!lock.Held()) return;
     const QString aside = IniFile(RecordPath(appPath)).ReadString(Section, Key, QString());
     if (RegisterKept(connection)) {
         if (!aside.isEmpty() && QFileInfo(aside).isDir()) MoveBack(appPath, aside);

@@ -19,7 +19,8 @@ void Forget(const QString& appPath);
 // Moves `aside` back to "Images" (an empty "Images" made meanwhile gives way). Throws
 // std::runtime_error naming the folder where the pictures are when it cannot.
 void MoveBack(const QString& appPath, const QString& aside);
-// At start: finishes what a recorded initialisation left. Throws like MoveBack when the pictures
+// At start: finishes what a recorded initialisation left, deciding only while it holds the
+// database's write lock; when another program holds it, leaves everything as it is. Throws like MoveBack when the pictures
 // cannot go back (the record then stays, so the next start tries again).
 void Resume(Connection& connection, const QString& appPath);
 

@@ -238,7 +238,10 @@ void TzcGetOld::FormShow()
     FillTypeTree(nullptr);
     dxbbDepTree->ClearNodes();
     FillDepTree(nullptr);
-    ExecSQL(QStringLiteral("Delete From GetJTOld"));
+    // Only a table that holds rows is emptied, and only where it may be: a read-only database
+    // keeps the last run's rows rather than refusing a change the clerk never asked for.
+    if (!DM->AdoConn.ReadOnly() && RecordExists(QStringLiteral("select 1 from GetJTOld limit 1")))
+        ExecSQL(QStringLiteral("Delete From GetJTOld"));
 }
 
 // ---- the tree combos

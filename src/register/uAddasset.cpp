@@ -43,8 +43,12 @@ QString LookUpID(const ImageComboBox* combo)
 }  // namespace
 
 TAddasset::TAddasset(int Mode, int AssetID, QWidget* parent)
-    : TBaseEditForm(parent), QryMAsset(&DM->AdoConn), ui(std::make_unique<Ui::TAddasset>()),
-      Writes(std::make_unique<TAssetCardWrites>()), Mode(Mode), AssetID(AssetID)
+    : TBaseEditForm(parent),
+      QryMAsset(&DM->AdoConn),
+      ui(std::make_unique<Ui::TAddasset>()),
+      Writes(std::make_unique<TAssetCardWrites>(Mode != 1)),
+      Mode(Mode),
+      AssetID(AssetID)
 {
     ui->setupUi(Client());
     LimitToColumns(QStringLiteral("Asset"), {{ui->edtCode, QStringLiteral("zcCode")},
@@ -63,11 +67,12 @@ TAddasset::TAddasset(int Mode, int AssetID, QWidget* parent)
     SetUpBrowseMenu();
 
     const auto code = [this] { return ui->edtCode->text(); };
-    const auto taken = [this] { return NewCodeOfStoredAsset(); };
+    const auto refusal = [this] { return CodeRefusal(); };
     ui->cxTabSheet2->SetCodeSource(code);
     ui->cxTabSheet4->SetCodeSource(code);
-    ui->cxTabSheet2->SetCodeGuard(taken);
-    ui->cxTabSheet4->SetCodeGuard(taken);
+    ui->cxTabSheet2->SetCodeGuard(refusal);
+    ui->cxTabSheet4->SetCodeGuard(refusal);
+    ui->cxTabSheet2->SetWriteLog(Writes.get());
     ui->cxTabSheet4->SetWriteLog(Writes.get());
     GuardedConnect(ui->cxPageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
 
@@ -389,17 +394,27 @@ bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
     return false;
 }
 
-// A new or copy card showing the code of a stored asset: that asset's sub-assets and pictures are
-// not the card's to show or change.
-bool TAddasset::NewCodeOfStoredAsset() const
+// A new or copy card showing the code of a stored asset, or a code that another card holds: that
+// asset's or card's sub-assets and pictures are not this card's to show or change.
+QString TAddasset::CodeRefusal() const
 {
     const QString code = Formats::TrimControls(ui->edtCode->text());
-    return Mode != 1 && !code.isEmpty() && RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code));
+    if (Mode == 1 || code.isEmpty()) return {};
+    if (RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code)))
+        return DuplicateCodeText(code);
+    if (Writes->HeldElsewhere(code)) return HeldByAnotherCardText(code);
+    return {};
 }
 
 void TAddasset::InsertAsset()
 {
-    if (CodeOrBarCodeTaken(Formats::TrimControls(ui->edtCode->text()), Formats::TrimControls(ui->edtBarCode->text()))) return;
+    const QString code = Formats::TrimControls(ui->edtCode->text());
+    // Another card writes its pictures and sub-assets under the code: saving would make them ours.
+    if (Writes->HeldElsewhere(code)) {
+        ShowMsg(HeldByAnotherCardText(code), 0);
+        return;
+    }
+    if (CodeOrBarCodeTaken(code, Formats::TrimControls(ui->edtBarCode->text()))) return;
     if (!ExecSQL(AssetInsertSQL(ReadValues()))) return;
     if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
     ShowMsg(QStringLiteral("增加资产成功！"), 0);
@@ -407,9 +422,9 @@ void TAddasset::InsertAsset()
         accept();
         return;
     }
-    QString code;
-    DM->NextAssetCode(code);
-    ui->edtCode->setText(code);
+    QString next;
+    DM->NextAssetCode(next);
+    ui->edtCode->setText(next);
     ShowGeneralPage();
 }
 

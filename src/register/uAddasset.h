@@ -77,7 +77,7 @@ private:
     void InsertAsset();
     bool UpdateAsset();
     bool CodeOrBarCodeTaken(const QString& code, const QString& barCode);
-    bool NewCodeOfStoredAsset() const;
+    QString CodeRefusal() const;
     TAssetCardValues ReadValues() const;
     void Navigate(void (IMainFunction::*step)());
     void PageChanged(int index);

@@ -82,3 +82,8 @@ QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)
 }
 
 QString DuplicateCodeText(const QString& code) { return QStringLiteral("已存在编号为【") + code + QStringLiteral("】的资产！"); }
+
+QString HeldByAnotherCardText(const QString& code)
+{
+    return QStringLiteral("编号为【") + code + QStringLiteral("】的资产正在另一个资产卡片中录入，请使用其他编号！");
+}

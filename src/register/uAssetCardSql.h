@@ -38,3 +38,5 @@ QString AssetInsertSQL(const TAssetCardValues& v);
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID);
 // The card's refusal of a code that a stored asset has.
 QString DuplicateCodeText(const QString& code);
+// The card's refusal of a code under which another open card writes.
+QString HeldByAnotherCardText(const QString& code);

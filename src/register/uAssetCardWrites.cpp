@@ -9,30 +9,51 @@
 
 namespace {
 
-qint64 LastID(const QString& table)
-{
-    const auto query = CreateOpenQuery(QStringLiteral("select ifnull(max(ID),0) from ") + table);
-    return query->Fields(0).AsInteger();
-}
-
 bool StoredAssetCode(const QString& code)
 {
     return RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code));
 }
 
-// Rows of the table above the ID whose code no stored asset has.
-QString DeleteUnsaved(const QString& table, qint64 lastID)
+QString IdList(const QList<qint64>& ids)
 {
-    return QStringLiteral("delete from %1 where ID>%2 and not exists(select 1 from Asset where Asset.zcCode=%1.zcCode)")
-        .arg(table)
-        .arg(lastID);
+    QStringList texts;
+    for (qint64 id : ids) texts << QString::number(id);
+    return texts.join(u',');
+}
+
+// The card's rows of the table whose code no stored asset has.
+QString DeleteUnsaved(const QString& table, const QList<qint64>& ids)
+{
+    return QStringLiteral("delete from %1 where ID in (%2) and not exists(select 1 from Asset where Asset.zcCode=%1.zcCode)")
+        .arg(table, IdList(ids));
 }
 
 }  // namespace
 
-TAssetCardWrites::TAssetCardWrites()
-    : lastAttachID_(LastID(QStringLiteral("attachAsset"))), lastImageID_(LastID(QStringLiteral("zcImage")))
+TAssetCardWrites::TAssetCardWrites(bool newAsset) : newAsset_(newAsset), record_(DM->AppPath) {}
+
+void TAssetCardWrites::Claim(const QString& code)
 {
+    OpenCards::SweepDeadCardsAndTell(DM->AdoConn, DM->AppPath);
+    record_.Claim(code);
+}
+
+bool TAssetCardWrites::HeldElsewhere(const QString& code) const
+{
+    return OpenCards::HeldByAnotherCard(DM->AppPath, code, &record_);
+}
+
+QString TAssetCardWrites::OwnRows(const QString& table) const
+{
+    if (!newAsset_) return {};
+    const QList<qint64>& ids = table == u"zcImage" ? imageIDs_ : attachIDs_;
+    return ids.isEmpty() ? QStringLiteral(" and 0") : QStringLiteral(" and ID in (%1)").arg(IdList(ids));
+}
+
+void TAssetCardWrites::RowWritten(const QString& table, qint64 id)
+{
+    QList<qint64>& ids = table == u"zcImage" ? imageIDs_ : attachIDs_;
+    if (!ids.contains(id)) ids << id;
 }
 
 void TAssetCardWrites::PictureFileAdded(const QString& code, const QString& name) { addedFiles_.append({code, name}); }
@@ -45,8 +66,10 @@ void TAssetCardWrites::PictureFileRenamed(const QString& code, const QString& ol
 
 void TAssetCardWrites::DiscardUnsaved()
 {
-    if (!ExecSQLList({DeleteUnsaved(QStringLiteral("attachAsset"), lastAttachID_), DeleteUnsaved(QStringLiteral("zcImage"), lastImageID_)}))
-        return;
+    QStringList statements;
+    if (!attachIDs_.isEmpty()) statements << DeleteUnsaved(QStringLiteral("attachAsset"), attachIDs_);
+    if (!imageIDs_.isEmpty()) statements << DeleteUnsaved(QStringLiteral("zcImage"), imageIDs_);
+    if (!statements.isEmpty() && !ExecSQLList(statements)) return;
     for (const auto& [code, name] : addedFiles_) {
         if (StoredAssetCode(code)) continue;
         const QString folder = PathHelper::Resolve(DM->AppPath, QStringLiteral("Images\\") + code);
@@ -54,5 +77,8 @@ void TAssetCardWrites::DiscardUnsaved()
         QFile::remove(file);
         QDir().rmdir(folder);  // only when it is empty
     }
+    attachIDs_.clear();
+    imageIDs_.clear();
     addedFiles_.clear();
+    record_.Close();
 }

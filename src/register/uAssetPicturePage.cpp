@@ -161,8 +161,9 @@ void TAssetPicturePage::LoadPictureTree()
         QTreeWidgetItem* root = tree->AddNode();
         tree->SetNodeText(root, QStringLiteral("colID"), QStringLiteral("0"));
         tree->SetNodeText(root, QStringLiteral("colImgName"), QStringLiteral("所有图片"));
-        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") + SqlText::Quoted(Code()) +
-                                (CodeTaken() ? QStringLiteral(" and 0") : QString()));
+        OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") +
+                                SqlText::Quoted(Code()) + (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
+                                (writes_ ? writes_->OwnRows(QStringLiteral("zcImage")) : QString()));
         for (int row = 0; row < qryImage.RecordCount(); ++row) {
             QTreeWidgetItem* node = tree->AddNode(root);
             for (const char* column : {"ID", "zcCode", "Ext", "ImgName", "ImgPath"})
@@ -270,8 +271,8 @@ void TAssetPicturePage::actYuanShiExecute()
 
 void TAssetPicturePage::actNewExecute()
 {
-    if (CodeTaken()) {
-        ShowMsg(DuplicateCodeText(Code()), 0);
+    if (const QString refusal = CodeRefusal(); !refusal.isEmpty()) {
+        ShowMsg(refusal, 0);
         return;
     }
     const QStringList files = CurrentPrompts().OpenFileNames(QStringLiteral("添加图片:"), QString(), OpenFilter());
@@ -282,6 +283,7 @@ void TAssetPicturePage::actNewExecute()
         return;
     }
     if (!CodeCanNameFolder(code)) return;
+    if (writes_) writes_->Claim(code);
     AddPictures(files, code);
 }
 
@@ -327,8 +329,12 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
         wait->hide();
         if (ShowMsg(QStringLiteral("编号为【") + code + QStringLiteral("】的资产已存在名称为【") + name +
                         QStringLiteral("】的图片，是否要覆盖原先图片？"),
-                    1))
+                    1)) {
+            // The overwrite writes no row, so nothing else would stop it on a database that takes
+            // no changes.
+            DM->AdoConn.RequireWritable();
             SafeFile::Write(target, buffer);
+        }
         // A picture lying in the folder without its row gets the row now; never a second one.
         if (!PictureRowExists(code, name)) InsertPictureRow(code, ext, name);
         return;
@@ -344,8 +350,11 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
 
 bool TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext, const QString& name)
 {
-    return ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
-                   QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code));
+    if (!ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
+                 QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code)))
+        return false;
+    if (writes_) writes_->RowWritten(QStringLiteral("zcImage"), DM->AdoConn.LastInsertRowId());
+    return true;
 }
 
 bool TAssetPicturePage::PictureRowExists(const QString& code, const QString& name) const
@@ -363,11 +372,11 @@ void TAssetPicturePage::actDeleteExecute()
     if (!node) return;
     const QString name = NodeText(node, "colImgName");
     if (!ShowMsg(QStringLiteral("确定要删除名称为【") + name + QStringLiteral("】的图片吗？"), 1)) return;
-    // A picture whose file has gone is still deleted: its row would otherwise stay for good.
+    // The row goes first: a database that refuses the delete keeps the picture whole. A picture
+    // whose file has gone is still deleted, or its row would stay for good.
     const QString file = PictureFile(node);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw std::runtime_error(QStringLiteral("无法删除文件“%1”").arg(QDir::toNativeSeparators(file)).toStdString());
     if (!ExecSQL(QStringLiteral("Delete From zcImage where ID = ") + NodeText(node, "colID"))) return;
+    QFile::remove(file);
     delete node;  // the focus moves on, and the picture area follows it
     ShowMsg(QStringLiteral("图片【") + name + QStringLiteral("】删除成功！"), 0);
 }

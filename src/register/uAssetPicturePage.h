@@ -26,10 +26,10 @@ public:
 
     // Where the page reads the asset code (the card's code field, as it shows at that moment).
     void SetCodeSource(std::function<QString()> code) { code_ = std::move(code); }
-    // True when the code shown is a stored asset's that this card may not write under: the page
-    // then lists nothing and adds nothing.
-    void SetCodeGuard(std::function<bool()> taken) { taken_ = std::move(taken); }
-    // Where the page notes the picture files it creates.
+    // Why the card may not write under the code shown (a stored asset's, one another card holds),
+    // or nothing when it may: while refused the page lists nothing and adds nothing.
+    void SetCodeGuard(std::function<QString()> refusal) { refusal_ = std::move(refusal); }
+    // Where the page notes the rows and picture files it creates.
     void SetWriteLog(TAssetCardWrites* writes) { writes_ = writes; }
     Ui::TAssetPicturePage* Form() const { return ui.get(); }
 
@@ -77,12 +77,12 @@ private:
     void AddPictures(const QStringList& files, const QString& code);
     void AddPicture(const QString& file, const QString& code, TAviForm* wait);
     bool InsertPictureRow(const QString& code, const QString& ext, const QString& name);
-    bool CodeTaken() const { return taken_ && taken_(); }
+    QString CodeRefusal() const { return refusal_ ? refusal_() : QString(); }
     bool PictureRowExists(const QString& code, const QString& name) const;
     void RenamePicture(QTreeWidgetItem* node, const QString& typed);
 
     std::unique_ptr<Ui::TAssetPicturePage> ui;
     std::function<QString()> code_;
-    std::function<bool()> taken_;
+    std::function<QString()> refusal_;
     TAssetCardWrites* writes_ = nullptr;
 };

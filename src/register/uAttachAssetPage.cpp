@@ -1,5 +1,6 @@
 #include "uAttachAssetPage.h"
 #include "uAssetCardSql.h"
+#include "uAssetCardWrites.h"
 #include "ui_uAttachAssetPage.h"
 #include "core/uColumnLimits.h"
 #include "core/uDM.h"
@@ -50,6 +51,7 @@ TAttachAssetPage::TAttachAssetPage(QWidget* parent)
     SetUpGrid();
     CreateNavigator();
     connect(&qryAttach, &Query::Reopened, this, &TAttachAssetPage::UpdateNavigator);
+    connect(&qryAttach, &Query::RowChanged, this, &TAttachAssetPage::NoteWrittenRow);
     for (auto signal : {&Query::RowInserted, &Query::RowRemoved, &Query::RowChanged, &Query::CursorMoved})
         connect(&qryAttach, signal, this, &TAttachAssetPage::UpdateNavigator);
     UpdateNavigator();
@@ -102,7 +104,16 @@ void TAttachAssetPage::CreateNavigator()
 void TAttachAssetPage::cxTabSheet2Show()
 {
     OpenQuery(qryAttach, QStringLiteral("select * from attachAsset where zcCode=") + SqlText::Quoted(Code()) +
-                             (CodeTaken() ? QStringLiteral(" and 0") : QString()));
+                             (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
+                             (writes_ ? writes_->OwnRows(QStringLiteral("attachAsset")) : QString()));
+}
+
+// A row written by the page is the card's (on a new asset the page shows no other).
+void TAttachAssetPage::NoteWrittenRow(int row)
+{
+    const int id = qryAttach.FindField(QStringLiteral("ID"));
+    if (writes_ && id >= 0 && !qryAttach.Text(row, id).isEmpty())
+        writes_->RowWritten(QStringLiteral("attachAsset"), qryAttach.Text(row, id).toLongLong());
 }
 
 void TAttachAssetPage::qryAttachNewRecord() { qryAttach.FieldByName(QStringLiteral("zcCode")).SetValue(Code()); }
@@ -120,10 +131,11 @@ void TAttachAssetPage::NavigatorClick(NavigatorButton button)
     case nbNextPage: MoveBy(PageRows()); break;
     case nbLast: qryAttach.Last(); break;
     case nbInsert:
-        if (CodeTaken()) {
-            ShowMsg(DuplicateCodeText(Code()), 0);
+        if (const QString refusal = CodeRefusal(); !refusal.isEmpty()) {
+            ShowMsg(refusal, 0);
             break;
         }
+        if (writes_) writes_->Claim(Code());
         qryAttach.Append();
         qryAttachNewRecord();
         FocusNameCell();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QToolButton;
+class TAssetCardWrites;
 
 namespace Ui {
 class TAttachAssetPage;
@@ -27,9 +28,11 @@ public:
 
     // Where the page reads the asset code (the card's code field, as it shows at that moment).
     void SetCodeSource(std::function<QString()> code) { code_ = std::move(code); }
-    // True when the code shown is a stored asset's that this card may not write under: the page
-    // then lists nothing and adds nothing.
-    void SetCodeGuard(std::function<bool()> taken) { taken_ = std::move(taken); }
+    // Why the card may not write under the code shown (a stored asset's, one another card holds),
+    // or nothing when it may: while refused the page lists nothing and adds nothing.
+    void SetCodeGuard(std::function<QString()> refusal) { refusal_ = std::move(refusal); }
+    // Where the page notes the rows it writes.
+    void SetWriteLog(TAssetCardWrites* writes) { writes_ = writes; }
     Ui::TAttachAssetPage* Form() const { return ui.get(); }
     QToolButton* Navigator(NavigatorButton button) const { return buttons_[size_t(button)]; }
 
@@ -54,9 +57,11 @@ private:
 
     std::unique_ptr<Ui::TAttachAssetPage> ui;
     QString Code() const { return code_ ? Formats::TrimControls(code_()) : QString(); }
-    bool CodeTaken() const { return taken_ && taken_(); }
+    QString CodeRefusal() const { return refusal_ ? refusal_() : QString(); }
+    void NoteWrittenRow(int row);
 
     std::function<QString()> code_;
-    std::function<bool()> taken_;
+    std::function<QString()> refusal_;
+    TAssetCardWrites* writes_ = nullptr;
     std::vector<QToolButton*> buttons_;
 };

@@ -142,13 +142,24 @@ struct InitDialog {
     }
 };
 
+// Sets the initialisation's step hook for the life of a test.
+struct StepHookGuard {
+    explicit StepHookGuard(std::function<void(const QString&)> hook) { TSysInit::StepHook() = std::move(hook); }
+    ~StepHookGuard()
+    {
+        TSysInit::StepHook() = [](const QString&) {};
+    }
+};
+
 // Runs an initialisation of the register in a child process that ends at `step`; returns its exit
 // code (3 when it ended there).
 int InitEndedAt(TestAppFolder& folder, const QString& step)
 {
     const pid_t child = fork();
     if (child == 0) {
-        qputenv("FIXEDASSET_SYSINIT_STOP", step.toUtf8());
+        TSysInit::StepHook() = [step](const QString& at) {
+            if (at == step) _exit(3);
+        };
         DM->AdoConn.Open(folder.File("tarvik.mdb"));  // a connection of its own
         InitDialog init({0});
         _exit(0);
@@ -818,33 +829,93 @@ private slots:
     void anInterruptedInitialisationIsMadeWholeAtTheNextStart_data()
     {
         QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("meanwhile");  // what changed before the next start
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("after the safety copy") << "copied" << false;
-        QTest::newRow("after the record") << "recorded" << false;
-        QTest::newRow("after moving the pictures") << "moved" << false;
-        QTest::newRow("after deleting") << "deleted" << true;
-        QTest::newRow("at the end") << "done" << true;
+        QTest::newRow("after the safety copy") << "copied"
+                                               << "" << false;
+        QTest::newRow("after the record") << "recorded"
+                                          << "" << false;
+        QTest::newRow("after moving the pictures") << "moved"
+                                                   << "" << false;
+        QTest::newRow("moved, an empty Images made") << "moved"
+                                                     << "empty Images" << false;
+        // Picture rows without any asset are still a register that was not emptied.
+        QTest::newRow("moved, only picture rows left") << "moved"
+                                                       << "no assets" << false;
+        QTest::newRow("after deleting") << "deleted"
+                                        << "" << true;
+        QTest::newRow("at the end") << "done"
+                                    << "" << true;
     }
     void anInterruptedInitialisationIsMadeWholeAtTheNextStart()
     {
         QFETCH(QString, step);
+        QFETCH(QString, meanwhile);
         QFETCH(bool, deleted);
         TestAppFolder folder;
         ScriptedPrompts prompts;
         FillEveryTable(folder);
+        folder.Exec("insert into zcImage(zcCode,ImgName,ImgPath) values('00001','a.jpg','Images\\00001')");
         QCOMPARE(InitEndedAt(folder, step), 3);
+        if (meanwhile == "empty Images") QVERIFY(QDir().mkpath(folder.File("Images")));
+        if (meanwhile == "no assets") folder.Exec("delete from Asset");
 
         DM->DataModuleCreate();  // the next start
         QCOMPARE(prompts.Texts(), QStringList());
         QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
         const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
-        QCOMPARE(folder.Scalar("select count(*) from Asset"), deleted ? "0" : "2");
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), deleted || meanwhile == "no assets" ? "0" : "2");
         QCOMPARE(aside.size(), deleted ? 1 : 0);
         const QString pictures = deleted ? folder.File("BakDB/" + aside.value(0)) : folder.File("Images");
         QVERIFY(QFile::exists(pictures + "/00001/a.jpg"));
         QVERIFY(QFile::exists(pictures + "/00002/sub/b.jpg"));
         QVERIFY(QFileInfo(folder.File("Images")).isDir());
         QCOMPARE(folder.Scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
+    // A copy of the program started while another initialises the register leaves the pictures
+    // aside: it cannot tell a running initialisation from an ended one without the write lock.
+    void aCopyStartedDuringTheInitialisationLeavesThePicturesAside()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        Connection second;
+        StepHookGuard hook([&](const QString& at) {
+            if (at != "moved") return;
+            second.Open(folder.File("tarvik.mdb"));
+            PicturesAside::Resume(second, folder.Path());
+        });
+        InitDialog init({0});
+        QVERIFY(second.Connected());
+        const QStringList aside = QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFile::exists(folder.File("BakDB/" + aside[0] + "/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("Images")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().startsWith("系统初始化完毕！"), qPrintable(prompts.LastText()));
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
+    }
+
+    // Pictures that another program moved away from where the initialisation put them are not
+    // reported as kept there.
+    void picturesMovedAwayMeanwhileAreNoSuccess()
+    {
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        QString aside;
+        StepHookGuard hook([&](const QString& at) {
+            if (at != "deleted") return;
+            aside = folder.File("BakDB/" + QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs).value(0));
+            QVERIFY(QDir().rename(aside, folder.File("elsewhere")));
+        });
+        InitDialog init({0});
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].icon, Prompts::Error);
+        QVERIFY2(prompts.LastText().contains(QDir::toNativeSeparators(aside)), qPrintable(prompts.LastText()));
+        QVERIFY(!prompts.LastText().contains("系统初始化完毕"));
     }
 
     // When the pictures cannot go back at the start, the message says where they are, and the

@@ -6,6 +6,7 @@
 #include "core/uDM.h"
 #include "core/u_PubUtils.h"
 #include "depreciation/DepreciationRun.h"
+#include "platform/db/Connection.h"
 #include "depreciation/uCacleJTZJ.h"
 #include "depreciation/uzcGetOld.h"
 #include "platform/report/PreparedReport.h"
@@ -29,10 +30,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -129,6 +132,42 @@ class TestZcGetOld : public QObject {
 private slots:
     void initTestCase() { CreateGetOldOptions(); }
     void cleanupTestCase() { FreeGetOldOptions(); }
+
+    // Opening the form asks nothing of a database that takes no change when nothing is to be
+    // emptied or nothing may be.
+    void showOnARefusingDatabaseSaysNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("rows");  // left by the last run
+        QTest::newRow("read-only file, last run's rows") << "read-only" << 1;
+        QTest::newRow("read-only file, empty table") << "read-only" << 0;
+        QTest::newRow("write lock of another program, empty table") << "lock" << 0;
+    }
+    void showOnARefusingDatabaseSaysNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, rows);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        if (rows) folder.Exec("insert into GetJTOld(ID,zcCode) values('{old}','A01')");
+        const QString db = folder.File("tarvik.mdb");
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        Connection other;
+        if (fault == "lock") {
+            other.Open(db);
+            other.Execute("BEGIN IMMEDIATE");
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        } else {
+            QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+            DM->Connect();
+            QVERIFY(DM->AdoConn.ReadOnly());
+        }
+        TzcGetOld form;
+        form.FormShow();
+        if (other.Connected()) other.RollbackTrans();
+        QCOMPARE(prompts.Texts(), QStringList());
+        QCOMPARE(folder.Scalar("select count(*) from GetJTOld").toInt(), rows);
+    }
 
     void showOpensMaximisedOnTodayWithAnEmptyTable()
     {

@@ -9,6 +9,10 @@
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Connection.h"
+#include <sqlite3.h>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -68,12 +72,13 @@ struct Card {
     Ui::TAddasset* ui;
     TAssetPicturePage* page;
     Ui::TAssetPicturePage* pageUi;
-    explicit Card(const QString& code = QStringLiteral("00007"))
-        : form(std::make_unique<TAddasset>(0, 0)), ui(form->Form()), page(ui->cxTabSheet4), pageUi(page->Form())
+    // A null code keeps the code the card proposes.
+    explicit Card(const QString& code = QStringLiteral("00007"), int mode = 0, int id = 0)
+        : form(std::make_unique<TAddasset>(mode, id)), ui(form->Form()), page(ui->cxTabSheet4), pageUi(page->Form())
     {
         form->FormShow();
         form->show();
-        ui->edtCode->setText(code);
+        if (!code.isNull()) ui->edtCode->setText(code);
         ui->cxPageControl1->setCurrentWidget(ui->cxTabSheet4);
     }
     TreeList* Tree() const { return pageUi->cxTreeList1; }
@@ -608,6 +613,132 @@ private slots:
         QCOMPARE(QFile::exists(folder->File(QStringLiteral("Images/00007/a.jpg"))), !deleted && !fileGone);
         QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), deleted ? QStringLiteral("d.jpg") : QStringLiteral("a.jpg,d.jpg"));
         QCOMPARE(card.Names(), deleted ? QStringList{QStringLiteral("d.jpg")} : (QStringList{"a.jpg", "d.jpg"}));
+    }
+
+    // Two cards on new assets, as in two copies of the program: neither proposes, shows, adds
+    // under or saves the code the other writes under, and what one leaves never becomes the
+    // other's asset's.
+    void aCodeAnotherCardWritesUnderIsNotThisCardsOwn()
+    {
+        ScriptedPrompts prompts;
+        auto other = std::make_unique<Card>(QStringLiteral("00001"));
+        other->Add(prompts, {files->Path("a.jpg")});
+        QCOMPARE(other->Names(), QStringList{QStringLiteral("a.jpg")});
+        prompts.Reset();
+
+        // A row no card holds (left by an earlier version) is not this card's either.
+        folder->Exec(
+            QStringLiteral("insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('00009','.jpg','old.jpg','Images\\00009')"));
+        Card card{QString()};
+        QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00002"));
+        card.ui->edtCode->setText(QStringLiteral("00009"));
+        card.page->LoadPictureTree();
+        QCOMPARE(card.Names(), QStringList());
+        card.ui->edtCode->setText(QStringLiteral("00001"));
+        card.page->LoadPictureTree();
+        QCOMPARE(card.Names(), QStringList());
+        const QString held = QStringLiteral("编号为【00001】的资产正在另一个资产卡片中录入，请使用其他编号！");
+        card.Add(prompts, {files->Path("d.jpg")});
+        QCOMPARE(prompts.Texts(), QStringList{held});
+        QVERIFY(prompts.choosers.isEmpty());
+        card.ui->edtName->setText(QStringLiteral("相机"));
+        card.ui->btnOK->click();
+        QCOMPARE(prompts.Texts(), (QStringList{held, held}));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+
+        other->ui->btnCancel->click();
+        other.reset();
+        QVERIFY(!QFileInfo::exists(folder->File(QStringLiteral("Images/00001"))));
+        card.ui->btnOK->click();
+        QCOMPARE(prompts.LastText(), QStringLiteral("增加资产成功！"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage where zcCode='00001'")), QStringLiteral("0"));
+        QCOMPARE(QDir(folder->File(QStringLiteral("Config"))).entryList({QStringLiteral("card-*")}, QDir::Files), QStringList());
+    }
+
+    // On a database that takes no change, a card that wrote nothing writes nothing as it closes.
+    void aCardThatWroteNothingClosesWithoutAWord_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new asset") << 0;
+        QTest::newRow("stored asset") << 1;
+    }
+    void aCardThatWroteNothingClosesWithoutAWord()
+    {
+        QFETCH(int, mode);
+        folder->Exec(QStringLiteral("insert into Asset(ID,zcCode,zcName) values(1,'00007','相机')"));
+        const QString db = folder->File(QStringLiteral("tarvik.mdb"));
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        ScriptedPrompts prompts;
+        DM->Connect();
+        QVERIFY(DM->AdoConn.ReadOnly());
+        Card card(mode == 1 ? QString() : QStringLiteral("00008"), mode, 1);
+        card.ui->btnCancel->click();
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    // A database that takes no change leaves the picture files as they are: the delete keeps the
+    // file with its row, and the overwrite of a picture whose row stays is refused at once.
+    void aRefusingDatabaseKeepsThePictureFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "file"
+                                        << "数据库文件是只读的，数据没有保存。";
+        QTest::newRow("read-only folder") << "folder"
+                                          << "数据库文件是只读的，数据没有保存。";
+        QTest::newRow("write lock of another program") << "lock"
+                                                       << "数据库正被其他程序使用，请稍后再试。";
+    }
+    void aRefusingDatabaseKeepsThePictureFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg")});
+        const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
+        const QByteArray before = Bytes(stored);
+        const QString sameName = files->dir.path() + QStringLiteral("/other/a.jpg");
+        WriteBytes(sameName, Bytes(files->Path("d.jpg")));
+        const QString db = folder->File(QStringLiteral("tarvik.mdb"));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(folder->Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        Connection other;
+        if (fault == u"file") QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        if (fault == u"folder") QVERIFY(QFile::setPermissions(folder->Path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (fault == u"lock") {
+            other.Open(db);
+            other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        } else {
+            DM->Connect();
+            QVERIFY(DM->AdoConn.ReadOnly());
+        }
+
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Ok);
+        card.page->actDelete->trigger();
+        QCOMPARE(prompts.Texts().size(), 2);
+        QVERIFY2(prompts.Texts()[1].contains(reason), qPrintable(prompts.Texts()[1]));
+        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
+
+        if (DM->AdoConn.ReadOnly()) {
+            prompts.Reset();
+            prompts.answers.push_back(Prompts::Ok);
+            card.Add(prompts, {sameName});
+            QCOMPARE(
+                prompts.Texts(),
+                (QStringList{QStringLiteral("编号为【00007】的资产已存在名称为【a.jpg】的图片，是否要覆盖原先图片？"), reason}));
+            QCOMPARE(Bytes(stored), before);
+            QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+        }
+        if (other.Connected()) other.RollbackTrans();
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), QStringLiteral("a.jpg"));
     }
 };
 

@@ -175,12 +175,16 @@ private slots:
     void aCardLeftUnsavedTakesItsSubAssetsAway()
     {
         QFETCH(bool, closeBox);
-        // A row left under the proposed code by an earlier version is not this card's.
+        // A row left under the code by an earlier version is not this card's: the card neither
+        // proposes that code nor shows or takes the row.
         folder->Exec(QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','旧行')"));
         ScriptedPrompts prompts;
         {
             Card card;
+            QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00002"));
+            card.ui->edtCode->setText(QStringLiteral("00001"));
             card.ShowPage();
+            QCOMPARE(card.Names(), QStringList());
             card.AddRow(QStringLiteral("键盘"));
             card.AddRow(QStringLiteral("鼠标"));
             QCOMPARE(Stored(), QStringLiteral("00001|旧行,00001|键盘,00001|鼠标"));
@@ -190,10 +194,11 @@ private slots:
         }
         QCOMPARE(Stored(), QStringLiteral("00001|旧行"));
         QCOMPARE(prompts.Texts(), QStringList());
-        // The next new card proposes the same code and inherits nothing of the first.
+        // The next new card inherits nothing of the first, and still passes over the old row's code.
         Card next;
+        QCOMPARE(next.ui->edtCode->text(), QStringLiteral("00002"));
         next.ShowPage();
-        QCOMPARE(next.Names(), QStringList{QStringLiteral("旧行")});
+        QCOMPARE(next.Names(), QStringList());
     }
 
     void onlyRowsOfSavedCodesStay()
@@ -284,9 +289,10 @@ private slots:
 
     void deleteRemovesTheRowAtOnceWithoutAQuestion()
     {
-        folder->Exec(QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','甲'),('00001','乙'),('00002','丙')"));
+        folder->Exec({QStringLiteral("insert into Asset(ID,zcCode,zcName) values(1,'00001','桌')"),
+                      QStringLiteral("insert into attachAsset(zcCode,Name) values('00001','甲'),('00001','乙'),('00002','丙')")});
         ScriptedPrompts prompts;
-        Card card;
+        Card card(1, 1);
         card.ShowPage();
         card.Grid()->FocusRecordRow(1);
         card.Click(TAttachAssetPage::nbDelete);
