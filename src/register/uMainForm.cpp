@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridMode.h"
@@ -372,7 +373,12 @@ void TMainForm::CollectChildIDs(QTreeWidgetItem* node)
     }
 }
 
-void TMainForm::OpenAssetList(const QString& sql) { OpenQuery(qryAsset, sql); }
+// A large register takes a moment to read, filter and sort: the hour-glass shows meanwhile.
+void TMainForm::OpenAssetList(const QString& sql)
+{
+    HourGlass wait;
+    OpenQuery(qryAsset, sql);
+}
 
 void TMainForm::cxTreeList1FocusedNodeChanged()
 {
@@ -416,6 +422,7 @@ void TMainForm::btnRefreshClick()
     const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::Quoted(code);
     const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
                                                  : QStringLiteral(" and a.zcName Like ") + SqlText::LikeContaining(name);
+    HourGlass wait;
     qryAsset.Close();
     qryAsset.SetSQL(AssetJoinSelect + QStringLiteral("  where not a.IsClear ") + codeCondition + nameCondition);
     qryAsset.Open();
@@ -455,6 +462,7 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::RefreshAssetList()
 {
+    HourGlass wait;
     qryAsset.Close();
     qryAsset.Open();
 }

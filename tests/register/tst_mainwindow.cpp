@@ -5,7 +5,9 @@
 #include "core/uCommon.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -309,6 +311,46 @@ private slots:
         f.form->show();
         QCOMPARE(f.Codes().size(), 5);
         QCOMPARE(f.form->cxTreeList1->currentItem(), f.form->cxTreeList1->topLevelItem(0));
+    }
+
+    // Every reload of the list, by the form or by the grid, shows the hour-glass while it reads,
+    // filters and sorts; it is gone afterwards.
+    void listReloadsShowTheHourGlass_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("node focus") << "node";
+        QTest::newRow("search") << "search";
+        QTest::newRow("refresh after a save") << "refresh";
+        QTest::newRow("value filter cleared") << "filter";
+        QTest::newRow("sorted") << "sort";
+    }
+    void listReloadsShowTheHourGlass()
+    {
+        QFETCH(QString, action);
+        MainWindowFixture f;
+        f.form->tvMain->SetValueFilter(QStringLiteral("tvMainzcName"), QStringLiteral("轿车"));
+        QStringList seen;
+        const auto probe = [&seen] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("wait") : QStringLiteral("no hour-glass"));
+        };
+        const auto reopened = connect(&f.form->qryAsset, &Query::Reopened, this, probe);
+        const auto rebuilt = connect(f.form->tvMain->Model(), &QueryModel::RowsRebuilt, this, probe);
+        if (action == u"node")
+            f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("2"), QStringLiteral("01")));
+        else if (action == u"search")
+            f.form->btnRefreshClick();
+        else if (action == u"refresh")
+            GetMainFunction()->RefreshAssetList();
+        else if (action == u"filter")
+            f.form->tvMain->ClearFilters();
+        else
+            f.form->tvMain->SortBy(QStringLiteral("tvMainzcName"));
+        disconnect(reopened);
+        disconnect(rebuilt);
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("wait")));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
 
