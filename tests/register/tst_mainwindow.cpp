@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -164,6 +165,36 @@ private slots:
         f.form->btnRefreshClick();
         QVERIFY(f.form->qryAsset.GridMode());
         QCOMPARE(f.form->CurrentAssetID(), 1);
+    }
+
+    // The threshold in the environment: 0 reads every list that has a row as it is shown; a value
+    // that is no threshold leaves the program's own.
+    void theThresholdFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("threshold");
+        QTest::addColumn<bool>("gridMode");
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("1") << QByteArray("1") << false;
+        QTest::newRow("negative") << QByteArray("-1") << false;
+        QTest::newRow("no number") << QByteArray("none") << false;
+    }
+    void theThresholdFromTheEnvironment()
+    {
+        QFETCH(QByteArray, threshold);
+        QFETCH(bool, gridMode);
+        const QByteArray former = qgetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+        const auto restore = qScopeGuard([&] {
+            if (former.isNull())
+                qunsetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+            else
+                qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", former);
+        });
+        qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", threshold);
+        MainWindowFixture f;
+        f.form->edtzcName->setText(QStringLiteral("轿车"));
+        f.form->btnRefreshClick();
+        QCOMPARE(f.Codes(), QStringList{"00004"});
+        QCOMPARE(f.form->qryAsset.GridMode(), gridMode);
     }
 
     void searchTextWithBothEditsEmptyAndEnter()
