@@ -14,6 +14,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridMode.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -253,9 +254,8 @@ void TMainForm::CreateGrid()
 {
     tvMain = new DataGrid(this);
     tvMain->setObjectName(QStringLiteral("tvMain"));
-    // A large list is read as it is shown, keyed by the asset's ID, its total read with the keys;
-    // the choice is made at each load.
-    qryAsset.SetGridMode(GridMode::ListThreshold(), QStringLiteral("ID"), {QStringLiteral("zcAmount")});
+    gridThreshold_ = GridMode::ListThreshold();
+    ChooseGridMode();
     tvMain->SetQuery(&qryAsset);
     for (const ColumnDef& c : GridColumns) {
         const QString name = QLatin1String(c.name);
@@ -373,10 +373,20 @@ void TMainForm::CollectChildIDs(QTreeWidgetItem* node)
     }
 }
 
+// A large list is read as it is shown, keyed by the asset's ID, its total read with the keys, and
+// so is the column it is sorted by, which the sort reads whole next; the choice is made at each load.
+void TMainForm::ChooseGridMode()
+{
+    QStringList whole{QStringLiteral("zcAmount")};
+    if (tvMain->Model()->SortColumn() >= 0) whole << tvMain->Model()->Column(tvMain->Model()->SortColumn()).fieldName;
+    qryAsset.SetGridMode(gridThreshold_, QStringLiteral("ID"), whole);
+}
+
 // A large register takes a moment to read, filter and sort: the hour-glass shows meanwhile.
 void TMainForm::OpenAssetList(const QString& sql)
 {
     HourGlass wait;
+    ChooseGridMode();
     OpenQuery(qryAsset, sql);
 }
 
@@ -423,6 +433,7 @@ void TMainForm::btnRefreshClick()
     const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
                                                  : QStringLiteral(" and a.zcName Like ") + SqlText::LikeContaining(name);
     HourGlass wait;
+    ChooseGridMode();
     qryAsset.Close();
     qryAsset.SetSQL(AssetJoinSelect + QStringLiteral("  where not a.IsClear ") + codeCondition + nameCondition);
     qryAsset.Open();
@@ -463,6 +474,7 @@ void TMainForm::Timer1Timer()
 void TMainForm::RefreshAssetList()
 {
     HourGlass wait;
+    ChooseGridMode();
     qryAsset.Close();
     qryAsset.Open();
 }

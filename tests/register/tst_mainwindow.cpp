@@ -344,6 +344,26 @@ private slots:
         QCOMPARE(f.form->cxTreeList1->currentItem(), f.form->cxTreeList1->topLevelItem(0));
     }
 
+    // A sorted list stays sorted through a save and a node focus: Han by pinyin, Latin after.
+    void aSortedListStaysSortedThroughReloads()
+    {
+        MainWindowFixture f;
+        const auto shownNames = [&f] {
+            QStringList names;
+            const int field = f.form->qryAsset.FindField(QStringLiteral("zcName"));
+            for (int row = 0; row < f.form->tvMain->RowCount(); ++row)
+                names << f.form->qryAsset.Text(f.form->tvMain->Model()->RecordRow(row), field);
+            return names;
+        };
+        f.form->tvMain->SortBy(QStringLiteral("tvMainzcName"), Qt::DescendingOrder);
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "轿车", "笔记本电脑", "办公桌"}));
+        f.folder.Exec(QStringLiteral("update Asset set zcName='阿车' where zcCode='00004'"));
+        GetMainFunction()->RefreshAssetList();
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "笔记本电脑", "办公桌", "阿车"}));
+        f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("3"), QStringLiteral("01")));
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "笔记本电脑"}));
+    }
+
     // Every reload of the list, by the form or by the grid, shows the hour-glass while it reads,
     // filters and sorts; it is gone afterwards.
     void listReloadsShowTheHourGlass_data()

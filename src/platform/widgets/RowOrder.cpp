@@ -55,15 +55,30 @@ void SortNumeric(std::vector<int>& rows, const RawValue& raw, FieldKind kind, Qt
 }
 
 // Text sorts on its rank among the texts (TextRanks), remembered between sorts where the caller
-// keeps them.
+// keeps them. Descending, equal texts keep their rows' order too.
 void SortText(std::vector<int>& rows, const TextRanks::PrintOf& print, const TextRanks::TextOf& text, Qt::SortOrder order,
               TextRanks& ranks)
 {
-    const std::vector<quint64> rankOf = ranks.Rank(rows.size(), print, text);
-    std::vector<std::optional<quint64>> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rankOf[i] != TextRanks::NoText) keys[i] = rankOf[i];
-    StableSortByKey(rows, keys, order, std::less<quint64>());
+    const TextRanks::Sorted sorted = ranks.Sort(rows.size(), print, text);
+    std::vector<int> result;
+    result.reserve(rows.size());
+    const auto addNulls = [&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (sorted.ranks[i] == TextRanks::NoText) result.push_back(rows[i]);
+    };
+    if (order == Qt::AscendingOrder) {
+        addNulls();
+        for (const size_t item : sorted.order) result.push_back(rows[item]);
+    } else {
+        for (size_t end = sorted.order.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && sorted.ranks[sorted.order[begin - 1]] == sorted.ranks[sorted.order[end - 1]]) --begin;
+            for (size_t k = begin; k < end; ++k) result.push_back(rows[sorted.order[k]]);
+            end = begin;
+        }
+        addNulls();
+    }
+    rows.swap(result);
 }
 
 // A text column read whole: a text's fingerprint is taken from its stored bytes.

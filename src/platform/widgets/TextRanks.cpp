@@ -40,12 +40,12 @@ Keys MakeKeys(const TextRanks::TextOf& text, const std::vector<size_t>& items)
     return keys;
 }
 
-// The positions of `keys` in key order.
+// The positions of `keys` in key order, equal keys in the positions' order.
 std::vector<size_t> KeyOrder(const Keys& keys)
 {
     std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; });
     return order;
 }
 
@@ -75,9 +75,11 @@ void TextRanks::Clear() { known_.Clear(); }
 
 size_t TextRanks::Remembered() const { return known_.Size(); }
 
-std::vector<quint64> TextRanks::Rank(size_t count, const PrintOf& print, const TextOf& text)
+TextRanks::Sorted TextRanks::Sort(size_t count, const PrintOf& print, const TextOf& text)
 {
-    std::vector<quint64> ranks(count, NoText);
+    Sorted sorted;
+    std::vector<quint64>& ranks = sorted.ranks;
+    ranks.assign(count, NoText);
     std::vector<char> hasText(count, 0);
     prints_.assign(count, 0);
     InParts::Run(count, Threads, ItemsPerThread, [&](size_t from, size_t to) {
@@ -93,22 +95,26 @@ std::vector<quint64> TextRanks::Rank(size_t count, const PrintOf& print, const T
     items.reserve(count);
     for (size_t i = 0; i < count; ++i)
         if (hasText[i]) items.push_back(i);
-    if (!RankNew(text, items, ranks)) RankAll(text, items, ranks);
+    if (!RankNew(text, items, sorted)) RankAll(text, items, sorted);
     prints_.clear();
     prints_.shrink_to_fit();
-    return ranks;
+    return sorted;
 }
 
 // Every text keyed and sorted; what was remembered is replaced by these texts.
-void TextRanks::RankAll(const TextOf& text, const std::vector<size_t>& items, std::vector<quint64>& ranks)
+void TextRanks::RankAll(const TextOf& text, const std::vector<size_t>& items, Sorted& sorted)
 {
+    std::vector<quint64>& ranks = sorted.ranks;
     const Keys keys = MakeKeys(text, items);
     quint64 rank = 0;
     const QCollatorSortKey* previous = nullptr;
+    sorted.order.clear();
+    sorted.order.reserve(items.size());
     for (const size_t at : KeyOrder(keys)) {
         if (!previous || previous->compare(*keys[at]) != 0) rank += Spacing;
         previous = &*keys[at];
         ranks[items[at]] = rank;
+        sorted.order.push_back(items[at]);
     }
     known_.Clear();
     known_.Reserve(items.size());
@@ -118,52 +124,54 @@ void TextRanks::RankAll(const TextOf& text, const std::vector<size_t>& items, st
 // The items whose texts are not remembered, placed among the remembered ones by a binary search
 // each. False (nothing changed) when that would make about as many keys as keying every item, or
 // when there is no room left between two ranks.
-bool TextRanks::RankNew(const TextOf& text, const std::vector<size_t>& items, std::vector<quint64>& ranks)
+bool TextRanks::RankNew(const TextOf& text, const std::vector<size_t>& items, Sorted& sorted)
 {
+    std::vector<quint64>& ranks = sorted.ranks;
     std::vector<size_t> fresh, known;
     for (const size_t item : items) (ranks[item] == NoText ? fresh : known).push_back(item);
-    if (fresh.empty()) return true;
-    if (known.empty()) return false;
-    const double keysToPlace = double(fresh.size()) * (std::log2(double(known.size())) + 2.0);
+    if (known.empty() && !fresh.empty()) return false;
+    const double keysToPlace = double(fresh.size()) * (std::log2(double(known.size()) + 1.0) + 2.0);
     if (2.0 * keysToPlace > double(items.size())) return false;
+    // Equal ranks keep the items' order.
+    std::stable_sort(known.begin(), known.end(), [&](size_t a, size_t b) { return ranks[a] < ranks[b]; });
     std::vector<Gap> gaps;
-    if (!PlaceNew(text, fresh, known, ranks, gaps)) {
+    std::vector<size_t> freshInOrder;
+    if (!PlaceNew(text, fresh, known, ranks, freshInOrder, gaps)) {
         for (const size_t item : fresh) ranks[item] = NoText;
         return false;
     }
     Forget(gaps);
     Remember(fresh, ranks);
+    sorted.order.resize(items.size());
+    std::merge(known.begin(), known.end(), freshInOrder.begin(), freshInOrder.end(), sorted.order.begin(),
+               [&](size_t a, size_t b) { return ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b); });
     return true;
 }
 
+// `known` in rank order; `freshInOrder` gets the new items in rank order (equal ranks in the items'
+// order).
 bool TextRanks::PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, const std::vector<size_t>& known,
-                         std::vector<quint64>& ranks, std::vector<Gap>& gaps) const
+                         std::vector<quint64>& ranks, std::vector<size_t>& freshInOrder, std::vector<Gap>& gaps) const
 {
-    // The known ranks present, ascending, each with an item that has it.
-    std::vector<std::pair<quint64, size_t>> present;
-    present.reserve(known.size());
-    for (const size_t item : known) present.emplace_back(ranks[item], item);
-    std::sort(present.begin(), present.end());
-    present.erase(std::unique(present.begin(), present.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  present.end());
     const QCollator collator = Collator();
-    std::unordered_map<size_t, QCollatorSortKey> presentKeys;
+    std::unordered_map<size_t, QCollatorSortKey> knownKeys;  // by place in `known`
     const auto keyAt = [&](size_t at) -> const QCollatorSortKey& {
-        auto found = presentKeys.find(at);
-        if (found == presentKeys.end()) {
-            found = presentKeys.emplace(at, collator.sortKey(text(present[at].second))).first;
+        auto found = knownKeys.find(at);
+        if (found == knownKeys.end()) {
+            found = knownKeys.emplace(at, collator.sortKey(text(known[at]))).first;
             ++keysMade;
         }
         return found->second;
     };
+    const auto rankAt = [&](size_t at) { return ranks[known[at]]; };
 
-    // The new texts in key order, in runs of equal texts; each run goes to the first present rank
-    // that does not sort before it: that rank itself when equal, else the gap before it.
+    // The new texts in key order, in runs of equal texts; each run goes to the first known text
+    // that does not sort before it: that text's rank when equal, else the gap before it.
     const Keys keys = MakeKeys(text, fresh);
     const std::vector<size_t> order = KeyOrder(keys);
     struct Run {
         size_t first, end;  // in `order`
-        size_t at;          // the first present rank not before the run
+        size_t at;          // the first known text not before the run
         bool equal;
     };
     std::vector<Run> runs;
@@ -171,7 +179,7 @@ bool TextRanks::PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, c
     for (size_t i = 0; i < order.size(); ++i) {
         if (i + 1 < order.size() && keys[order[i]]->compare(*keys[order[i + 1]]) == 0) continue;
         const QCollatorSortKey& key = *keys[order[i]];
-        size_t low = runs.empty() ? 0 : runs.back().at, high = present.size();
+        size_t low = runs.empty() ? 0 : runs.back().at, high = known.size();
         while (low < high) {
             const size_t middle = low + (high - low) / 2;
             if (keyAt(middle).compare(key) < 0)
@@ -179,21 +187,21 @@ bool TextRanks::PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, c
             else
                 high = middle;
         }
-        runs.push_back({from, i + 1, low, low < present.size() && keyAt(low).compare(key) == 0});
+        runs.push_back({from, i + 1, low, low < known.size() && keyAt(low).compare(key) == 0});
         from = i + 1;
     }
 
     // The runs of one gap share its room evenly.
     for (size_t r = 0; r < runs.size();) {
         if (runs[r].equal) {
-            for (size_t i = runs[r].first; i < runs[r].end; ++i) ranks[fresh[order[i]]] = present[runs[r].at].first;
+            for (size_t i = runs[r].first; i < runs[r].end; ++i) ranks[fresh[order[i]]] = rankAt(runs[r].at);
             ++r;
             continue;
         }
         size_t end = r;
         while (end < runs.size() && runs[end].at == runs[r].at && !runs[end].equal) ++end;
         const size_t at = runs[r].at;
-        const Gap gap{at > 0 ? present[at - 1].first : 0, at < present.size() ? present[at].first : Top};
+        const Gap gap{at > 0 ? rankAt(at - 1) : 0, at < known.size() ? rankAt(at) : Top};
         const quint64 step = (gap.high - gap.low) / quint64(end - r + 1);
         if (step == 0) return false;
         for (size_t k = r; k < end; ++k)
@@ -201,6 +209,8 @@ bool TextRanks::PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, c
         gaps.push_back(gap);
         r = end;
     }
+    freshInOrder.reserve(fresh.size());
+    for (const size_t at : order) freshInOrder.push_back(fresh[at]);
     return true;
 }
 

@@ -21,9 +21,14 @@ public:
     using PrintOf = std::function<std::optional<quint64>(size_t item)>;
     using TextOf = std::function<QString(size_t item)>;
     static constexpr quint64 NoText = 0;
-    // The ranks of `count` items: texts that collate equal get equal ranks, a text that sorts
-    // before another a lower one. Ranks hold only between texts ranked by this object.
-    std::vector<quint64> Rank(size_t count, const PrintOf& print, const TextOf& text);
+    // The items that have a text, in collation order (equal texts in the items' order), and each
+    // item's rank: texts that collate equal get equal ranks, a text that sorts before another a
+    // lower one. Ranks hold only between texts ranked by this object.
+    struct Sorted {
+        std::vector<size_t> order;
+        std::vector<quint64> ranks;
+    };
+    Sorted Sort(size_t count, const PrintOf& print, const TextOf& text);
     void Clear();
     size_t Remembered() const;
     // How many sort keys were made so far (tests check that known texts need none).
@@ -55,10 +60,10 @@ private:
         size_t taken_ = 0;
     };
 
-    void RankAll(const TextOf& text, const std::vector<size_t>& items, std::vector<quint64>& ranks);
-    bool RankNew(const TextOf& text, const std::vector<size_t>& items, std::vector<quint64>& ranks);
+    void RankAll(const TextOf& text, const std::vector<size_t>& items, Sorted& sorted);
+    bool RankNew(const TextOf& text, const std::vector<size_t>& items, Sorted& sorted);
     bool PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, const std::vector<size_t>& known,
-                  std::vector<quint64>& ranks, std::vector<Gap>& gaps) const;
+                  std::vector<quint64>& ranks, std::vector<size_t>& freshInOrder, std::vector<Gap>& gaps) const;
     void Forget(const std::vector<Gap>& gaps);
     void Remember(const std::vector<size_t>& items, const std::vector<quint64>& ranks);
 
