@@ -101,6 +101,14 @@ void AddNumberedAssets(TestAppFolder& folder)
 const QString AscendingSql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
                                             "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
 
+// The rows of a table of cases over a list keyed by its ID and over one without a key.
+void KeyedAndUnkeyed()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("keyed") << QStringLiteral("ID");
+    QTest::newRow("unkeyed") << QString();
+}
+
 }  // namespace
 
 class TestGridMode : public QObject {
@@ -150,12 +158,7 @@ private slots:
                  loaded.query.FieldByName(QStringLiteral("zcAmount")).AsFloat());
     }
 
-    void sortsFiltersTotalsAndExportsAsLoaded_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("keyed") << QStringLiteral("ID");
-        QTest::newRow("unkeyed") << QString();
-    }
+    void sortsFiltersTotalsAndExportsAsLoaded_data() { KeyedAndUnkeyed(); }
     void sortsFiltersTotalsAndExportsAsLoaded()
     {
         QFETCH(QString, key);
@@ -451,12 +454,7 @@ private slots:
     }
 
     // The footers of a filtered list add up the rows shown, not every row.
-    void footersOfAFilteredListAsLoaded_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("keyed") << QStringLiteral("ID");
-        QTest::newRow("unkeyed") << QString();
-    }
+    void footersOfAFilteredListAsLoaded_data() { KeyedAndUnkeyed(); }
     void footersOfAFilteredListAsLoaded()
     {
         QFETCH(QString, key);
@@ -470,12 +468,7 @@ private slots:
 
     // A total the database adds up is the compensated sum, as the loaded list's: nothing is lost
     // beside a large amount.
-    void aTotalIsTheCompensatedSum_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("keyed") << QStringLiteral("ID");
-        QTest::newRow("unkeyed") << QString();
-    }
+    void aTotalIsTheCompensatedSum_data() { KeyedAndUnkeyed(); }
     void aTotalIsTheCompensatedSum()
     {
         QFETCH(QString, key);
