@@ -68,5 +68,5 @@ private:
     void Remember(const std::vector<size_t>& items, const std::vector<quint64>& ranks);
 
     Table known_;
-    std::vector<quint64> prints_;  // during Rank: each item's fingerprint
+    std::vector<quint64> prints_;  // during Sort: each item's fingerprint
 };
