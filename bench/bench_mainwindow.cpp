@@ -1,23 +1,28 @@
 // Times the main window on a large register: the program's start to its main window (the
 // executable through its start-up script), opening the list on the root node, focusing a category
 // with descendants, a name search (the floor's term), sorting by 资产名称, a value filter on 使用部门,
-// reading every shown cell of every row as the grid does when it is scrolled through, selecting
-// every row and reading the selected IDs, and the export to Excel. Each step that changes the
-// list includes painting its first screen.
+// then with the list sorted by 资产名称: clearing the value filter, focusing the category and the
+// root again, and the list reloaded after one asset was saved; then reading every shown cell of
+// every row as the grid does when it is scrolled through, selecting every row and reading the
+// selected IDs, and the export to Excel. The window is shown on the screen, and each step that
+// changes the list includes the paint of its first screen: it ends when the grid has painted.
 // Usage: bench_mainwindow [assets]   (default 100000)
 #include "RegisterFixture.h"
 #include "core/uDM.h"
 #include "core/uIniOptions.h"
+#include "core/u_Corefun.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridExport.h"
 #include "platform/widgets/TreeList.h"
 #include "register/uMainForm.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
+#include <QWindow>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -55,7 +60,38 @@ void TimeStart(const QString& folder)
     std::printf("%-40s %10.1f MB\n", "program start peak memory", double(usage.ru_maxrss) / 1024.0);
 }
 
-void Paint(TMainForm& form) { form.tvMain->View()->viewport()->repaint(); }
+// Counts the paint events of the grid's rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+PaintCounter paintCounter;
+
+// Runs the events until the grid has painted its rows once more (or a minute has gone, when the
+// step is reported as not painted): the paint is handled inside the event processing, so it has
+// ended when the count grows.
+void Paint(TMainForm& form)
+{
+    QWidget* viewport = form.tvMain->View()->viewport();
+    const int before = paintCounter.paints;
+    viewport->update();
+    const QDeadlineTimer deadline(60000);
+    while (paintCounter.paints == before && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (paintCounter.paints == before) std::printf("  NOT PAINTED\n");
+}
+
+void WaitForExposed(QWidget& window)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) std::printf("  NOT EXPOSED\n");
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -70,8 +106,10 @@ int main(int argc, char** argv)
 
     TMainForm form;
     form.resize(1280, 800);
+    form.tvMain->View()->viewport()->installEventFilter(&paintCounter);
     TimeIt("open the list on the root (show)", [&] {
         form.show();
+        WaitForExposed(form);
         Paint(form);
     });
     std::printf("  rows: %d\n", form.qryAsset.RecordCount());
@@ -105,7 +143,27 @@ int main(int argc, char** argv)
     });
     std::printf("  rows: %d  %s  %s\n", form.tvMain->RowCount(), qPrintable(department),
                 qPrintable(form.tvMain->FooterText(QStringLiteral("tvMainzcAmount"))));
-    form.tvMain->ClearFilters();
+    TimeIt("clear the value filter (sorted)", [&] {
+        form.tvMain->ClearFilters();
+        Paint(form);
+    });
+    std::printf("  rows: %d\n", form.tvMain->RowCount());
+    TimeIt("focus the category (sorted)", [&] {
+        form.cxTreeList1->setCurrentItem(category);
+        Paint(form);
+    });
+    std::printf("  rows: %d\n", form.tvMain->RowCount());
+    TimeIt("focus the root (sorted)", [&] {
+        form.cxTreeList1->setCurrentItem(form.cxTreeList1->topLevelItem(0));
+        Paint(form);
+    });
+    // A card's save: one asset renamed (to sort elsewhere), then the list reloaded as the card does.
+    ExecSQL(QStringLiteral("update Asset set zcName='资产名称0改' where ID=%1").arg(assets / 2));
+    TimeIt("reload after saving one asset (sorted)", [&] {
+        form.RefreshAssetList();
+        Paint(form);
+    });
+    std::printf("  rows: %d\n", form.tvMain->RowCount());
     form.tvMain->ClearSort();
     qint64 characters = 0;
     TimeIt("read every shown cell (scroll through)", [&] {

@@ -9,10 +9,12 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/GridMode.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -252,9 +254,8 @@ void TMainForm::CreateGrid()
 {
     tvMain = new DataGrid(this);
     tvMain->setObjectName(QStringLiteral("tvMain"));
-    // A large list is read as it is shown, keyed by the asset's ID, its total read with the keys;
-    // the choice is made at each load.
-    qryAsset.SetGridMode(GridMode::ListThreshold(), QStringLiteral("ID"), {QStringLiteral("zcAmount")});
+    gridThreshold_ = GridMode::ListThreshold();
+    ChooseGridMode();
     tvMain->SetQuery(&qryAsset);
     for (const ColumnDef& c : GridColumns) {
         const QString name = QLatin1String(c.name);
@@ -373,7 +374,22 @@ void TMainForm::CollectChildIDs(QTreeWidgetItem* node)
     }
 }
 
-void TMainForm::OpenAssetList(const QString& sql) { OpenQuery(qryAsset, sql); }
+// A large list is read as it is shown, keyed by the asset's ID, its total read with the keys, and
+// so is the column it is sorted by, which the sort reads whole next; the choice is made at each load.
+void TMainForm::ChooseGridMode()
+{
+    QStringList whole{QStringLiteral("zcAmount")};
+    if (tvMain->Model()->SortColumn() >= 0) whole << tvMain->Model()->Column(tvMain->Model()->SortColumn()).fieldName;
+    qryAsset.SetGridMode(gridThreshold_, QStringLiteral("ID"), whole);
+}
+
+// A large register takes a moment to read, filter and sort: the hour-glass shows meanwhile.
+void TMainForm::OpenAssetList(const QString& sql)
+{
+    HourGlass wait;
+    ChooseGridMode();
+    OpenQuery(qryAsset, sql);
+}
 
 void TMainForm::cxTreeList1FocusedNodeChanged()
 {
@@ -417,6 +433,8 @@ void TMainForm::btnRefreshClick()
     const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::Quoted(code);
     const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
                                                  : QStringLiteral(" and a.zcName Like ") + SqlText::LikeContaining(name);
+    HourGlass wait;
+    ChooseGridMode();
     qryAsset.Close();
     qryAsset.SetSQL(AssetJoinSelect + QStringLiteral("  where not a.IsClear ") + codeCondition + nameCondition);
     qryAsset.Open();
@@ -456,6 +474,8 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::RefreshAssetList()
 {
+    HourGlass wait;
+    ChooseGridMode();
     qryAsset.Close();
     qryAsset.Open();
 }

@@ -174,9 +174,11 @@ private:
     void AddDictGroup(QTreeWidgetItem* root, int CategoryID);
     void CollectChildIDs(QTreeWidgetItem* node);
     void OpenAssetList(const QString& sql);
+    void ChooseGridMode();
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& id, const QString& caption, const QString& type);
 
     QString filterIDs_;
+    int gridThreshold_ = 0;  // the list's grid-mode threshold, chosen once
     QHash<QString, std::function<void(int)>> dialogs_;
 };
 

@@ -74,7 +74,7 @@ bool TMainForm::RefuseEmptyReport()
 }
 
 // The statistics print every asset not disposed; the list keeps showing these rows afterwards.
-void TMainForm::ReloadAssetList(const QString& tail) { OpenQuery(qryAsset, AssetJoinSelect + tail); }
+void TMainForm::ReloadAssetList(const QString& tail) { OpenAssetList(AssetJoinSelect + tail); }
 
 void TMainForm::PrintAssetReport(const QString& relativePath)
 {

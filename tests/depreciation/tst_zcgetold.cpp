@@ -326,6 +326,9 @@ private slots:
         // In the first month the two methods differ: double-declining would take 50.
         QTest::newRow("double-declining over 2 years, first month") << 41 << 2 << 600.0 << 5.0 << 0.0 << QDate(2020, 2, 1)
                                                                     << "1|1|23.75|23.75|576.25";
+        // Above two years the first month is double-declining already: 600 × 2/3 / 12.
+        QTest::newRow("double-declining over 3 years, first month")
+            << 41 << 3 << 600.0 << 5.0 << 0.0 << QDate(2020, 2, 1) << "1|1|33.3333|33.3333|566.6667";
         QTest::newRow("double-declining with prior") << 41 << 5 << 600.0 << 5.0 << 50.0 << m40 << "40|4|2.0667|528.6667|71.3333";
         QTest::newRow("past the useful life") << 39 << 5 << 600.0 << 5.0 << 0.0 << m61 << "61|6|0.0|570.0|30.0";
         QTest::newRow("no method") << 0 << 5 << 600.0 << 5.0 << 50.0 << m16 << "16|2|0.0|0.0|600.0";

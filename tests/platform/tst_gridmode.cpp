@@ -101,6 +101,14 @@ void AddNumberedAssets(TestAppFolder& folder)
 const QString AscendingSql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
                                             "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
 
+// The rows of a table of cases over a list keyed by its ID and over one without a key.
+void KeyedAndUnkeyed()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("keyed") << QStringLiteral("ID");
+    QTest::newRow("unkeyed") << QString();
+}
+
 }  // namespace
 
 class TestGridMode : public QObject {
@@ -150,12 +158,7 @@ private slots:
                  loaded.query.FieldByName(QStringLiteral("zcAmount")).AsFloat());
     }
 
-    void sortsFiltersTotalsAndExportsAsLoaded_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::newRow("keyed") << QStringLiteral("ID");
-        QTest::newRow("unkeyed") << QString();
-    }
+    void sortsFiltersTotalsAndExportsAsLoaded_data() { KeyedAndUnkeyed(); }
     void sortsFiltersTotalsAndExportsAsLoaded()
     {
         QFETCH(QString, key);
@@ -448,6 +451,83 @@ private slots:
         paged.grid.SortBy(QStringLiteral("zcName"));
         QCOMPARE(paged.Shown(), loaded.Shown());
         QCOMPARE(paged.grid.FooterText(QStringLiteral("zcAmount")), loaded.grid.FooterText(QStringLiteral("zcAmount")));
+    }
+
+    // The footers of a filtered list add up the rows shown, not every row.
+    void footersOfAFilteredListAsLoaded_data() { KeyedAndUnkeyed(); }
+    void footersOfAFilteredListAsLoaded()
+    {
+        QFETCH(QString, key);
+        ListGrid loaded(-1, {});
+        ListGrid paged(0, key);
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SetValueFilter(QStringLiteral("zcName"), QStringLiteral("桌子"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.grid.FooterText(QStringLiteral("zcAmount")), QStringLiteral("1,200.75"));
+        QCOMPARE(paged.grid.FooterText(QStringLiteral("zcUseYear")), QStringLiteral("5.00"));
+    }
+
+    // A total the database adds up is the compensated sum, as the loaded list's: nothing is lost
+    // beside a large amount.
+    void aTotalIsTheCompensatedSum_data() { KeyedAndUnkeyed(); }
+    void aTotalIsTheCompensatedSum()
+    {
+        QFETCH(QString, key);
+        folder->Exec(QStringLiteral("delete from Asset"));
+        for (const char* amount : {"1e16", "1", "-1e16"})
+            folder->Exec(
+                QStringLiteral("insert into Asset(zcCode,zcAmount,IsClear) values('%1',%1,0)").arg(QLatin1String(amount)));
+        ListGrid loaded(-1, {});
+        ListGrid paged(0, key);
+        QVERIFY(paged.query.GridMode());
+        QCOMPARE(loaded.grid.FooterText(QStringLiteral("zcAmount")), QStringLiteral("1.00"));
+        QCOMPARE(paged.grid.FooterText(QStringLiteral("zcAmount")), QStringLiteral("1.00"));
+    }
+
+    // A list read in more windows of rows than are kept: the first rows are let go, and read again
+    // when they are shown again.
+    void rowsLetGoAreReadAgain()
+    {
+        folder->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 9000) "
+                           "insert into Asset(zcCode, zcName, IsClear) select 'X' || i, 'N' || i, 0 from n"));
+        Query loaded(&DM->AdoConn);
+        loaded.SetSQL(AscendingSql);
+        loaded.Open();
+        Query paged(&DM->AdoConn);
+        paged.SetGridMode(0, QStringLiteral("ID"));
+        paged.SetSQL(AscendingSql);
+        paged.Open();
+        QVERIFY(paged.RecordCount() > 32 * 256);
+        for (int record = 0; record < paged.RecordCount(); ++record) paged.RawValue(record, 1);
+        QVERIFY(!paged.Paged()->Holds(0));
+        for (int record = 0; record < 600; ++record) QCOMPARE(paged.RawValue(record, 1), loaded.RawValue(record, 1));
+    }
+
+    // A column read whole after a row was deleted and another added behind the list's back (as
+    // many rows, other keys): each value stands at its own record, the deleted row's Null.
+    void aColumnReadAfterAChangeKeepsEachValueAtItsRecord_data()
+    {
+        QTest::addColumn<int>("partsFrom");
+        QTest::newRow("one pass") << std::numeric_limits<int>::max();
+        QTest::newRow("in parts") << 0;
+    }
+    void aColumnReadAfterAChangeKeepsEachValueAtItsRecord()
+    {
+        QFETCH(int, partsFrom);
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        PagedRows::SetSideReadsFrom(partsFrom);
+        Query paged(&DM->AdoConn);
+        paged.SetGridMode(0, QStringLiteral("ID"));
+        paged.SetSQL(AscendingSql);
+        paged.Open();
+        folder->Exec({QStringLiteral("delete from Asset where zcCode='9'"),
+                      QStringLiteral("insert into Asset(zcCode,zcName,IsClear) values('new','新的',0)")});
+        const RowStore& names = paged.Paged()->WholeColumn(1);
+        QVariantList values;
+        for (int record = 0; record < paged.RecordCount(); ++record) values << names.Value(record, 0);
+        const QVariant null;
+        QCOMPARE(values, (QVariantList{QStringLiteral("桌子"), null, null, QStringLiteral("apple"), QStringLiteral("桌子"),
+                                       QStringLiteral("Apple"), QStringLiteral("电脑")}));
     }
 
     void deletingARowKeepsTheOthers()

@@ -2,6 +2,7 @@
 #include "platform/os/AppFolder.h"
 #include "platform/os/Crypto.h"
 #include "platform/os/Guid.h"
+#include "platform/os/InParts.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/SafeDelete.h"
 #include "platform/os/TempFiles.h"
@@ -14,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -229,6 +233,22 @@ private slots:
         const QByteArray salt = Crypto::RandomBytes(16);
         QCOMPARE(salt.size(), 16);
         QVERIFY(salt != Crypto::RandomBytes(16));
+    }
+
+    // Work in pieces side by side: a piece that fails on its thread is done again on the calling
+    // thread, so every item is done; a failure there reaches the caller.
+    void inPartsDoesAFailedPieceAgainOnTheCallingThread()
+    {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> done(100000, 0);
+        InParts::Run(done.size(), 4, 1000, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) done[i] = std::this_thread::get_id() == caller ? 1 : 2;
+            if (std::this_thread::get_id() != caller && from > 0) throw std::runtime_error("piece failed");
+        });
+        QVERIFY(std::all_of(done.begin(), done.end(), [](int d) { return d == 1; }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, InParts::Run(done.size(), 4, 1000, [](size_t, size_t) {
+                                     throw std::runtime_error("failed everywhere");
+                                 }));
     }
 };
 

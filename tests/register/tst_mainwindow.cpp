@@ -5,9 +5,12 @@
 #include "core/uCommon.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/ImageComboBox.h"
+#include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -164,6 +167,36 @@ private slots:
         QCOMPARE(f.form->CurrentAssetID(), 1);
     }
 
+    // The threshold in the environment: 0 reads every list that has a row as it is shown; a value
+    // that is no threshold leaves the program's own.
+    void theThresholdFromTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("threshold");
+        QTest::addColumn<bool>("gridMode");
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("1") << QByteArray("1") << false;
+        QTest::newRow("negative") << QByteArray("-1") << false;
+        QTest::newRow("no number") << QByteArray("none") << false;
+    }
+    void theThresholdFromTheEnvironment()
+    {
+        QFETCH(QByteArray, threshold);
+        QFETCH(bool, gridMode);
+        const QByteArray former = qgetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+        const auto restore = qScopeGuard([&] {
+            if (former.isNull())
+                qunsetenv("FIXEDASSET_GRIDMODE_THRESHOLD");
+            else
+                qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", former);
+        });
+        qputenv("FIXEDASSET_GRIDMODE_THRESHOLD", threshold);
+        MainWindowFixture f;
+        f.form->edtzcName->setText(QStringLiteral("轿车"));
+        f.form->btnRefreshClick();
+        QCOMPARE(f.Codes(), QStringList{"00004"});
+        QCOMPARE(f.form->qryAsset.GridMode(), gridMode);
+    }
+
     void searchTextWithBothEditsEmptyAndEnter()
     {
         MainWindowFixture f;
@@ -309,6 +342,66 @@ private slots:
         f.form->show();
         QCOMPARE(f.Codes().size(), 5);
         QCOMPARE(f.form->cxTreeList1->currentItem(), f.form->cxTreeList1->topLevelItem(0));
+    }
+
+    // A sorted list stays sorted through a save and a node focus: Han by pinyin, Latin after.
+    void aSortedListStaysSortedThroughReloads()
+    {
+        MainWindowFixture f;
+        const auto shownNames = [&f] {
+            QStringList names;
+            const int field = f.form->qryAsset.FindField(QStringLiteral("zcName"));
+            for (int row = 0; row < f.form->tvMain->RowCount(); ++row)
+                names << f.form->qryAsset.Text(f.form->tvMain->Model()->RecordRow(row), field);
+            return names;
+        };
+        f.form->tvMain->SortBy(QStringLiteral("tvMainzcName"), Qt::DescendingOrder);
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "轿车", "笔记本电脑", "办公桌"}));
+        f.folder.Exec(QStringLiteral("update Asset set zcName='阿车' where zcCode='00004'"));
+        GetMainFunction()->RefreshAssetList();
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "笔记本电脑", "办公桌", "阿车"}));
+        f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("3"), QStringLiteral("01")));
+        QCOMPARE(shownNames(), (QStringList{"O'Neil 显示器", "台式电脑", "笔记本电脑"}));
+    }
+
+    // Every reload of the list, by the form or by the grid, shows the hour-glass while it reads,
+    // filters and sorts; it is gone afterwards.
+    void listReloadsShowTheHourGlass_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("node focus") << "node";
+        QTest::newRow("search") << "search";
+        QTest::newRow("refresh after a save") << "refresh";
+        QTest::newRow("value filter cleared") << "filter";
+        QTest::newRow("sorted") << "sort";
+    }
+    void listReloadsShowTheHourGlass()
+    {
+        QFETCH(QString, action);
+        MainWindowFixture f;
+        f.form->tvMain->SetValueFilter(QStringLiteral("tvMainzcName"), QStringLiteral("轿车"));
+        QStringList seen;
+        const auto probe = [&seen] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("wait") : QStringLiteral("no hour-glass"));
+        };
+        const auto reopened = connect(&f.form->qryAsset, &Query::Reopened, this, probe);
+        const auto rebuilt = connect(f.form->tvMain->Model(), &QueryModel::RowsRebuilt, this, probe);
+        if (action == u"node")
+            f.form->cxTreeList1->setCurrentItem(Node(f.form->cxTreeList1, QStringLiteral("2"), QStringLiteral("01")));
+        else if (action == u"search")
+            f.form->btnRefreshClick();
+        else if (action == u"refresh")
+            GetMainFunction()->RefreshAssetList();
+        else if (action == u"filter")
+            f.form->tvMain->ClearFilters();
+        else
+            f.form->tvMain->SortBy(QStringLiteral("tvMainzcName"));
+        disconnect(reopened);
+        disconnect(rebuilt);
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("wait")));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QSet>
@@ -91,7 +92,7 @@ std::vector<int> QueryModel::BuildOrder() const
 {
     if (!query_ || !query_->Active()) return {};
     std::vector<int> rows = RowOrder::Filtered(*query_, columns_, filters_);
-    if (sortColumn_ >= 0) RowOrder::Sort(rows, *query_, Column(sortColumn_), sortOrder_);
+    if (sortColumn_ >= 0) RowOrder::Sort(rows, *query_, Column(sortColumn_), sortOrder_, &sortRanks_);
     return rows;
 }
 
@@ -102,8 +103,10 @@ void QueryModel::SetOrder(std::vector<int> order)
     for (size_t row = 0; row < order_.size(); ++row) position_[size_t(order_[row])] = int(row);
 }
 
+// A large list takes a moment to filter and sort: the hour-glass shows meanwhile.
 void QueryModel::Reload()
 {
+    HourGlass wait;
     beginResetModel();
     ResolveFields();
     SetOrder(BuildOrder());
@@ -115,6 +118,7 @@ void QueryModel::Reload()
 // Re-sorts or re-filters the loaded rows; the selection and the focus stay on their records.
 void QueryModel::Rebuild()
 {
+    HourGlass wait;
     const std::vector<char> selected = SelectionMarks();
     const int focused = FocusedRecordRow();
     beginResetModel();
@@ -127,6 +131,7 @@ void QueryModel::Rebuild()
 void QueryModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount()) return;
+    if (column != sortColumn_) sortRanks_.Clear();
     sortColumn_ = column;
     sortOrder_ = order;
     Rebuild();
@@ -135,6 +140,7 @@ void QueryModel::sort(int column, Qt::SortOrder order)
 void QueryModel::ClearSort()
 {
     sortColumn_ = -1;
+    sortRanks_.Clear();
     Rebuild();
 }
 
@@ -163,6 +169,7 @@ void QueryModel::ClearValueFilters()
 QStringList QueryModel::DistinctValues(int column) const
 {
     if (!query_ || !query_->Active()) return {};
+    HourGlass wait;
     const GridColumn& c = Column(column);
     if (query_->GridMode()) return PagedDistinctValues(c);
     QSet<QString> seen;

@@ -107,6 +107,7 @@ private:
     RowOrder::Filters filters_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    mutable TextRanks sortRanks_;  // the sort column's texts in order, kept from one sort to the next
     bool editable_ = false;
     bool movingCursor_ = false;   // the view moves the cursor: its echo is not followed
     bool focusingCursor_ = false; // the cursor moves the view: its echo is not followed

@@ -1,10 +1,8 @@
 #include "RowOrder.h"
 #include "GridCell.h"
 #include "platform/db/PagedRows.h"
-#include <QCollator>
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 namespace RowOrder {
 
@@ -56,31 +54,46 @@ void SortNumeric(std::vector<int>& rows, const RawValue& raw, FieldKind kind, Qt
     StableSortByKey(rows, keys, order, std::less<double>());
 }
 
-// Sort keys cost most of a sort of many texts: they are made on a few threads, each with a collator
-// of its own. `raw` must be safe to call from several threads (loaded values only).
-void SortText(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order)
+// Text sorts on its rank among the texts (TextRanks), remembered between sorts where the caller
+// keeps them. Descending, equal texts keep their rows' order too.
+void SortText(std::vector<int>& rows, const TextRanks::PrintOf& print, const TextRanks::TextOf& text, Qt::SortOrder order,
+              TextRanks& ranks)
 {
-    std::vector<std::optional<QCollatorSortKey>> keys(rows.size());
-    const auto makeKeys = [&](size_t from, size_t to) {
-        // Chinese collation whatever the environment's locale: Han characters by pinyin, Latin
-        // letters without regard to case, as the register's users expect.
-        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        for (size_t i = from; i < to; ++i) {
-            const QVariant value = raw(rows[i]);
-            if (!value.isNull()) keys[i].emplace(collator.sortKey(GridCell::TextOf(value, kind, column)));
+    const TextRanks::Sorted sorted = ranks.Sort(rows.size(), print, text);
+    std::vector<int> result;
+    result.reserve(rows.size());
+    const auto addNulls = [&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (sorted.ranks[i] == TextRanks::NoText) result.push_back(rows[i]);
+    };
+    if (order == Qt::AscendingOrder) {
+        addNulls();
+        for (const size_t item : sorted.order) result.push_back(rows[item]);
+    } else {
+        for (size_t end = sorted.order.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && sorted.ranks[sorted.order[begin - 1]] == sorted.ranks[sorted.order[end - 1]]) --begin;
+            for (size_t k = begin; k < end; ++k) result.push_back(rows[sorted.order[k]]);
+            end = begin;
+        }
+        addNulls();
+    }
+    rows.swap(result);
+}
+
+// A text column read whole: a text's fingerprint is taken from its stored bytes.
+void SortStoredText(std::vector<int>& rows, const RowStore& store, const GridColumn& column, Qt::SortOrder order,
+                    TextRanks& ranks)
+{
+    const auto text = [&](size_t i) { return GridCell::TextOf(store.Value(rows[i], 0), FieldKind::Text, column); };
+    const auto print = [&](size_t i) -> std::optional<quint64> {
+        switch (store.TypeOf(rows[i], 0)) {
+        case RowStore::Type::Null: return std::nullopt;
+        case RowStore::Type::Text: return TextRanks::Fingerprint(store.Utf8(rows[i], 0));
+        default: return TextRanks::Fingerprint(text(i));
         }
     };
-    constexpr size_t RowsPerThread = 50000;
-    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                             rows.size() / RowsPerThread + 1});
-    std::vector<std::thread> workers;
-    const size_t share = (rows.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(makeKeys, std::min(rows.size(), t * share), std::min(rows.size(), (t + 1) * share));
-    makeKeys(0, std::min(rows.size(), share));
-    for (std::thread& worker : workers) worker.join();
-    StableSortByKey(rows, keys, order, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    SortText(rows, print, text, order, ranks);
 }
 
 }  // namespace
@@ -135,19 +148,34 @@ std::vector<int> Filtered(const Query& query, const std::vector<GridColumn>& col
     return rows;
 }
 
-void Sort(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order)
+void Sort(std::vector<int>& rows, const Query& query, const GridColumn& column, Qt::SortOrder order, TextRanks* ranks)
 {
     if (column.field < 0) return;
+    if (query.GridMode() && query.Kind(column.field) == FieldKind::Text) {
+        TextRanks once;
+        SortStoredText(rows, query.Paged()->WholeColumn(column.field), column, order, ranks ? *ranks : once);
+        return;
+    }
     if (query.GridMode()) query.Paged()->LoadColumn(column.field);
-    SortByValues(rows, [&](int row) { return query.RawValue(row, column.field); }, query.Kind(column.field), column, order);
+    SortByValues(
+        rows, [&](int row) { return query.RawValue(row, column.field); }, query.Kind(column.field), column, order, ranks);
 }
 
-void SortByValues(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order)
+void SortByValues(std::vector<int>& rows, const RawValue& raw, FieldKind kind, const GridColumn& column, Qt::SortOrder order,
+                  TextRanks* ranks)
 {
-    if (kind == FieldKind::Text)
-        SortText(rows, raw, kind, column, order);
-    else
+    if (kind != FieldKind::Text) {
         SortNumeric(rows, raw, kind, order);
+        return;
+    }
+    const auto text = [&](size_t i) { return GridCell::TextOf(raw(rows[i]), kind, column); };
+    const auto print = [&](size_t i) -> std::optional<quint64> {
+        const QVariant value = raw(rows[i]);
+        if (value.isNull()) return std::nullopt;
+        return TextRanks::Fingerprint(GridCell::TextOf(value, kind, column));
+    };
+    TextRanks once;
+    SortText(rows, print, text, order, ranks ? *ranks : once);
 }
 
 }  // namespace RowOrder

@@ -1,0 +1,146 @@
+#include "platform/widgets/RowOrder.h"
+#include "platform/widgets/TextRanks.h"
+#include <QCollator>
+#include <QTest>
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A null QString in a list of texts stands for Null.
+QVariant ValueOf(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+
+// The order by the collator itself, stably: Null first in ascending order, last in descending.
+std::vector<int> CollatedOrder(const QStringList& texts, Qt::SortOrder order)
+{
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto ascending = [&](int a, int b) {
+        const QString& ta = texts[a];
+        const QString& tb = texts[b];
+        if (ta.isNull() || tb.isNull()) return ta.isNull() && !tb.isNull();
+        return collator.compare(ta, tb) < 0;
+    };
+    std::vector<int> rows(size_t(texts.size()));
+    std::iota(rows.begin(), rows.end(), 0);
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(), ascending);
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return ascending(b, a); });
+    return rows;
+}
+
+std::vector<int> SortedRows(const QStringList& texts, Qt::SortOrder order, TextRanks* ranks)
+{
+    std::vector<int> rows(size_t(texts.size()));
+    std::iota(rows.begin(), rows.end(), 0);
+    RowOrder::SortByValues(
+        rows, [&](int row) { return ValueOf(texts[row]); }, FieldKind::Text, GridColumn{}, order, ranks);
+    return rows;
+}
+
+QStringList InOrder(const QStringList& texts, const std::vector<int>& rows)
+{
+    QStringList sorted;
+    for (const int row : rows) sorted << (texts[row].isNull() ? QStringLiteral("<Null>") : texts[row]);
+    return sorted;
+}
+
+// "资产名称0001" ... as the register names its assets, `step` apart.
+QStringList Names(int from, int to, int step = 1)
+{
+    QStringList names;
+    for (int i = from; i <= to; i += step) names << QStringLiteral("资产名称%1").arg(i, 4, 10, QChar(u'0'));
+    return names;
+}
+
+QStringList Renamed(QStringList texts, int at, const QString& name)
+{
+    texts[at] = name;
+    return texts;
+}
+
+}  // namespace
+
+class TestRowOrder : public QObject {
+    Q_OBJECT
+private slots:
+    // A column sorted again and again with its texts' order kept (a list reloaded, filtered
+    // otherwise, a row saved) sorts each time as the collator does, with equal texts in their order.
+    void keptTextOrderSortsAsTheCollator_data()
+    {
+        QTest::addColumn<QList<QStringList>>("sorts");
+        const QStringList all = Names(1, 1000);
+        QTest::newRow("one text renamed") << QList<QStringList>{all, Renamed(all, 500, QStringLiteral("资产名称0001改")), all};
+        QTest::newRow("a part, then the whole") << QList<QStringList>{all, Names(1, 1000, 10), all};
+        // The new text's neighbours in the whole were not in the part: they are placed again.
+        QTest::newRow("new text among texts not shown") << QList<QStringList>{
+            all, Names(10, 1000, 10) << QStringLiteral("资产名称0055甲"), QStringList{QStringLiteral("资产名称0055甲")} + all};
+        QTest::newRow("several new texts in one gap") << QList<QStringList>{
+            Names(10, 1000, 10),
+            Names(10, 1000, 10) + QStringList{"资产名称0051", "资产名称0059", "资产名称0052", "资产名称0055", "资产名称0055"},
+            Names(1, 1000)};
+        QTest::newRow("new texts before the first and after the last")
+            << QList<QStringList>{all, QStringList{"一号", "资产名称9999"} + all.mid(300, 300)};
+        QTest::newRow("a text equal but for letter case")
+            << QList<QStringList>{all + QStringList{"Item050"}, all + QStringList{"ITEM050", "Item050", "item050"}};
+        QTest::newRow("Null rows") << QList<QStringList>{all + QStringList{QString(), QString()},
+                                                         Renamed(all + QStringList{QString()}, 7, QString())};
+        QTest::newRow("mostly new texts") << QList<QStringList>{Names(1, 100), Names(101, 300), Names(1, 300)};
+    }
+    void keptTextOrderSortsAsTheCollator()
+    {
+        QFETCH(QList<QStringList>, sorts);
+        TextRanks kept;
+        for (const QStringList& texts : sorts) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                const std::vector<int> sorted = SortedRows(texts, order, &kept);
+                QCOMPARE(InOrder(texts, sorted), InOrder(texts, CollatedOrder(texts, order)));
+                QVERIFY(sorted == CollatedOrder(texts, order));  // equal texts in their order too
+            }
+        }
+    }
+
+    // Texts sorted before need no sort key when the list is sorted again; one changed text needs
+    // a few, to find its place.
+    void knownTextsMakeNoSortKeys()
+    {
+        const QStringList all = Names(1, 2000);
+        TextRanks kept;
+        SortedRows(all, Qt::AscendingOrder, &kept);
+        QCOMPARE(kept.Remembered(), size_t(2000));
+        qint64 before = TextRanks::KeysMade();
+        SortedRows(Names(1, 2000, 10), Qt::AscendingOrder, &kept);
+        SortedRows(all, Qt::DescendingOrder, &kept);
+        QCOMPARE(TextRanks::KeysMade() - before, 0);
+        before = TextRanks::KeysMade();
+        const QStringList saved = Renamed(all, 1000, QStringLiteral("资产名称0001改"));
+        QCOMPARE(InOrder(saved, SortedRows(saved, Qt::AscendingOrder, &kept)),
+                 InOrder(saved, CollatedOrder(saved, Qt::AscendingOrder)));
+        QVERIFY2(TextRanks::KeysMade() - before <= 16, qPrintable(QString::number(TextRanks::KeysMade() - before)));
+    }
+
+    // The keys of many texts are made on several threads; one that fails there is made again on
+    // the calling thread instead of ending the program.
+    void aTextSortWhoseSideThreadFailsStillSorts()
+    {
+        QStringList texts;
+        for (int i = 0; i < 120000; ++i) texts << QStringLiteral("n%1").arg((i * 7919) % 120000, 6, 10, QChar(u'0'));
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> rows(size_t(texts.size()));
+        std::iota(rows.begin(), rows.end(), 0);
+        RowOrder::SortByValues(
+            rows,
+            [&](int row) {
+                if (std::this_thread::get_id() != caller) throw std::runtime_error("no value here");
+                return QVariant(texts[row]);
+            },
+            FieldKind::Text, GridColumn{}, Qt::AscendingOrder);
+        for (size_t i = 0; i < rows.size(); ++i) QCOMPARE(texts[rows[i]], QStringLiteral("n%1").arg(i, 6, 10, QChar(u'0')));
+    }
+};
+
+QTEST_MAIN(TestRowOrder)
+#include "tst_roworder.moc"
