@@ -24,7 +24,8 @@ ReportTable ReportTable::From(const PreparedReport& report)
 {
     std::map<int, Band> header;  // by band index: the first one is used
     std::map<int, Band> rows;
-    for (const PreparedPage& page : report.pages)
+    const std::vector<PreparedPage> pages = report.Pages();
+    for (const PreparedPage& page : pages)
         for (const PreparedItem& item : page.items) {
             if (item.type != ObjectType::Text) continue;
             if (item.band == BandKind::ColumnHeader) header[item.bandIndex].push_back(&item);
