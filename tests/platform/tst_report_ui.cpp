@@ -175,7 +175,7 @@ private slots:
         QVERIFY(preview.Preparing());
         QCOMPARE(preview.Prepared().PageCount(), 1);
         QCOMPARE(ShownFooter(preview), QStringLiteral("1/…"));
-        QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 1 页（准备中）"));
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 1 页…"));
         preview.GoToPage(2);  // not there yet
         QCOMPARE(preview.PageIndex(), 0);
         QSignalSpy finished(&preview, &ReportPreview::preparationFinished);

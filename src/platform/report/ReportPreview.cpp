@@ -213,7 +213,8 @@ void ReportPreview::BuildUi()
     AddButton(bar, "btnPrior", QStringLiteral("上一页"), QStringLiteral("go-previous"), Qt::Key_PageUp, &ReportPreview::btnPriorClick);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    pageLabel_->setMinimumWidth(110);
+    // Room for the longest text it shows, so that neither end of it is cut off.
+    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("第 88888 页 / 共 88888 页…")) + 12);
     pageLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(pageLabel_);
     AddButton(bar, "btnNext", QStringLiteral("下一页"), QStringLiteral("go-next"), Qt::Key_PageDown, &ReportPreview::btnNextClick);
@@ -263,7 +264,7 @@ void ReportPreview::UpdatePageLabel()
 {
     const PreparedReport& pages = Prepared();
     const QString text = QStringLiteral("第 %1 页 / 共 %2 页").arg(pages.IsEmpty() ? 0 : page_ + 1).arg(pages.PageCount());
-    pageLabel_->setText(layout_ ? text + QStringLiteral("（准备中）") : text);
+    pageLabel_->setText(layout_ ? text + QStringLiteral("…") : text);
 }
 
 double ReportPreview::Zoom() const { return view_->Zoom(); }
