@@ -1,95 +1,35 @@
-// Preparing the basic asset list (code, name, model, category, department, keeper, entry date,
-// quantity, original and residual value; title, page numbers, totals) over a large register.
-// The shipped template "Asset.rmf" is then prepared over the main window's list (AssetJoinSelect).
-// Usage: bench_report [asset count]   (default 10,000)
+// The report preview over the main asset list, as the program opens it: the list in grid mode
+// behind, the shipped basic list template "Asset.rmf", the preview shown and exposed. Measured in
+// a process of its own per run: the time from the command to the first page painted, to the whole
+// report prepared, and the peak memory of the process. Two lists: every asset, and one category
+// (a tenth of the register). With --baseline, the same runs of another build of this benchmark
+// (the program as it was) go beside them, alternating, one process at a time.
+// Usage: bench_report [asset count] [--rounds n] [--baseline path/to/bench_report] [--database file]
+//        (default 10,000 assets, 1 round; --database keeps the register made for the next runs)
 #include "core/uAssetSelect.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportExport.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridMode.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace {
-
-struct Column {
-    const char* caption;
-    const char* expression;
-    double width;
-    const char* format;
-    HAlign align;
-};
-
-const Column kColumns[] = {
-    {"资产编码", "[zcCode]", 18, "", HAlign::Left},
-    {"资产名称", "[zcName]", 26, "", HAlign::Left},
-    {"规格型号", "[zcGuiGe]", 20, "", HAlign::Left},
-    {"资产类别", "[zcTypeName]", 20, "", HAlign::Left},
-    {"使用部门", "[DepName]", 20, "", HAlign::Left},
-    {"保管人", "[EmpName]", 14, "", HAlign::Left},
-    {"入账日期", "[zcInZDate]", 18, "yyyy-mm-dd", HAlign::Center},
-    {"数量", "[zcQuantity]", 10, "0", HAlign::Right},
-    {"原值", "[zcAmount]", 22, ",0.00;-,0.00", HAlign::Right},
-    {"残值", "[zcCanValue]", 19, ",0.00;-,0.00", HAlign::Right},
-};
-
-ReportObject Cell(double x, double width, double height, const QString& text, const QString& format, HAlign align)
-{
-    ReportObject o;
-    o.rect = QRectF(x, 0, width, height);
-    o.text = text;
-    o.format = format;
-    o.hAlign = align;
-    o.frame.SetAll(true);
-    return o;
-}
-
-ReportBand Band(BandKind kind, double height)
-{
-    ReportBand b;
-    b.kind = kind;
-    b.height = height;
-    return b;
-}
-
-ReportTemplate BasicList()
-{
-    ReportTemplate t;
-    t.page.landscape = true;
-    ReportBand title = Band(BandKind::ReportTitle, 14);
-    ReportObject heading = Cell(0, 277, 12, QStringLiteral("[mhtitleBasicInfo]"), {}, HAlign::Center);
-    heading.font.size = 16;
-    heading.font.bold = true;
-    heading.frame = {};
-    title.objects.push_back(heading);
-    ReportBand header = Band(BandKind::ColumnHeader, 7);
-    ReportBand data = Band(BandKind::MasterData, 6);
-    double x = 0;
-    for (const Column& c : kColumns) {
-        ReportObject caption = Cell(x, c.width, 7, QString::fromUtf8(c.caption), {}, HAlign::Center);
-        caption.font.bold = true;
-        header.objects.push_back(caption);
-        data.objects.push_back(Cell(x, c.width, 6, QString::fromUtf8(c.expression), QString::fromUtf8(c.format), c.align));
-        x += c.width;
-    }
-    ReportBand summary = Band(BandKind::ReportSummary, 7);
-    summary.objects.push_back(Cell(0, 277, 7, QStringLiteral("合计：[COUNT()] 项，原值 [SUM(zcAmount)]，残值 [SUM(zcCanValue)]"),
-                                   QStringLiteral(",0.00"), HAlign::Right));
-    ReportBand footer = Band(BandKind::PageFooter, 8);
-    ReportObject pages = Cell(0, 277, 8, QStringLiteral("打印日期：[DATE]    第 [PAGE#] 页 / 共 [TOTALPAGES] 页"), {}, HAlign::Center);
-    pages.frame = {};
-    footer.objects.push_back(pages);
-    t.bands = {title, header, data, summary, footer};
-    return t;
-}
 
 void FillRegister(Connection& db, int count)
 {
@@ -99,12 +39,14 @@ void FillRegister(Connection& db, int count)
     for (int i = 1; i <= 200; ++i)
         db.Execute(QStringLiteral("insert into Employee(ID,DepID,EmpName) values(%1,%2,'员工%1')").arg(i).arg(2 + i % 20));
     for (int i = 1; i <= count; ++i)
-        db.Execute(QStringLiteral("insert into Asset(zcCode,zcName,zcGuiGe,zcTypeID,zcUseDepID,zcUsePersonID,zcInZDate,zcQuantity,zcAmount,zcCanValue)"
-                                  " values('%1','资产名称%2','型号-%3',%4,%5,%6,'20%7-%8-15',1,%9,%10)")
+        db.Execute(QStringLiteral(
+                       "insert into "
+                       "Asset(zcCode,zcName,zcGuiGe,zcTypeID,zcUseDepID,zcUsePersonID,zcInZDate,zcQuantity,zcAmount,zcCanValue)"
+                       " values('%1','资产名称%2','型号-%3',%4,%5,%6,'20%7-%8-15',1,%9,%10)")
                        .arg(i, 6, 10, QLatin1Char('0'))
                        .arg(i)
                        .arg(i % 97)
-                       .arg(2 + i % 30)
+                       .arg(2 + i % 10)
                        .arg(2 + i % 20)
                        .arg(1 + i % 200)
                        .arg(10 + i % 15)
@@ -122,32 +64,140 @@ QString ShippedTemplate(const QString& name)
     return QFileInfo(QStringLiteral(SCHEMA_SQL)).absoluteDir().filePath(QStringLiteral("../reports/") + name);
 }
 
-// The basic list as the main window prints it: the shipped template over the rows of its list.
-int PrepareShippedList(Connection& db, int count)
+// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS").
+double StatusMegabytes(const char* key)
 {
-    Query list(&db);
-    list.SetSQL(AssetJoinSelect + QStringLiteral("  where not IsClear and  1=1 "));
-    QElapsedTimer timer;
-    timer.start();
-    list.Open();
-    const double openMs = Milliseconds(timer);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
+}
+
+struct Measured {
+    double firstMs = -1;
+    double wholeMs = -1;
+    int pages = 0;
+};
+
+// Watches the preview: the first paint of its page, then the end of its preparation (looked for
+// between events: a preview without the "preparing" property prepared everything before it
+// showed), then closes it.
+class PreviewWatch : public QObject {
+public:
+    PreviewWatch(const QElapsedTimer& clock, Measured& measured) : clock_(clock), measured_(measured) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || painted_ || watched->objectName() != QLatin1String("pageView")) return false;
+        painted_ = true;
+        static_cast<QWidget*>(watched)->removeEventFilter(this);
+        watched->event(event);  // the page is painted before the time is taken
+        measured_.firstMs = Milliseconds(clock_);
+        Finish(static_cast<QWidget*>(watched)->window());
+        return true;
+    }
+
+private:
+    void Finish(QWidget* preview)
+    {
+        if (preview->property("preparing").toBool()) {
+            QTimer::singleShot(1, this, [this, preview] { Finish(preview); });
+            return;
+        }
+        measured_.wholeMs = Milliseconds(clock_);
+        QTimer::singleShot(0, preview, &QWidget::close);
+    }
+
+    const QElapsedTimer& clock_;
+    Measured& measured_;
+    bool painted_ = false;
+};
+
+// One run in this process: the list opened as the main window opens it, then the preview.
+int RunChild(const QString& database, const QString& list)
+{
+    Connection db;
+    db.Open(database);
+    Query assets(&db);
+    assets.SetGridMode(GridMode::ListThreshold(), QStringLiteral("ID"), {QStringLiteral("zcAmount")});
+    const QString where = list == QLatin1String("category") ? QStringLiteral("  where not a.IsClear and a.zcTypeID = 2 ")
+                                                            : QStringLiteral("  where not IsClear and  1=1 ");
+    assets.SetSQL(AssetJoinSelect + where);
+    assets.Open();
+
+    DataGrid grid;
+    grid.SetQuery(&assets);
+    grid.resize(1280, 800);
+    grid.show();
+    QApplication::processEvents();
+    const double beforeCommand = StatusMegabytes("VmRSS");
 
     Report report;
-    report.LoadFromFile(ShippedTemplate(QStringLiteral("Asset.rmf")));
-    report.SetDataSet(&list);
+    report.SetDataSet(&assets);
+    report.SetModifyPrepared(true);
     report.SetOnGetValue([](const QString& name, QVariant& value) {
         if (name.compare(QStringLiteral("mhtitleBasicInfo"), Qt::CaseInsensitive) != 0) return false;
         value = QStringLiteral("本单位固定资产基本信息报表");
         return true;
     });
-    timer.restart();
-    const PreparedReport prepared = report.Prepare();
-    const double prepareMs = Milliseconds(timer);
+    Measured measured;
+    QElapsedTimer clock;
+    PreviewWatch watch(clock, measured);
+    // The page view takes the watch as it is polished, before it first paints.
+    struct Offer : QObject {
+        PreviewWatch* watch = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Polish && o->objectName() == QLatin1String("pageView")) o->installEventFilter(watch);
+            return false;
+        }
+    } offer;
+    offer.watch = &watch;
+    qApp->installEventFilter(&offer);
+    clock.start();
+    report.LoadFromFile(ShippedTemplate(QStringLiteral("Asset.rmf")));
+    report.ShowPreview(&grid);
+    qApp->removeEventFilter(&offer);
+    const double afterClose = StatusMegabytes("VmRSS");
+    std::printf("RESULT %.1f %.1f %.1f %.1f %.1f %d\n", measured.firstMs, measured.wholeMs, StatusMegabytes("VmHWM"), afterClose,
+                beforeCommand, assets.RecordCount());
+    return measured.firstMs >= 0 && measured.wholeMs >= 0 ? 0 : 1;
+}
 
-    std::printf("shipped Asset.rmf over AssetJoinSelect: assets: %d, pages: %d\n", list.RecordCount(), prepared.PageCount());
-    std::printf("open list:  %.0f ms\n", openMs);
-    std::printf("prepare:    %.0f ms\n", prepareMs);
-    return list.RecordCount() == count && prepared.PageCount() > 0 ? 0 : 1;
+struct Run {
+    double firstMs, wholeMs, peakMb, afterCloseMb, beforeMb;
+};
+
+bool RunProcess(const QString& program, const QString& database, const QString& list, Run& run)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--child"), database, list});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) return false;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.value(0) != "RESULT" || f.size() < 6) continue;
+        run = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
+        return true;
+    }
+    return false;
+}
+
+QString Spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(values.front(), 0, 'f', 0)
+        .arg(values[values.size() / 2], 0, 'f', 0)
+        .arg(values.back(), 0, 'f', 0);
 }
 
 }  // namespace
@@ -156,52 +206,64 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int count = 10000;
-    if (argc > 1) {
-        char* end = nullptr;
-        count = int(std::strtol(argv[1], &end, 10));
-        if (end == argv[1] || *end != '\0' || count <= 0) {
-            std::fprintf(stderr, "usage: %s [asset count]\n", argv[0]);
-            return 2;
-        }
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--child")) return RunChild(args.value(2), args.value(3));
+
+    int count = 10000, rounds = 1;
+    QString baseline, database;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds"))
+            rounds = args.value(++i).toInt();
+        else if (args[i] == QLatin1String("--baseline"))
+            baseline = args.value(++i);
+        else if (args[i] == QLatin1String("--database"))
+            database = args.value(++i);
+        else
+            count = args[i].toInt();
+    }
+    if (count <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: %s [asset count] [--rounds n] [--baseline program] [--database file]\n", argv[0]);
+        return 2;
     }
 
+    // A register made once with --database is used again by later runs of the same size.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tarvik.mdb"));
-    DatabaseFile::Create(path, {QStringLiteral(SCHEMA_SQL), QStringLiteral(SEED_SQL)});
-    Connection db;
-    db.Open(path);
-    FillRegister(db, count);
+    const QString path = database.isEmpty() ? dir.filePath(QStringLiteral("tarvik.mdb")) : database;
+    if (!QFileInfo::exists(path)) {
+        DatabaseFile::Create(path, {QStringLiteral(SCHEMA_SQL), QStringLiteral(SEED_SQL)});
+        Connection db;
+        db.Open(path);
+        FillRegister(db, count);
+    }
 
-    Query assets(&db);
-    assets.SetSQL(QStringLiteral("select a.*, t.Caption as zcTypeName, d.Caption as DepName, e.EmpName as EmpName from Asset a"
-                                 " left join AssetType t on t.ID = a.zcTypeID left join Dep d on d.ID = a.zcUseDepID"
-                                 " left join Employee e on e.ID = a.zcUsePersonID where not a.IsClear order by a.zcCode"));
-    QElapsedTimer timer;
-    timer.start();
-    assets.Open();
-    const double openMs = Milliseconds(timer);
-
-    Report report;
-    report.SetTemplate(BasicList());
-    report.SetDataSet(&assets);
-    report.SetOnGetValue([](const QString& name, QVariant& value) {
-        if (name.compare(QStringLiteral("mhtitleBasicInfo"), Qt::CaseInsensitive) != 0) return false;
-        value = QStringLiteral("本单位固定资产基本信息报表");
-        return true;
-    });
-    timer.restart();
-    const PreparedReport prepared = report.Prepare();
-    const double prepareMs = Milliseconds(timer);
-
-    timer.restart();
-    ReportExport::WritePdf(prepared, dir.filePath(QStringLiteral("list.pdf")));
-    const double pdfMs = Milliseconds(timer);
-
-    std::printf("assets: %d, pages: %d\n", assets.RecordCount(), prepared.PageCount());
-    std::printf("open query: %.0f ms\n", openMs);
-    std::printf("prepare:    %.0f ms\n", prepareMs);
-    std::printf("write PDF:  %.0f ms\n", pdfMs);
-    if (assets.RecordCount() != count || prepared.PageCount() == 0) return 1;
-    return PrepareShippedList(db, count);
+    std::map<QString, QString> programs{{QStringLiteral("now"), app.applicationFilePath()}};
+    if (!baseline.isEmpty()) programs[QStringLiteral("before")] = baseline;
+    std::printf("assets: %d, rounds: %d, load average at the start: %s\n", count, rounds, qPrintable(LoadAverage()));
+    std::map<QString, std::vector<Run>> runs;  // by "list variant"
+    for (int round = 0; round < rounds; ++round)
+        for (const QString& list : {QStringLiteral("list"), QStringLiteral("category")})
+            for (const auto& [variant, program] : programs) {
+                Run run{};
+                if (!RunProcess(program, path, list, run)) {
+                    std::fprintf(stderr, "%s %s failed\n", qPrintable(variant), qPrintable(list));
+                    return 1;
+                }
+                runs[list + u' ' + variant].push_back(run);
+            }
+    std::printf("load average at the end: %s\n", qPrintable(LoadAverage()));
+    std::printf("%-16s %24s %24s %24s %24s %24s   (min / median / max)\n", "", "first page ms", "whole ms", "peak MB",
+                "before command MB", "after close MB");
+    for (const auto& [name, list] : runs) {
+        std::vector<double> first, whole, peak, before, after;
+        for (const Run& r : list) {
+            first.push_back(r.firstMs);
+            whole.push_back(r.wholeMs);
+            peak.push_back(r.peakMb);
+            before.push_back(r.beforeMb);
+            after.push_back(r.afterCloseMb);
+        }
+        std::printf("%-16s %24s %24s %24s %24s %24s\n", qPrintable(name), qPrintable(Spread(first)), qPrintable(Spread(whole)),
+                    qPrintable(Spread(peak)), qPrintable(Spread(before)), qPrintable(Spread(after)));
+    }
+    return 0;
 }

@@ -653,6 +653,7 @@ private slots:
         bool editable = false;
         auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                preview->FinishPreparation();
                 texts = preview->Prepared().Texts(0);
                 pages = preview->Prepared().PageCount();
                 editable = preview->IsEditable();
@@ -680,6 +681,7 @@ private slots:
         bool method = false;
         auto watch = OnNextModal([&](QWidget* w) {
             if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+                preview->FinishPreparation();
                 QImage device(1, 1, QImage::Format_ARGB32);
                 device.setDotsPerMeterX(10000);
                 device.setDotsPerMeterY(10000);

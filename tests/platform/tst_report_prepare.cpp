@@ -5,12 +5,14 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/TextLayout.h"
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -27,6 +29,43 @@ QStringList Texts(const std::vector<const PreparedItem*>& items)
     QStringList texts;
     for (const PreparedItem* i : items) texts << i->text;
     return texts;
+}
+
+// Every item of every page as one line: what a layout made, to compare two layouts.
+QStringList Dump(const PreparedReport& report)
+{
+    QStringList lines;
+    for (int p = 0; p < report.PageCount(); ++p)
+        for (const PreparedItem& i : report.Page(p).items) {
+            const QRectF r = i.rect;
+            lines << QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8")
+                         .arg(p)
+                         .arg(int(i.band))
+                         .arg(i.text, i.value.toString())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height());
+        }
+    return lines;
+}
+
+// A list over pages with the page count in its footers, groups with totals, or a label sheet.
+ReportTemplate SteppedTemplate(const QString& kind)
+{
+    std::vector<ReportBand> bands{
+        Band(BandKind::ReportTitle, 20, {Text(0, 190, QStringLiteral("标题"))}),
+        Band(BandKind::MasterData, 10, {Text(0, 30, QStringLiteral("[zcCode]")), Text(30, 40, QStringLiteral("[zcAmount]"))}),
+        Band(BandKind::ReportSummary, 10, {Text(0, 80, QStringLiteral("合计[SUM(zcAmount)]"))}),
+        Band(BandKind::PageFooter, 10, {Text(0, 80, QStringLiteral("第[PAGE#]页/共[TOTALPAGES]页"))})};
+    if (kind == QLatin1String("groups")) {
+        bands.push_back(
+            Band(BandKind::GroupHeader, 12, {Text(0, 50, QStringLiteral("部门[zcUseDepID]"))}, QStringLiteral("zcUseDepID")));
+        bands.push_back(Band(BandKind::GroupFooter, 10, {Text(0, 80, QStringLiteral("小计[COUNT()]项[SUM(zcAmount)]"))}));
+    }
+    ReportTemplate t = Template(bands);
+    if (kind == QLatin1String("labels")) t.page.labels = {3, 2, 60, 30, 5, 4};
+    return t;
 }
 
 }  // namespace
@@ -219,7 +258,7 @@ private slots:
             QCOMPARE(prepared.Texts(page, BandKind::PageHeader), QStringList{"页眉"});
             QCOMPARE(prepared.Texts(page, BandKind::ColumnHeader), QStringList{"编码"});
             codes << prepared.Texts(page, BandKind::MasterData);
-            for (const PreparedItem& item : prepared.pages[size_t(page)].items)
+            for (const PreparedItem& item : prepared.Page(page).items)
                 QVERIFY2(item.rect.bottom() <= 287.001, qPrintable(item.text));
         }
         QCOMPARE(prepared.Texts(0, BandKind::MasterData).size(), 22);
@@ -232,7 +271,65 @@ private slots:
         QCOMPARE(prepared.Texts(1, BandKind::PageFooter), QStringList{"第2页/共3页 本页828"});
         QCOMPARE(prepared.Texts(2, BandKind::PageFooter), QStringList{"第3页/共3页 本页749"});
         QCOMPARE(prepared.Texts(2, BandKind::ReportSummary), QStringList{"合计1830"});
-        QCOMPARE(prepared.pages[2].items.back().rect.top(), 277.0);  // the page footer sits at the bottom margin
+        QCOMPARE(prepared.Page(2).items.back().rect.top(), 277.0);  // the page footer sits at the bottom margin
+    }
+
+    // Laid out a row at a time between events, a report comes out as laid out in one go; between
+    // the steps the data set's cursor stands where it was, and its views are not told.
+    void aLayoutInStepsMakesTheReportOfAWholeRun_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pages") << "pages";
+        QTest::newRow("groups") << "groups";
+        QTest::newRow("labels") << "labels";
+    }
+    void aLayoutInStepsMakesTheReportOfAWholeRun()
+    {
+        QFETCH(QString, kind);
+        folder->Exec(QStringLiteral("delete from Asset"));
+        AddManyAssets(60);
+        folder->Exec(QStringLiteral("update Asset set zcUseDepID = 2 + (ID * 7 / 60)"));
+        Query& q = Open(QStringLiteral("a.zcUseDepID, a.zcCode"));
+        q.MoveTo(3);
+        int moves = 0;
+        connect(&q, &Query::CursorMoved, this, [&] { ++moves; });
+        const ReportTemplate t = SteppedTemplate(kind);
+        const GetValueHandler handler = [](const QString&, QVariant&) { return false; };
+        const PreparedReport whole = ReportLayout(t, &q, handler).Run();
+        QVERIFY(whole.PageCount() >= 3);
+
+        ReportLayout layout(t, &q, handler);
+        QVERIFY(!layout.Step(1, [] { return false; }));
+        QCOMPARE(layout.Prepared().PageCount(), 1);
+        int steps = 0;
+        while (!layout.Step(std::numeric_limits<int>::max(), [] { return true; })) {
+            QCOMPARE(q.Cursor(), 3);
+            ++steps;
+        }
+        QVERIFY(steps >= 30);  // a row a step after the first page
+        QCOMPARE(Dump(layout.Prepared()), Dump(whole));
+        QCOMPARE(q.Cursor(), 3);
+        QCOMPARE(moves, 0);
+    }
+
+    // The page count shows once the last page is laid out; a text edited on a page before that
+    // leaves the page count of the page's other texts to come.
+    void thePageCountShowsOnceTheLastPageIsLaidOut()
+    {
+        folder->Exec(QStringLiteral("delete from Asset"));
+        AddManyAssets(60);
+        Query& q = Open(QStringLiteral("a.zcCode"));
+        const ReportTemplate t = SteppedTemplate(QStringLiteral("pages"));
+        ReportLayout layout(t, &q, {});
+        QVERIFY(!layout.Step(1, [] { return false; }));
+        PreparedReport& pages = layout.Prepared();
+        QCOMPARE(pages.Texts(0, BandKind::PageFooter), QStringList{"第1页/共…页"});
+        QVERIFY(pages.SetText({0, 1}, QStringLiteral("改过")));
+        QVERIFY(layout.Step(std::numeric_limits<int>::max(), [] { return false; }));
+        QCOMPARE(pages.PageCount(), 3);
+        for (int page = 0; page < pages.PageCount(); ++page)
+            QCOMPARE(pages.Texts(page, BandKind::PageFooter), QStringList{QStringLiteral("第%1页/共3页").arg(page + 1)});
+        QCOMPARE(pages.Texts(0, BandKind::MasterData).value(0), QStringLiteral("改过"));
     }
 
     void groupWithNewPageStartsEachGroupOnAPage()

@@ -72,7 +72,7 @@ int IndexOf(const PreparedPage& page, const QString& text)
 void EditInPreview(ReportPreview& preview, int item, const QString& text, bool ok = true)
 {
     auto* view = preview.findChild<PageView*>(QStringLiteral("pageView"));
-    const QRectF rect = preview.Prepared().pages[size_t(preview.PageIndex())].items[size_t(item)].rect;
+    const QRectF rect = preview.Prepared().Page(preview.PageIndex()).items[size_t(item)].rect;
     auto watch = OnNextModal([text, ok](QWidget* editor) {
         editor->findChild<QPlainTextEdit*>(QStringLiteral("edtText"))->setPlainText(text);
         auto* buttons = editor->findChild<QDialogButtonBox*>();
@@ -160,15 +160,15 @@ private slots:
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QVERIFY(preview.IsEditable());
-        const PreparedPage& page = preview.Prepared().pages[0];
+        const PreparedPage& page = preview.Prepared().Page(0);
         const int name = IndexOf(page, QStringLiteral("资产2"));
         const int amount = IndexOf(page, QStringLiteral("2,001.00"));
         QVERIFY(name >= 0 && amount >= 0);
 
         EditInPreview(preview, name, QStringLiteral("资产2 已核对"));
         EditInPreview(preview, amount, QStringLiteral("2,100.50"));
-        QCOMPARE(preview.Prepared().pages[0].items[size_t(name)].text, QStringLiteral("资产2 已核对"));
-        QCOMPARE(preview.Prepared().pages[0].items[size_t(amount)].value, QVariant(2100.5));
+        QCOMPARE(preview.Prepared().Page(0).items[size_t(name)].text, QStringLiteral("资产2 已核对"));
+        QCOMPARE(preview.Prepared().Page(0).items[size_t(amount)].value, QVariant(2100.5));
         // The template is not touched, neither in memory nor on disk.
         QCOMPARE(report.Template().bands[2].objects[1].text, QStringLiteral("[zcName]"));
         QCOMPARE(TemplateFile::Load(templatePath), report.Template());
@@ -199,7 +199,8 @@ private slots:
     }
 
     // A number edited with thousands separators stays a number (the exports write it as one); a
-    // text that is no number, or any text of a text item, is text.
+    // text that is no number (a comma off the thousands included: "12,34" may mean 12.34 as well
+    // as 1234), or any text of a text item, is text.
     void anEditedFigureStaysANumber_data()
     {
         QTest::addColumn<QString>("printed");
@@ -208,6 +209,8 @@ private slots:
         QTest::newRow("thousands separators") << "2,001.00" << "1,234.50" << QVariant(1234.5);
         QTest::newRow("millions, blanks around") << "2,001.00" << " 1,234,567 " << QVariant(1234567.0);
         QTest::newRow("no number") << "2,001.00" << "待定" << QVariant();
+        QTest::newRow("a comma off the thousands") << "2,001.00"
+                                                   << "12,34" << QVariant();
         QTest::newRow("a text item") << "资产2" << "1,234.50" << QVariant();
     }
     void anEditedFigureStaysANumber()
@@ -216,11 +219,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QVariant, value);
         PreparedReport prepared = report.Prepare();
-        const int item = IndexOf(prepared.pages[0], printed);
+        const int item = IndexOf(prepared.Page(0), printed);
         QVERIFY(item >= 0);
         QVERIFY(prepared.SetText({0, item}, typed));
-        QCOMPARE(prepared.pages[0].items[size_t(item)].text, typed);
-        QCOMPARE(prepared.pages[0].items[size_t(item)].value, value);
+        QCOMPARE(prepared.Page(0).items[size_t(item)].text, typed);
+        QCOMPARE(prepared.Page(0).items[size_t(item)].value, value);
     }
 
     void theEditorsCancelKeepsTheText()
@@ -228,9 +231,9 @@ private slots:
         ReportPreview preview(report, report.Prepare());
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        const int name = IndexOf(preview.Prepared().pages[0], QStringLiteral("资产3"));
+        const int name = IndexOf(preview.Prepared().Page(0), QStringLiteral("资产3"));
         EditInPreview(preview, name, QStringLiteral("别的"), false);
-        QCOMPARE(preview.Prepared().pages[0].items[size_t(name)].text, QStringLiteral("资产3"));
+        QCOMPARE(preview.Prepared().Page(0).items[size_t(name)].text, QStringLiteral("资产3"));
     }
 
     void withoutModifyPreparedNothingIsEditable()
@@ -240,12 +243,12 @@ private slots:
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QVERIFY(!preview.IsEditable());
-        const int name = IndexOf(preview.Prepared().pages[0], QStringLiteral("资产2"));
+        const int name = IndexOf(preview.Prepared().Page(0), QStringLiteral("资产2"));
         auto* view = preview.findChild<PageView*>(QStringLiteral("pageView"));
-        const QPoint point = view->ToWidget(preview.Prepared().pages[0].items[size_t(name)].rect.center()).toPoint();
+        const QPoint point = view->ToWidget(preview.Prepared().Page(0).items[size_t(name)].rect.center()).toPoint();
         QCOMPARE(OpensModal([&] { QTest::mouseDClick(view, Qt::LeftButton, {}, point); }), QStringList());
         QVERIFY(!preview.EditText(name));
-        QCOMPARE(preview.Prepared().pages[0].items[size_t(name)].text, QStringLiteral("资产2"));
+        QCOMPARE(preview.Prepared().Page(0).items[size_t(name)].text, QStringLiteral("资产2"));
     }
 
     void aSavedReportOpensWithTheSamePages()
@@ -254,7 +257,7 @@ private slots:
         ReportPreview preview(report, report.Prepare());
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        EditInPreview(preview, IndexOf(preview.Prepared().pages[0], QStringLiteral("资产1")), QStringLiteral("第一行\n两行"));
+        EditInPreview(preview, IndexOf(preview.Prepared().Page(0), QStringLiteral("资产1")), QStringLiteral("第一行\n两行"));
         const QString saved = folder->File(QStringLiteral("清单.fpr")), before = folder->File(QStringLiteral("before.pdf"));
         prompts.choices = {saved, before};
         Click(&preview, "btnSave");
@@ -277,7 +280,7 @@ private slots:
         QCOMPARE(reopened.page, original.page);
         for (int p = 0; p < original.PageCount(); ++p) {
             QCOMPARE(reopened.Texts(p), original.Texts(p));
-            const PreparedPage &a = original.pages[size_t(p)], &b = reopened.pages[size_t(p)];
+            const PreparedPage &a = original.Page(p), &b = reopened.Page(p);
             QCOMPARE(b.size, a.size);
             QCOMPARE(b.items.size(), a.items.size());
             for (size_t i = 0; i < a.items.size(); ++i) {
@@ -339,7 +342,7 @@ private slots:
         ReportPreview preview(report, report.Prepare());
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        EditInPreview(preview, IndexOf(preview.Prepared().pages[0], QStringLiteral("资产1")), QStringLiteral("改过"));
+        EditInPreview(preview, IndexOf(preview.Prepared().Page(0), QStringLiteral("资产1")), QStringLiteral("改过"));
         prompts.answers = {Prompts::No};
         Click(&preview, "btnPageSetup");
         QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("重新排版将放弃预览中对文本的修改，是否继续？")});

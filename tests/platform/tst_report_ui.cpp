@@ -8,6 +8,8 @@
 #include "platform/report/DesignObjectItem.h"
 #include "platform/report/ExportedFile.h"
 #include "platform/report/DesignScene.h"
+#include "platform/report/PageView.h"
+#include "platform/report/PreparedFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
@@ -17,8 +19,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -31,6 +36,18 @@ ReportTemplate ListTemplate()
                Band(BandKind::PageFooter, 8, {Text(0, 60, QStringLiteral("[PAGE#]/[TOTALPAGES]"))})};
     return t;
 }
+
+// The page footer's text of the page the preview's page view shows.
+QString ShownFooter(const ReportPreview& preview)
+{
+    const PreparedPage* page = preview.findChild<PageView*>(QStringLiteral("pageView"))->Page();
+    if (!page) return QStringLiteral("(no page)");
+    for (const PreparedItem& item : page->items)
+        if (item.band == BandKind::PageFooter) return item.text;
+    return {};
+}
+
+QString PageLabel(const ReportPreview& preview) { return preview.findChild<QLabel*>(QStringLiteral("lblPage"))->text(); }
 
 }  // namespace
 
@@ -126,7 +143,7 @@ private slots:
         QCOMPARE(prompts.LastText(), QStringLiteral("找不到“没有的资产”。"));
         QVERIFY(preview.FindText(QStringLiteral("0005")));  // from the page shown: 00051, not 00005
         QCOMPARE(preview.PageIndex(), 2);
-        QCOMPARE(preview.Prepared().pages[2].items.size(), size_t(2 * 10 + 2 + 1));
+        QCOMPARE(preview.Prepared().Page(2).items.size(), size_t(2 * 10 + 2 + 1));
     }
 
     void previewExportsThroughTheChosenFiles()
@@ -166,6 +183,81 @@ private slots:
         QVERIFY(!QFile::exists(csv));
     }
 
+    // The preview shows the first page as soon as it is laid out and prepares the rest once
+    // events are handled; the page shown is drawn again with the page count when it is known.
+    void thePreviewShowsItsFirstPageAndGoesOnPreparing()
+    {
+        ReportPreview preview(report, report.StartLayout());
+        QVERIFY(preview.Preparing());
+        QCOMPARE(preview.Prepared().PageCount(), 1);
+        QCOMPARE(ShownFooter(preview), QStringLiteral("1/…"));
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 1 页…"));
+        preview.GoToPage(2);  // not there yet
+        QCOMPARE(preview.PageIndex(), 0);
+        QSignalSpy finished(&preview, &ReportPreview::preparationFinished);
+        preview.show();
+        QTRY_VERIFY(!preview.Preparing());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(preview.Prepared().PageCount(), 3);
+        QCOMPARE(ShownFooter(preview), QStringLiteral("1/3"));
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 3 页"));
+        Click(&preview, "btnLast");
+        QCOMPARE(ShownFooter(preview), QStringLiteral("3/3"));
+    }
+
+    // Closing the preview midway stops the preparation and lets its pages go; the list's cursor
+    // stands where it stood.
+    void closingThePreviewStopsThePreparation()
+    {
+        assets->MoveTo(5);
+        ReportPreview preview(report, report.StartLayout());
+        preview.show();
+        QVERIFY(preview.Preparing());
+        preview.reject();
+        QVERIFY(!preview.Preparing());
+        QCOMPARE(preview.Prepared().PageCount(), 0);
+        QCOMPARE(assets->Cursor(), 5);
+    }
+
+    // Saving, exporting and printing a report still being prepared first finish it, so that they
+    // carry every page and the page count.
+    void savingAndPrintingFinishThePreparationFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "btnSave";
+        QTest::newRow("PDF") << "btnPdf";
+        QTest::newRow("Excel") << "btnExcel";
+        QTest::newRow("CSV") << "btnCsv";
+        QTest::newRow("print") << "btnPrint";
+    }
+    void savingAndPrintingFinishThePreparationFirst()
+    {
+        QFETCH(QString, button);
+        ScriptedPrompts prompts;
+        ExportedFile::SetOpener([](const QString&) {});
+        const auto noOpener = qScopeGuard([] { ExportedFile::SetOpener({}); });
+        const QString saved = folder->File(QStringLiteral("out.fpr"));
+        prompts.choices = {saved, folder->File(QStringLiteral("out.pdf")), folder->File(QStringLiteral("out.xlsx")),
+                           folder->File(QStringLiteral("out.csv"))};
+        ReportPreview preview(report, report.StartLayout());
+        QVERIFY(preview.Preparing());
+        const bool print = button == QLatin1String("btnPrint");
+        int printable = 0;
+        std::optional<ModalWatch> watch;
+        if (print)
+            watch.emplace(OnNextModal([&](QWidget* w) {
+                if (auto* dialog = qobject_cast<QPrintDialog*>(w)) printable = dialog->maxPage();
+                w->close();
+            }));
+        Click(&preview, qPrintable(button));
+        QVERIFY(!preview.Preparing());
+        QCOMPARE(preview.Prepared().PageCount(), 3);
+        if (print) QCOMPARE(printable, 3);  // the dialog offers every page
+        if (button == QLatin1String("btnSave"))
+            QCOMPARE(PreparedFile::Load(saved).Texts(2, BandKind::PageFooter), QStringList{"3/3"});
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
     void showPreviewOpensModalOnTheLoadedTemplate()
     {
         QString title;
@@ -173,6 +265,7 @@ private slots:
         auto watch = OnNextModal([&](QWidget* w) {
             auto* preview = qobject_cast<ReportPreview*>(w);
             if (preview) {
+                preview->FinishPreparation();
                 title = preview->Prepared().Texts(0).value(0);
                 pages = preview->Prepared().PageCount();
             }

@@ -44,7 +44,7 @@ PreparedReport ManyItems()
             item.row = i / 4;
             page.items.push_back(item);
         }
-        report.pages.push_back(page);
+        report.AddPage(page);
     }
     return report;
 }

@@ -63,7 +63,10 @@ std::shared_ptr<PreparedReport> PreviewOf(QPushButton* button)
 {
     auto pages = std::make_shared<PreparedReport>();
     auto watch = OnNextModal([pages](QWidget* w) {
-        if (auto* preview = qobject_cast<ReportPreview*>(w)) *pages = preview->Prepared();
+        if (auto* preview = qobject_cast<ReportPreview*>(w)) {
+            preview->FinishPreparation();
+            *pages = preview->Prepared();
+        }
         w->close();
     });
     button->click();

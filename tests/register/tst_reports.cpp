@@ -82,6 +82,7 @@ Shown Preview(const std::function<void()>& command)
         if (auto* preview = qobject_cast<ReportPreview*>(w)) {
             shown->opened = true;
             shown->editable = preview->IsEditable();
+            preview->FinishPreparation();
             shown->pages = preview->Prepared();
         }
         w->close();

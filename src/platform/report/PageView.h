@@ -11,6 +11,7 @@ public:
     explicit PageView(QWidget* parent = nullptr);
 
     void SetPage(const PreparedPage* page);
+    const PreparedPage* Page() const { return page_; }
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
     void SetHighlight(const QRectF& mm) { highlight_ = mm; update(); }

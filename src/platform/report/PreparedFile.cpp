@@ -125,7 +125,8 @@ QByteArray ToJson(const PreparedReport& report)
     std::map<const ItemStyle*, int> index;
     QJsonArray styles;
     QJsonArray pages;
-    for (const PreparedPage& page : report.pages) {
+    for (int p = 0; p < report.PageCount(); ++p) {
+        const PreparedPage page = report.Page(p);
         QJsonArray items;
         for (const PreparedItem& item : page.items) {
             auto [at, added] = index.try_emplace(item.style.get(), int(styles.size()));
@@ -157,7 +158,7 @@ PreparedReport FromJson(const QByteArray& json)
     for (const QJsonValue& v : root.value(QLatin1String("styles")).toArray()) styles.push_back(StyleFromJson(v.toObject()));
     for (const QJsonValue& v : root.value(QLatin1String("pages")).toArray()) {
         if (!v.isObject()) Invalid(QStringLiteral("页应为 JSON 对象"));
-        report.pages.push_back(PageOfJson(v.toObject(), styles));
+        report.AddPage(PageOfJson(v.toObject(), styles));
     }
     return report;
 }

@@ -1,5 +1,8 @@
 #include "PreparedReport.h"
 #include "ValueFormat.h"
+#include "Evaluator.h"
+#include <QDataStream>
+#include <QIODevice>
 #include <QLocale>
 #include <QStringList>
 
@@ -18,10 +21,126 @@ std::shared_ptr<const ItemStyle> MakeStyle(const ReportObject& o)
     return style;
 }
 
+namespace {
+
+const quint32 kNoStyle = 0xFFFFFFFF;
+// The fastest compression: pages are written while the clerk already pages through the report.
+const int kCompression = 1;
+
+void WriteRect(QDataStream& out, const QRectF& r) { out << r.x() << r.y() << r.width() << r.height(); }
+
+QRectF ReadRect(QDataStream& in)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    in >> x >> y >> w >> h;
+    return QRectF(x, y, w, h);
+}
+
+QString TotalPagesText(int total) { return total >= 0 ? QString::number(total) : QStringLiteral("…"); }
+
+}  // namespace
+
+QByteArray PreparedReport::Encode(const PreparedPage& page)
+{
+    QByteArray raw;
+    QDataStream out(&raw, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << page.size.width() << page.size.height() << quint32(page.items.size());
+    for (const PreparedItem& item : page.items) {
+        quint32 style = kNoStyle;
+        if (item.style) {
+            const auto [at, added] = styleIndex_.try_emplace(item.style.get(), quint32(styles_.size()));
+            if (added) styles_.push_back(item.style);
+            style = at->second;
+        }
+        out << quint8(item.type) << quint8(item.band) << quint8(item.totalPages) << style << qint32(item.bandIndex)
+            << qint32(item.row);
+        WriteRect(out, item.rect);
+        out << item.text << item.value;
+        if (item.type != ObjectType::BarCode) continue;
+        out << item.error << quint32(item.bars.size());
+        for (const QRectF& bar : item.bars) WriteRect(out, bar);
+    }
+    QByteArray packed = qCompress(raw, kCompression);
+    packed.squeeze();  // the buffer was made for the worst case, about as large as the raw page
+    return packed;
+}
+
+PreparedPage PreparedReport::Decode(const QByteArray& stored, bool resolve) const
+{
+    const QByteArray raw = qUncompress(stored);
+    QDataStream in(raw);
+    in.setByteOrder(QDataStream::LittleEndian);
+    PreparedPage page;
+    double width = 0, height = 0;
+    quint32 count = 0;
+    in >> width >> height >> count;
+    page.size = QSizeF(width, height);
+    page.items.resize(count);
+    for (PreparedItem& item : page.items) {
+        quint8 type = 0, band = 0, totalPages = 0;
+        quint32 style = kNoStyle;
+        qint32 bandIndex = -1, row = -1;
+        in >> type >> band >> totalPages >> style >> bandIndex >> row;
+        item.type = ObjectType(type);
+        item.band = BandKind(band);
+        item.totalPages = totalPages != 0;
+        if (style != kNoStyle) item.style = styles_[style];
+        item.bandIndex = bandIndex;
+        item.row = row;
+        item.rect = ReadRect(in);
+        in >> item.text >> item.value;
+        if (item.totalPages && resolve) ResolveTotalPages(item);
+        if (item.type != ObjectType::BarCode) continue;
+        quint32 bars = 0;
+        in >> item.error >> bars;
+        item.bars.resize(bars);
+        for (QRectF& bar : item.bars) bar = ReadRect(in);
+    }
+    return page;
+}
+
+// The item keeps its marker while stored, so that the count is put in as the page is read.
+void PreparedReport::ResolveTotalPages(PreparedItem& item) const
+{
+    const QString marker(Evaluator::TotalPagesMarker());
+    item.text.replace(marker, TotalPagesText(totalPages_));
+    if (item.value.typeId() == QMetaType::QString && item.value.toString() == marker)
+        item.value = totalPages_ >= 0 ? QVariant(totalPages_) : QVariant(TotalPagesText(totalPages_));
+}
+
+PreparedPage PreparedReport::Page(int index) const { return Decode(pages_.at(size_t(index)), true); }
+
+std::vector<PreparedPage> PreparedReport::Pages() const
+{
+    std::vector<PreparedPage> pages;
+    pages.reserve(pages_.size());
+    for (const QByteArray& stored : pages_) pages.push_back(Decode(stored, true));
+    return pages;
+}
+
+void PreparedReport::AddPage(const PreparedPage& page)
+{
+    readBack_.reset();
+    pages_.push_back(Encode(page));
+}
+
+void PreparedReport::ReplacePage(int index, const PreparedPage& page)
+{
+    readBack_.reset();
+    pages_.at(size_t(index)) = Encode(page);
+}
+
+void PreparedReport::SetTotalPages(int total)
+{
+    readBack_.reset();
+    totalPages_ = total;
+}
+
 QStringList PreparedReport::Texts(int page) const
 {
     QStringList texts;
-    for (const PreparedItem& item : pages.at(size_t(page)).items)
+    for (const PreparedItem& item : Page(page).items)
         if (item.type == ObjectType::Text) texts << item.text;
     return texts;
 }
@@ -29,15 +148,16 @@ QStringList PreparedReport::Texts(int page) const
 QStringList PreparedReport::Texts(int page, BandKind band) const
 {
     QStringList texts;
-    for (const PreparedItem& item : pages.at(size_t(page)).items)
+    for (const PreparedItem& item : Page(page).items)
         if (item.type == ObjectType::Text && item.band == band) texts << item.text;
     return texts;
 }
 
 std::vector<const PreparedItem*> PreparedReport::Items(BandKind band) const
 {
+    if (!readBack_) readBack_ = std::make_shared<const std::vector<PreparedPage>>(Pages());
     std::vector<const PreparedItem*> items;
-    for (const PreparedPage& page : pages)
+    for (const PreparedPage& page : *readBack_)
         for (const PreparedItem& item : page.items)
             if (item.band == band) items.push_back(&item);
     return items;
@@ -45,52 +165,55 @@ std::vector<const PreparedItem*> PreparedReport::Items(BandKind band) const
 
 ItemPosition PreparedReport::Find(const QString& text, ItemPosition after) const
 {
-    if (text.isEmpty() || pages.empty()) return {};
-    // Visit every item once, starting just after `after`.
-    size_t total = 0;
-    for (const PreparedPage& p : pages) total += p.items.size();
-    if (total == 0) return {};
-    int page = after.Valid() ? after.page : 0;
-    int item = after.Valid() ? after.item + 1 : 0;
-    for (size_t visited = 0; visited <= total; ) {
-        if (item >= int(pages[size_t(page)].items.size())) {
-            page = (page + 1) % int(pages.size());
-            item = 0;
-            if (pages[size_t(page)].items.empty()) continue;
-        }
-        const PreparedItem& candidate = pages[size_t(page)].items[size_t(item)];
-        if ((candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode)
-            && candidate.text.contains(text, Qt::CaseInsensitive))
-            return {page, item};
-        ++item;
-        ++visited;
+    if (text.isEmpty() || pages_.empty()) return {};
+    // Visit every page once, starting on the page of `after` just after it, and that page's
+    // items before `after` last.
+    const int pageCount = PageCount();
+    const int startPage = after.Valid() ? after.page : 0;
+    const int startItem = after.Valid() ? after.item + 1 : 0;
+    auto matches = [&text](const PreparedItem& candidate) {
+        return (candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode) &&
+               candidate.text.contains(text, Qt::CaseInsensitive);
+    };
+    for (int step = 0; step <= pageCount; ++step) {
+        const int p = (startPage + step) % pageCount;
+        const PreparedPage page = Page(p);
+        const int first = step == 0 ? startItem : 0;
+        const int end = step == pageCount ? std::min(startItem, int(page.items.size())) : int(page.items.size());
+        for (int i = first; i < end; ++i)
+            if (matches(page.items[size_t(i)])) return {p, i};
     }
     return {};
 }
 
-const PreparedItem* PreparedReport::TextItem(ItemPosition at) const
+std::optional<PreparedItem> PreparedReport::TextItem(ItemPosition at) const
 {
-    if (at.page < 0 || at.page >= PageCount()) return nullptr;
-    const std::vector<PreparedItem>& items = pages[size_t(at.page)].items;
-    if (at.item < 0 || at.item >= int(items.size())) return nullptr;
-    const PreparedItem& item = items[size_t(at.item)];
-    return item.type == ObjectType::Text ? &item : nullptr;
+    if (at.page < 0 || at.page >= PageCount() || at.item < 0) return std::nullopt;
+    PreparedPage page = Page(at.page);
+    if (at.item >= int(page.items.size())) return std::nullopt;
+    PreparedItem& item = page.items[size_t(at.item)];
+    if (item.type != ObjectType::Text) return std::nullopt;
+    return std::move(item);
 }
 
 bool PreparedReport::SetText(ItemPosition at, const QString& text)
 {
-    const PreparedItem* found = TextItem(at);
+    const std::optional<PreparedItem> found = TextItem(at);
     if (!found || found->text == text) return false;
-    PreparedItem& item = pages[size_t(at.page)].items[size_t(at.item)];
+    // The other texts of the page keep their marker of the page count.
+    PreparedPage page = Decode(pages_[size_t(at.page)], false);
+    PreparedItem& item = page.items[size_t(at.item)];
+    // A number typed with its thousands grouped still reads as one; a comma elsewhere ("12,34")
+    // is no number the program could tell, so the item keeps the text only.
     QVariant value;
     if (ValueFormat::IsNumber(item.value)) {
-        QString plain = text.trimmed();
-        plain.remove(u',');
         bool ok = false;
-        const double number = QLocale::c().toDouble(plain, &ok);
+        const double number = QLocale::c().toDouble(text.trimmed(), &ok);
         if (ok) value = number;
     }
     item.text = text;
     item.value = value;
+    item.totalPages = false;
+    ReplacePage(at.page, page);
     return true;
 }

@@ -2,8 +2,11 @@
 #include "PageSetup.h"
 #include "ReportObject.h"
 #include <QSizeF>
+#include <QByteArray>
 #include <QVariant>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // How an object draws, shared by every item printed from it.
@@ -34,6 +37,7 @@ struct PreparedItem {
     BandKind band = BandKind::MasterData;
     int bandIndex = -1;  // which printed band it belongs to (counts every band printed in the report)
     int row = -1;        // the data row of a master data band
+    bool totalPages = false;  // the text prints the total page count (still unknown when laid out)
 };
 
 struct PreparedPage {
@@ -49,25 +53,49 @@ struct ItemPosition {
 };
 
 // The pages of a report as laid out by the engine: what the preview shows, prints and exports.
+// Each page is kept as a compressed stream and read back whole when it is asked for, so that a
+// report of tens of thousands of pages stays small; the item styles are shared by every page.
 class PreparedReport {
 public:
-    std::vector<PreparedPage> pages;
     PageSetup page;  // the set-up the pages were laid out with (paper, orientation, margins)
 
-    int PageCount() const { return int(pages.size()); }
-    bool IsEmpty() const { return pages.empty(); }
+    int PageCount() const { return int(pages_.size()); }
+    bool IsEmpty() const { return pages_.empty(); }
+    // A copy of the page, its texts with the page count once it is known (SetTotalPages).
+    PreparedPage Page(int index) const;
+    std::vector<PreparedPage> Pages() const;  // every page, read back
+    void AddPage(const PreparedPage& page);
+    void ReplacePage(int index, const PreparedPage& page);
+
+    // The texts marked as printing the total page count (PreparedItem::totalPages) show this
+    // number; until it is set they show "…".
+    void SetTotalPages(int total);
+    bool TotalPagesKnown() const { return totalPages_ >= 0; }
+
     // The texts of the page's text items in print order, optionally of one kind of band only.
     QStringList Texts(int page) const;
     QStringList Texts(int page, BandKind band) const;
-    // The items printed by one kind of band, over every page, in print order.
+    // The items printed by one kind of band, over every page, in print order. They point into
+    // every page read back and kept until the pages change: for looking into small reports.
     std::vector<const PreparedItem*> Items(BandKind band) const;
     // The next text item after `after` whose text contains `text` (any letter case); wraps around
     // to the first page. Invalid when there is none.
     ItemPosition Find(const QString& text, ItemPosition after = {}) const;
-    // The text item at a position, or nullptr (other kinds of item, or no such item).
-    const PreparedItem* TextItem(ItemPosition at) const;
+    // The text item at a position, or nothing (other kinds of item, or no such item).
+    std::optional<PreparedItem> TextItem(ItemPosition at) const;
     // Replaces the text of a text item (an edit in the preview); false when nothing changed. A
     // number printed by the item stays a number for the exports while the new text still reads as
     // one ("1,234.50"); otherwise the item holds its text only.
     bool SetText(ItemPosition at, const QString& text);
+
+private:
+    QByteArray Encode(const PreparedPage& page);
+    PreparedPage Decode(const QByteArray& stored, bool resolve) const;
+    void ResolveTotalPages(PreparedItem& item) const;
+
+    std::vector<QByteArray> pages_;
+    mutable std::shared_ptr<const std::vector<PreparedPage>> readBack_;  // for Items
+    std::vector<std::shared_ptr<const ItemStyle>> styles_;
+    std::unordered_map<const ItemStyle*, quint32> styleIndex_;
+    int totalPages_ = -1;
 };

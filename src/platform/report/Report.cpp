@@ -5,6 +5,7 @@
 #include "ReportPreview.h"
 #include "TemplateFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/FreedMemory.h"
 #include "platform/os/PathHelper.h"
 #include "platform/ui/HourGlass.h"
 
@@ -39,21 +40,24 @@ void Report::SetTemplate(const ReportTemplate& report)
     loaded_ = true;
 }
 
-PreparedReport Report::Prepare()
+PreparedReport Report::Prepare() { return StartLayout()->Run(); }
+
+std::unique_ptr<ReportLayout> Report::StartLayout()
 {
     if (!loaded_) throw ReportError(QStringLiteral("没有装入报表模板。"));
-    return ReportLayout(template_, data_, handler_).Run();
+    return std::make_unique<ReportLayout>(template_, data_, handler_);
 }
 
 void Report::ShowPreview(QWidget* parent)
 {
-    PreparedReport prepared;
+    std::unique_ptr<ReportPreview> preview;
     {
         HourGlass wait;
-        prepared = Prepare();
+        preview = std::make_unique<ReportPreview>(*this, StartLayout(), parent);
     }
-    ReportPreview preview(*this, std::move(prepared), parent);
-    preview.exec();
+    preview->exec();
+    preview.reset();
+    FreedMemory::GiveBack();
 }
 
 bool Report::DesignReport(QWidget* parent)

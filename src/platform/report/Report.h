@@ -1,8 +1,10 @@
 #pragma once
 #include "Evaluator.h"
 #include "PreparedReport.h"
+#include "ReportLayout.h"
 #include "ReportTemplate.h"
 #include <QString>
+#include <memory>
 
 class Query;
 class QWidget;
@@ -50,7 +52,11 @@ public:
 
     // Lays the report out. Throws ReportError when no template is loaded.
     PreparedReport Prepare();
-    // Prepares the report and shows it in the modal preview window.
+    // A layout of the report to go on with step by step (it refers to this report's template and
+    // data set). Throws ReportError when no template is loaded.
+    std::unique_ptr<ReportLayout> StartLayout();
+    // Shows the report in the modal preview window as soon as its first page is laid out; the
+    // rest is prepared while the preview is open.
     void ShowPreview(QWidget* parent = nullptr);
     // Opens the modal designer on the template; true when the designer saved it. Throws
     // ReportError when no template is loaded.

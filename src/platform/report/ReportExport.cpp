@@ -61,16 +61,17 @@ void PaintPdf(const PreparedReport& report, QIODevice& device, const QString& pa
     QPdfWriter writer(&device);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("固定资产管理"));
-    if (!report.pages.empty()) writer.setPageLayout(LayoutOf(report.pages.front()));
+    if (!report.IsEmpty()) writer.setPageLayout(LayoutOf(report.Page(0)));
     QPainter painter;
     if (!painter.begin(&writer)) throw ReportError(QStringLiteral("无法生成 PDF 文件：%1").arg(QDir::toNativeSeparators(path)));
     const double k = ReportPainter::DotsPerMm(writer);
-    for (size_t i = 0; i < report.pages.size(); ++i) {
+    for (int i = 0; i < report.PageCount(); ++i) {
+        const PreparedPage page = report.Page(i);
         if (i > 0) {
-            writer.setPageLayout(LayoutOf(report.pages[i]));
+            writer.setPageLayout(LayoutOf(page));
             writer.newPage();
         }
-        ReportPainter::PaintPage(painter, report.pages[i], k);
+        ReportPainter::PaintPage(painter, page, k);
     }
     if (!painter.end()) throw ReportError(QStringLiteral("无法生成 PDF 文件：%1").arg(QDir::toNativeSeparators(path)));
 }
@@ -107,8 +108,8 @@ void WriteExcel(const PreparedReport& report, const QString& path)
 {
     try {
         ExcelWriter writer(path);
-        for (const PreparedPage& page : report.pages) WriteSheet(writer, PageSheet::From(page));
-    writer.Close();
+        for (int page = 0; page < report.PageCount(); ++page) WriteSheet(writer, PageSheet::From(report.Page(page)));
+        writer.Close();
     } catch (const ReportError&) {
         throw;
     } catch (const std::exception& e) {
@@ -131,18 +132,18 @@ void WritePdf(const PreparedReport& report, const QString& path)
 
 void Print(const PreparedReport& report, QPrinter& printer, int fromPage, int toPage)
 {
-    if (report.pages.empty()) return;
+    if (report.IsEmpty()) return;
     const int first = fromPage > 0 ? fromPage : 1;
     const int last = toPage > 0 ? std::min(toPage, report.PageCount()) : report.PageCount();
     if (first > last) return;
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutOf(report.pages[size_t(first - 1)]));
+    printer.setPageLayout(LayoutOf(report.Page(first - 1)));
     QPainter painter;
     if (!painter.begin(&printer)) throw ReportError(QStringLiteral("无法打印：打印机“%1”不可用").arg(printer.printerName()));
     const double k = ReportPainter::DotsPerMm(printer);
     for (int page = first; page <= last; ++page) {
         if (page > first) printer.newPage();
-        ReportPainter::PaintPage(painter, report.pages[size_t(page - 1)], k);
+        ReportPainter::PaintPage(painter, report.Page(page - 1), k);
     }
     painter.end();
 }

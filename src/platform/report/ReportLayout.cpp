@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include <QSignalBlocker>
 #include <algorithm>
+#include <limits>
 
 ReportLayout::ReportLayout(const ReportTemplate& report, Query* data, GetValueHandler handler)
     : template_(report), data_(data && data->Active() ? data : nullptr), evaluator_(data_, handler, report.variables),
@@ -17,6 +18,7 @@ ReportLayout::ReportLayout(const ReportTemplate& report, Query* data, GetValueHa
         groupFooters_[groupHeaders_.size() - 1 - i] = footers[i];
     rowCount_ = data_ ? data_->RecordCount() : 0;
     printable_ = report.page.PrintableRect();
+    result_.page = report.page;
 }
 
 std::vector<const CompiledBand*> ReportLayout::Bands(BandKind kind) const
@@ -29,21 +31,61 @@ std::vector<const CompiledBand*> ReportLayout::Bands(BandKind kind) const
 
 PreparedReport ReportLayout::Run()
 {
-    const int savedCursor = data_ ? data_->Cursor() : 0;
-    {
-        // Handlers may read the data set's current record, so it follows the printed row; views
-        // on the data set are not told, and the cursor returns where it was.
-        const QSignalBlocker blocker(data_);
-        StartPage();
-        if (data_ && template_.page.labels.Enabled()) PrintLabels();
-        else if (data_) PrintRows();
-        PrintAll(BandKind::ReportSummary, std::max(0, rowCount_ - 1), 0, rowCount_, true);
-        EndPage();
-        if (moveCursor_) data_->MoveTo(savedCursor);
+    while (!Step(std::numeric_limits<int>::max(), [] { return false; })) {}
+    return TakePrepared();
+}
+
+bool ReportLayout::Step(int pages, const std::function<bool()>& until)
+{
+    if (stage_ == Stage::Done) return true;
+    // Handlers may read the data set's current record, so it follows the printed row; views
+    // on the data set are not told, and the cursor returns where it was.
+    const QSignalBlocker blocker(data_);
+    if (stage_ == Stage::Start) Begin();
+    const int pagesBefore = result_.PageCount();
+    for (bool first = true; nextRow_ < rowCount_; first = false) {
+        if (!first && (result_.PageCount() - pagesBefore >= pages || until())) break;
+        if (labels_)
+            PrintLabel(nextRow_);
+        else
+            PrintRow(nextRow_);
+        ++nextRow_;
     }
-    ResolveTotalPages();
-    result_.page = template_.page;
-    return std::move(result_);
+    if (nextRow_ >= rowCount_) Finish();
+    if (moveCursor_) data_->MoveTo(savedCursor_);
+    return Finished();
+}
+
+void ReportLayout::Begin()
+{
+    savedCursor_ = data_ ? data_->Cursor() : 0;
+    masters_ = Bands(BandKind::MasterData);
+    labels_ = data_ && template_.page.labels.Enabled();
+    StartPage();
+    if (labels_) {
+        labelTop_ = y_;
+        labelsPerPage_ = template_.page.labels.columns * LabelRowsOnPage();
+        if (masters_.empty()) nextRow_ = rowCount_;
+    } else if (data_ && !groupHeaders_.empty()) {
+        ComputeGroups();
+    }
+    stage_ = Stage::Body;
+}
+
+void ReportLayout::Finish()
+{
+    if (labels_ && !masters_.empty()) {
+        const LabelSheet& sheet = template_.page.labels;
+        const int usedRows = (labelCell_ + sheet.columns - 1) / sheet.columns;
+        y_ = labelTop_ + usedRows * (sheet.height + sheet.vGap) - (usedRows > 0 ? sheet.vGap : 0);
+    } else if (!labels_ && rowCount_ > 0) {
+        PrintGroupFooters(0, rowCount_);
+        evaluator_.SetLineBase(0);
+    }
+    PrintAll(BandKind::ReportSummary, std::max(0, rowCount_ - 1), 0, rowCount_, true);
+    EndPage();
+    result_.SetTotalPages(result_.PageCount());
+    stage_ = Stage::Done;
 }
 
 void ReportLayout::SetRow(int row)
@@ -55,15 +97,15 @@ void ReportLayout::SetRow(int row)
 
 void ReportLayout::StartPage()
 {
-    result_.pages.push_back(PreparedPage{template_.page.PageSize(), {}});
-    evaluator_.SetPage(result_.PageCount());
+    page_ = PreparedPage{template_.page.PageSize(), {}};
+    evaluator_.SetPage(result_.PageCount() + 1);
     y_ = printable_.top();
     limit_ = printable_.bottom();
     for (const CompiledBand* footer : Bands(BandKind::PageFooter)) limit_ -= footer->source->height;
     pageFirstRow_ = -1;
     pageHasBody_ = false;
     const int row = std::min(lastRow_ + 1, rowCount_ - 1);
-    if (result_.PageCount() == 1) PrintAll(BandKind::ReportTitle, row, 0, rowCount_, false);
+    if (result_.PageCount() == 0) PrintAll(BandKind::ReportTitle, row, 0, rowCount_, false);
     PrintAll(BandKind::PageHeader, row, 0, rowCount_, false);
     if (data_) PrintAll(BandKind::ColumnHeader, row, 0, rowCount_, false);
 }
@@ -74,6 +116,8 @@ void ReportLayout::EndPage()
     const int first = pageFirstRow_ < 0 ? 0 : pageFirstRow_;
     const int last = pageFirstRow_ < 0 ? 0 : lastRow_ + 1;
     PrintAll(BandKind::PageFooter, std::max(0, lastRow_), first, last, false);
+    result_.AddPage(page_);
+    page_ = {};
 }
 
 void ReportLayout::PrintAll(BandKind kind, int row, int scopeFirst, int scopeLast, bool body)
@@ -101,31 +145,24 @@ void ReportLayout::Print(const CompiledBand& band, int row, int scopeFirst, int 
 void ReportLayout::PrintAt(const CompiledBand& band, const ItemBuilder::Filled& filled, QPointF origin, int row)
 {
     std::vector<int> marked;
-    PreparedPage& page = result_.pages.back();
-    ItemBuilder::Place(band, filled, {origin, bandCounter_++, row}, page, &marked);
-    for (int item : marked) totalPagesItems_.emplace_back(result_.PageCount() - 1, item);
+    ItemBuilder::Place(band, filled, {origin, bandCounter_++, row}, page_, &marked);
+    for (int item : marked) page_.items[size_t(item)].totalPages = true;
     if (row >= 0) {
         if (pageFirstRow_ < 0) pageFirstRow_ = row;
         lastRow_ = row;
     }
 }
 
-void ReportLayout::PrintRows()
+void ReportLayout::PrintRow(int row)
 {
-    ComputeGroups();
     const int levels = int(groupHeaders_.size());
-    const std::vector<const CompiledBand*> masters = Bands(BandKind::MasterData);
-    for (int row = 0; row < rowCount_; ++row) {
-        int level = 0;
-        while (row > 0 && level < levels && groupEnds_[size_t(level)][size_t(row)] == groupEnds_[size_t(level)][size_t(row - 1)])
-            ++level;
-        if (row > 0) PrintGroupFooters(level, row);
-        PrintGroupHeaders(level, row);
-        evaluator_.SetLineBase(levels > 0 ? groupStarts_.back() : 0);
-        for (const CompiledBand* master : masters) Print(*master, row, 0, rowCount_, true);
-    }
-    if (rowCount_ > 0) PrintGroupFooters(0, rowCount_);
-    evaluator_.SetLineBase(0);
+    int level = 0;
+    while (row > 0 && level < levels && groupEnds_[size_t(level)][size_t(row)] == groupEnds_[size_t(level)][size_t(row - 1)])
+        ++level;
+    if (row > 0) PrintGroupFooters(level, row);
+    PrintGroupHeaders(level, row);
+    evaluator_.SetLineBase(levels > 0 ? groupStarts_.back() : 0);
+    for (const CompiledBand* master : masters_) Print(*master, row, 0, rowCount_, true);
 }
 
 // Group ends per level: a group of level L runs while the conditions of levels 0..L stay equal.
@@ -182,46 +219,31 @@ void ReportLayout::PrintGroupFooters(int fromLevel, int end)
     }
 }
 
-void ReportLayout::PrintLabels()
+// How many rows of labels the page takes below the running position.
+int ReportLayout::LabelRowsOnPage() const
 {
     const LabelSheet& sheet = template_.page.labels;
-    const std::vector<const CompiledBand*> masters = Bands(BandKind::MasterData);
-    if (masters.empty()) return;
-    const CompiledBand& master = *masters.front();
-    const double pitchX = sheet.width + sheet.hGap, pitchY = sheet.height + sheet.vGap;
-    auto rowsOnPage = [&] {
-        const int fit = std::max(1, int((limit_ - y_ + sheet.vGap + 1e-6) / pitchY));
-        return sheet.rows > 0 ? sheet.rows : fit;
-    };
-    double top = y_;
-    int perPage = sheet.columns * rowsOnPage();
-    int cell = 0;
-    for (int row = 0; row < rowCount_; ++row, ++cell) {
-        if (cell == perPage) {
-            EndPage();
-            StartPage();
-            top = y_;
-            perPage = sheet.columns * rowsOnPage();
-            cell = 0;
-        }
-        SetRow(row);
-        evaluator_.SetScope(0, rowCount_);
-        const ItemBuilder::Filled filled = ItemBuilder::Fill(master, evaluator_);
-        const QPointF origin(printable_.left() + (cell % sheet.columns) * pitchX, top + (cell / sheet.columns) * pitchY);
-        PrintAt(master, filled, origin, row);
-        pageHasBody_ = true;
-    }
-    const int usedRows = (cell + sheet.columns - 1) / sheet.columns;
-    y_ = top + usedRows * pitchY - (usedRows > 0 ? sheet.vGap : 0);
+    const int fit = std::max(1, int((limit_ - y_ + sheet.vGap + 1e-6) / (sheet.height + sheet.vGap)));
+    return sheet.rows > 0 ? sheet.rows : fit;
 }
 
-void ReportLayout::ResolveTotalPages()
+void ReportLayout::PrintLabel(int row)
 {
-    const QString marker(Evaluator::TotalPagesMarker());
-    const QString total = QString::number(result_.PageCount());
-    for (const auto& [page, item] : totalPagesItems_) {
-        PreparedItem& it = result_.pages[size_t(page)].items[size_t(item)];
-        it.text.replace(marker, total);
-        if (it.value.typeId() == QMetaType::QString && it.value.toString() == marker) it.value = result_.PageCount();
+    const LabelSheet& sheet = template_.page.labels;
+    if (labelCell_ == labelsPerPage_) {
+        EndPage();
+        StartPage();
+        labelTop_ = y_;
+        labelsPerPage_ = sheet.columns * LabelRowsOnPage();
+        labelCell_ = 0;
     }
+    const CompiledBand& master = *masters_.front();
+    SetRow(row);
+    evaluator_.SetScope(0, rowCount_);
+    const ItemBuilder::Filled filled = ItemBuilder::Fill(master, evaluator_);
+    const QPointF origin(printable_.left() + (labelCell_ % sheet.columns) * (sheet.width + sheet.hGap),
+                         labelTop_ + (labelCell_ / sheet.columns) * (sheet.height + sheet.vGap));
+    PrintAt(master, filled, origin, row);
+    pageHasBody_ = true;
+    ++labelCell_;
 }

@@ -5,6 +5,7 @@
 #include "PreparedReport.h"
 #include "ReportTemplate.h"
 #include <deque>
+#include <functional>
 #include <vector>
 
 class Query;
@@ -20,12 +21,31 @@ class Query;
 // bands print. On a label sheet the master data band prints once per label, across then down,
 // and group bands are not used. A group header never stays alone at the bottom of a page: it moves
 // to the next page with the group's first row.
+//
+// The layout goes on in steps (Step), so that the pages laid out so far can be shown while the
+// rest is prepared on the same thread between events. During a step the data set's cursor follows
+// the printed row; between steps it stands where it was.
 class ReportLayout {
 public:
     ReportLayout(const ReportTemplate& report, Query* data, GetValueHandler handler);
+    // Lays the whole report out.
     PreparedReport Run();
+    // Lays out pages until at least `pages` more are done or `until` says to stop (asked between
+    // rows), and always at least one row. True when the report is whole.
+    bool Step(int pages, const std::function<bool()>& until);
+    bool Finished() const { return stage_ == Stage::Done; }
+    // The pages laid out so far; the total page count is set once the last page is done.
+    const PreparedReport& Prepared() const { return result_; }
+    PreparedReport& Prepared() { return result_; }
+    PreparedReport TakePrepared() { return std::move(result_); }
 
 private:
+    enum class Stage { Start, Body, End, Done };
+    void Begin();
+    void PrintRow(int row);
+    void PrintLabel(int row);
+    int LabelRowsOnPage() const;
+    void Finish();
     std::vector<const CompiledBand*> Bands(BandKind kind) const;
     void StartPage();
     void EndPage();
@@ -36,13 +56,10 @@ private:
     void PrintAt(const CompiledBand& band, const ItemBuilder::Filled& filled, QPointF origin, int row);
     void PrintAll(BandKind kind, int row, int scopeFirst, int scopeLast, bool body);
     void SetRow(int row);
-    void PrintRows();
-    void PrintLabels();
     void PrintGroupHeaders(int fromLevel, int row);
     void PrintGroupFooters(int fromLevel, int end);
     void ComputeGroups();
     double MasterHeight() const;
-    void ResolveTotalPages();
 
     const ReportTemplate& template_;
     Query* data_;
@@ -55,6 +72,15 @@ private:
     std::vector<int> groupStarts_;
 
     PreparedReport result_;
+    PreparedPage page_;  // the page being laid out
+    Stage stage_ = Stage::Start;
+    int nextRow_ = 0;
+    int savedCursor_ = 0;
+    bool labels_ = false;
+    std::vector<const CompiledBand*> masters_;
+    double labelTop_ = 0;  // label sheets: the top of the first label row on the page
+    int labelsPerPage_ = 0;
+    int labelCell_ = 0;
     QRectF printable_;
     double y_ = 0;
     double limit_ = 0;
@@ -63,5 +89,4 @@ private:
     int pageFirstRow_ = -1;  // the first data row printed on the current page
     bool pageHasBody_ = false;
     int bandCounter_ = 0;
-    std::vector<std::pair<int, int>> totalPagesItems_;  // page, item
 };

@@ -5,13 +5,16 @@
 #include "PreparedTextEditor.h"
 #include "Report.h"
 #include "ReportExport.h"
+#include "ReportLayout.h"
 #include "ReportTable.h"
+#include "platform/os/FreedMemory.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,12 +26,18 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
+#include <limits>
 
 namespace {
 
 const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+
+// Short enough that paging and typing answer at once while a large report is prepared.
+int sliceMilliseconds = 40;
 
 QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
 {
@@ -57,7 +66,96 @@ ReportPreview::ReportPreview(Report& report, PreparedReport prepared, QWidget* p
     ShowPage();
 }
 
+ReportPreview::ReportPreview(Report& report, std::unique_ptr<ReportLayout> layout, QWidget* parent)
+    : ReportPreview(report, PreparedReport(), parent)
+{
+    StartPreparing(std::move(layout));
+}
+
 ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::SetSliceMilliseconds(int milliseconds) { sliceMilliseconds = milliseconds; }
+
+const PreparedReport& ReportPreview::Prepared() const { return layout_ ? layout_->Prepared() : prepared_; }
+
+PreparedReport& ReportPreview::Pages() { return layout_ ? layout_->Prepared() : prepared_; }
+
+// The first page is laid out at once; the rest follows in slices once events are handled.
+void ReportPreview::StartPreparing(std::unique_ptr<ReportLayout> layout)
+{
+    StopPreparing();
+    prepared_ = {};
+    layout_ = std::move(layout);
+    if (!slices_) {
+        slices_ = new QTimer(this);
+        slices_->setInterval(0);
+        GuardedConnect(slices_, &QTimer::timeout, this, &ReportPreview::PrepareSlice);
+    }
+    if (layout_->Step(1, [] { return false; }))
+        EndPreparation();
+    else
+        slices_->start();
+    ShowPage();
+}
+
+void ReportPreview::PrepareSlice()
+{
+    if (!layout_) return;
+    QElapsedTimer slice;
+    slice.start();
+    const int pagesBefore = layout_->Prepared().PageCount();
+    // A failing step stops the preparation with the pages laid out so far.
+    auto stopOnFailure = qScopeGuard([this] { StopPreparing(); });
+    const bool finished =
+        layout_->Step(std::numeric_limits<int>::max(), [&slice] { return slice.elapsed() >= sliceMilliseconds; });
+    stopOnFailure.dismiss();
+    if (finished)
+        EndPreparation();
+    else if (layout_->Prepared().PageCount() != pagesBefore)
+        UpdatePageLabel();
+}
+
+// The pages are whole: the page count is known, so the page shown is drawn again with it.
+void ReportPreview::EndPreparation()
+{
+    slices_->stop();
+    prepared_ = layout_->TakePrepared();
+    layout_.reset();
+    ShowPage();
+    emit preparationFinished();
+}
+
+void ReportPreview::FinishPreparation()
+{
+    if (!layout_) return;
+    HourGlass wait;
+    auto stopOnFailure = qScopeGuard([this] { StopPreparing(); });
+    while (!layout_->Step(std::numeric_limits<int>::max(), [] { return false; })) {}
+    stopOnFailure.dismiss();
+    EndPreparation();
+}
+
+void ReportPreview::StopPreparing()
+{
+    if (slices_) slices_->stop();
+    if (!layout_) return;
+    prepared_ = layout_->TakePrepared();
+    layout_.reset();
+    UpdatePageLabel();
+}
+
+// Closing the preview stops the preparation; the pages prepared so far are let go.
+void ReportPreview::done(int result)
+{
+    if (slices_) slices_->stop();
+    if (layout_) {
+        layout_.reset();
+        view_->SetPage(nullptr);
+        shownPage_ = {};
+        FreedMemory::GiveBack();
+    }
+    QDialog::done(result);
+}
 
 QToolButton* ReportPreview::AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon,
                                       const QKeySequence& key, void (ReportPreview::*handler)())
@@ -116,7 +214,8 @@ void ReportPreview::BuildUi()
     AddButton(bar, "btnPrior", QStringLiteral("上一页"), QStringLiteral("go-previous"), Qt::Key_PageUp, &ReportPreview::btnPriorClick);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    pageLabel_->setMinimumWidth(110);
+    // Room for the longest text it shows, so that neither end of it is cut off.
+    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("第 88888 页 / 共 88888 页…")) + 12);
     pageLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(pageLabel_);
     AddButton(bar, "btnNext", QStringLiteral("下一页"), QStringLiteral("go-next"), Qt::Key_PageDown, &ReportPreview::btnNextClick);
@@ -144,7 +243,7 @@ void ReportPreview::BuildUi()
 
 void ReportPreview::GoToPage(int index)
 {
-    const int clamped = std::clamp(index, 0, std::max(0, prepared_.PageCount() - 1));
+    const int clamped = std::clamp(index, 0, std::max(0, Prepared().PageCount() - 1));
     if (clamped == page_) return;
     page_ = clamped;
     ShowPage();
@@ -153,12 +252,20 @@ void ReportPreview::GoToPage(int index)
 
 void ReportPreview::ShowPage()
 {
-    page_ = std::clamp(page_, 0, std::max(0, prepared_.PageCount() - 1));
-    view_->SetPage(prepared_.IsEmpty() ? nullptr : &prepared_.pages[size_t(page_)]);
-    pageLabel_->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(prepared_.IsEmpty() ? 0 : page_ + 1).arg(prepared_.PageCount()));
-    if (found_.Valid() && found_.page == page_)
-        view_->SetHighlight(prepared_.pages[size_t(page_)].items[size_t(found_.item)].rect);
+    const PreparedReport& pages = Prepared();
+    page_ = std::clamp(page_, 0, std::max(0, pages.PageCount() - 1));
+    shownPage_ = pages.IsEmpty() ? PreparedPage() : pages.Page(page_);
+    view_->SetPage(pages.IsEmpty() ? nullptr : &shownPage_);
+    UpdatePageLabel();
+    if (found_.Valid() && found_.page == page_) view_->SetHighlight(shownPage_.items[size_t(found_.item)].rect);
     ApplyZoom();
+}
+
+void ReportPreview::UpdatePageLabel()
+{
+    const PreparedReport& pages = Prepared();
+    const QString text = QStringLiteral("第 %1 页 / 共 %2 页").arg(pages.IsEmpty() ? 0 : page_ + 1).arg(pages.PageCount());
+    pageLabel_->setText(layout_ ? text + QStringLiteral("…") : text);
 }
 
 double ReportPreview::Zoom() const { return view_->Zoom(); }
@@ -173,7 +280,7 @@ void ReportPreview::SetZoom(ZoomMode mode, double zoom)
 
 void ReportPreview::ApplyZoom()
 {
-    const QSizeF page = prepared_.IsEmpty() ? QSizeF(210, 297) : prepared_.pages[size_t(page_)].size;
+    const QSizeF page = Prepared().IsEmpty() ? QSizeF(210, 297) : shownPage_.size;
     const double k = view_->DotsPerMm();
     const QSize room = scroll_->maximumViewportSize() - QSize(2 * 12 + scroll_->verticalScrollBar()->sizeHint().width(), 2 * 12);
     double zoom = fixedZoom_;
@@ -224,7 +331,7 @@ QPrinter& ReportPreview::Printer()
 {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setPageLayout(prepared_.page.ToPageLayout());
+        printer_->setPageLayout(Prepared().page.ToPageLayout());
         printer_->setDocName(BaseName());
     }
     return *printer_;
@@ -232,6 +339,7 @@ QPrinter& ReportPreview::Printer()
 
 void ReportPreview::btnPrintClick()
 {
+    FinishPreparation();
     QPrinter& printer = Printer();
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印"));
@@ -257,11 +365,10 @@ void ReportPreview::btnPageSetupClick()
     PageSetup page = report_.Template().page;
     page.FromPageLayout(printer.pageLayout());
     report_.SetPageSetup(page);
-    HourGlass wait;
-    prepared_ = report_.Prepare();
     found_ = {};
     edited_ = false;
-    ShowPage();
+    HourGlass wait;
+    StartPreparing(report_.StartLayout());
 }
 
 bool ReportPreview::IsEditable() const { return report_.ModifyPrepared(); }
@@ -269,11 +376,12 @@ bool ReportPreview::IsEditable() const { return report_.ModifyPrepared(); }
 bool ReportPreview::EditText(int item)
 {
     const ItemPosition at{page_, item};
-    const PreparedItem* found = prepared_.TextItem(at);
+    const std::optional<PreparedItem> found = Prepared().TextItem(at);
     if (!IsEditable() || !found) return false;
     QString text = found->text;
-    if (!PreparedTextEditor::Edit(text, this) || !prepared_.SetText(at, text)) return false;
+    if (!PreparedTextEditor::Edit(text, this) || !Pages().SetText(at, text)) return false;
     edited_ = true;
+    shownPage_ = Prepared().Page(page_);
     view_->update();
     return true;
 }
@@ -282,6 +390,7 @@ void ReportPreview::btnSaveClick()
 {
     const QString path = ChooseFile(QStringLiteral("保存报表"), PreparedFilter(), QLatin1String(PreparedFile::kSuffix));
     if (path.isEmpty()) return;
+    FinishPreparation();
     HourGlass wait;
     PreparedFile::Save(prepared_, path);
 }
@@ -295,6 +404,7 @@ void ReportPreview::btnOpenClick()
         HourGlass wait;
         opened = PreparedFile::Load(path);
     }
+    StopPreparing();
     prepared_ = std::move(opened);
     opened_ = path;
     edited_ = false;
@@ -329,8 +439,8 @@ bool ReportPreview::FindText(const QString& text)
     }
     // The search starts on the page shown when nothing was found yet.
     ItemPosition from = found_;
-    if (!from.Valid() && page_ > 0) from = {page_ - 1, int(prepared_.pages[size_t(page_ - 1)].items.size()) - 1};
-    const ItemPosition hit = prepared_.Find(text, from);
+    if (!from.Valid() && page_ > 0) from = {page_ - 1, int(Prepared().Page(page_ - 1).items.size()) - 1};
+    const ItemPosition hit = Prepared().Find(text, from);
     if (!hit.Valid()) {
         CurrentPrompts().Message(QStringLiteral("查找"), QStringLiteral("找不到“%1”。").arg(text), Prompts::Information, Prompts::Ok);
         return false;
@@ -338,7 +448,7 @@ bool ReportPreview::FindText(const QString& text)
     found_ = hit;
     page_ = hit.page;
     ShowPage();
-    const QRectF rect = prepared_.pages[size_t(hit.page)].items[size_t(hit.item)].rect;
+    const QRectF rect = shownPage_.items[size_t(hit.item)].rect;
     const QPointF at = view_->ToWidget(rect.center());
     scroll_->ensureVisible(int(at.x()), int(at.y()), 50, 80);
     return true;
@@ -359,12 +469,15 @@ void ReportPreview::btnPdfClick()
 {
     const QString path = ChooseFile(QStringLiteral("保存为PDF文件"), QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
+    FinishPreparation();
     HourGlass wait;
     ReportExport::WritePdf(prepared_, path);
 }
 
 void ReportPreview::btnCsvClick()
 {
+    // Whether anything can be exported is known only once every page is there.
+    FinishPreparation();
     if (ReportTable::From(prepared_).Empty()) {
         CurrentPrompts().Message(QStringLiteral("提示"), ReportExport::NothingToExportMessage(), Prompts::Information,
                                  Prompts::Ok);
@@ -380,6 +493,7 @@ void ReportPreview::btnExcelClick()
 {
     const QString path = ChooseFile(QStringLiteral("导出为Excel文件"), QStringLiteral("Microsoft Excel 文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
+    FinishPreparation();
     {
         HourGlass wait;
         ReportExport::WriteExcel(prepared_, path);

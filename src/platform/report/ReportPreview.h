@@ -10,22 +10,38 @@ class QScrollArea;
 class QToolButton;
 class QHBoxLayout;
 class PageView;
+class QTimer;
 class Report;
+class ReportLayout;
 
 // The modal preview of a prepared report: pages with zoom and navigation, printing, page set-up
 // (the report is laid out again), finding text, saving as PDF, CSV or Excel (the workbook is then
 // opened), saving the prepared report to a file and opening such a file in place of the pages
 // shown. When the report allows it (Report::ModifyPrepared), a double click on a text opens an
 // editor of it; prints and exports of the preview carry the edit, the template stays as it was.
+//
+// Given a layout in place of pages, the preview lays out the first page, and once shown goes on
+// preparing in slices between events, while the pages prepared so far can be paged, zoomed,
+// searched and edited. Printing, exporting and saving first finish the preparation; closing stops
+// it and lets its pages go.
 class ReportPreview : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(bool preparing READ Preparing NOTIFY preparationFinished)
 public:
     enum class ZoomMode { FitWidth, FitPage, Fixed };
 
     ReportPreview(Report& report, PreparedReport prepared, QWidget* parent = nullptr);
+    ReportPreview(Report& report, std::unique_ptr<ReportLayout> layout, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
-    const PreparedReport& Prepared() const { return prepared_; }
+    // The pages prepared so far.
+    const PreparedReport& Prepared() const;
+    bool Preparing() const { return layout_ != nullptr; }
+    // Lays out the rest of the report now (under the hour-glass).
+    void FinishPreparation();
+    // How long one slice of the preparation may take before events are handled again; 0 lays out
+    // one data row a slice.
+    static void SetSliceMilliseconds(int milliseconds);
     int PageIndex() const { return page_; }  // 0-based
     void GoToPage(int index);
     void SetZoom(ZoomMode mode, double zoom = 1.0);
@@ -54,8 +70,12 @@ public:
     // Searches from the last hit; true when found (the page shows, the text is highlighted).
     bool FindText(const QString& text);
 
+signals:
+    void preparationFinished();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
 
 private:
     QToolButton* AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon,
@@ -68,9 +88,18 @@ private:
     QString BaseName() const;
     QString ChooseFile(const QString& caption, const QString& filter, const QString& suffix);
     QPrinter& Printer();
+    PreparedReport& Pages();
+    void StartPreparing(std::unique_ptr<ReportLayout> layout);
+    void PrepareSlice();
+    void EndPreparation();
+    void StopPreparing();
+    void UpdatePageLabel();
 
     Report& report_;
     PreparedReport prepared_;
+    std::unique_ptr<ReportLayout> layout_;  // while the report is being prepared
+    QTimer* slices_ = nullptr;
+    PreparedPage shownPage_;
     int page_ = 0;
     ZoomMode mode_ = ZoomMode::FitWidth;
     double fixedZoom_ = 1.0;

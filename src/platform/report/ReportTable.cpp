@@ -37,7 +37,8 @@ ReportTable ReportTable::From(const PreparedReport& report)
 {
     std::map<int, Band> header;  // by band index: the first one is used
     std::map<int, Band> rows;
-    for (const PreparedPage& page : report.pages)
+    const std::vector<PreparedPage> pages = report.Pages();
+    for (const PreparedPage& page : pages)
         for (const PreparedItem& item : page.items) {
             if (item.type != ObjectType::Text) continue;
             if (item.band == BandKind::ColumnHeader) header[item.bandIndex].push_back(&item);
@@ -45,7 +46,7 @@ ReportTable ReportTable::From(const PreparedReport& report)
         }
     ReportTable table;
     if (rows.empty()) {
-        for (const PreparedPage& page : report.pages) AddPageRows(page, table.rows);
+        for (const PreparedPage& page : pages) AddPageRows(page, table.rows);
         return table;
     }
     if (!header.empty()) table.header = Cells(header.begin()->second);

@@ -1,0 +1,16 @@
+#include "FreedMemory.h"
+#include <cstdlib>  // defines __GLIBC__ on the GNU C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace FreedMemory {
+
+void GiveBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace FreedMemory
