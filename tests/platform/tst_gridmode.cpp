@@ -463,6 +463,71 @@ private slots:
         QCOMPARE(paged.Exported(), loaded.Exported());
     }
 
+    // A statement may end in ";" or a comment; read as part of larger ones it still ends there.
+    void aStatementEndingInASemicolonOrCommentReadsAsLoaded_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("ending");
+        for (const QString& key : {QStringLiteral("ID"), QString()}) {
+            const QByteArray keyed = key.isEmpty() ? "unkeyed" : "keyed";
+            QTest::addRow("%s, semicolon", keyed.constData()) << key << QStringLiteral(";");
+            QTest::addRow("%s, semicolon and blanks", keyed.constData()) << key << QStringLiteral(" ;\n ");
+            QTest::addRow("%s, comment", keyed.constData()) << key << QStringLiteral(" -- newest first");
+            QTest::addRow("%s, semicolon in a comment", keyed.constData()) << key << QStringLiteral(" -- the end;");
+            QTest::addRow("%s, comment, then semicolon", keyed.constData()) << key << QStringLiteral(" -- note\n;");
+            QTest::addRow("%s, semicolon, then comment", keyed.constData()) << key << QStringLiteral("; -- note");
+            QTest::addRow("%s, block comment", keyed.constData()) << key << QStringLiteral(" /* ) */;");
+        }
+    }
+    void aStatementEndingInASemicolonOrCommentReadsAsLoaded()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, ending);
+        ListGrid loaded(-1, {});
+        for (const auto counting : {Query::GridCounting::StepRows, Query::GridCounting::ReadKeys}) {
+            Query paged(&DM->AdoConn);
+            paged.SetGridMode(3, key, {QStringLiteral("zcAmount")}, counting);
+            paged.SetSQL(ListSql + ending);
+            paged.Open();
+            QVERIFY(paged.GridMode());
+            QCOMPARE(paged.RecordCount(), 8);
+            paged.Paged()->LoadColumn(2);
+            for (int record = 0; record < 8; ++record) QCOMPARE(paged.Text(record, 2), loaded.query.Text(record, 2));
+            QCOMPARE(paged.Paged()->WholeSum(4), loaded.grid.FooterText(QStringLiteral("zcAmount")).remove(u',').toDouble());
+        }
+    }
+
+    // Without a key the rows come from a copy of the result: a row is neither edited nor deleted
+    // in place, and nothing is written.
+    void anUnkeyedResultRefusesEditsBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::newRow("delete") << QStringLiteral("delete");
+    }
+    void anUnkeyedResultRefusesEditsBeforeWriting()
+    {
+        QFETCH(QString, change);
+        ListGrid paged(3, {});
+        QVERIFY(paged.query.GridMode());
+        paged.grid.FocusRecordRow(5);
+        const QString id = paged.query.FieldByName(QStringLiteral("ID")).AsString();
+        const QStringList before = paged.Shown();
+        const QString stored = QStringLiteral("select count(*) || '/' || group_concat(zcName) from Asset");
+        const QString storedBefore = folder->Scalar(stored);
+        if (change == u"edit") {
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.Edit());
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.FieldByName(QStringLiteral("zcName")).SetValue(QStringLiteral("改过")));
+            paged.query.Post();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.Delete());
+        }
+        QCOMPARE(paged.query.GetState(), Query::State::Browse);
+        QCOMPARE(folder->Scalar(stored), storedBefore);
+        QCOMPARE(paged.query.FieldByName(QStringLiteral("ID")).AsString(), id);
+        QCOMPARE(paged.Shown(), before);
+    }
+
     // A row deleted behind the list's back keeps its place in the snapshot, its code read as empty;
     // the export still writes every other row with its values.
     void aRowGoneSinceTheOpenExportsEmpty()

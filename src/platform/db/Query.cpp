@@ -368,7 +368,8 @@ void Query::OpenPaged(Statement& statement)
             if (const int column = FindField(name); column >= 0 && key >= 0) whole.push_back(column);
         for (int column = 0; key < 0 && column < FieldCount(); ++column)
             if (Kind(column) == FieldKind::Integer || Kind(column) == FieldKind::Float) whole.push_back(column);
-        paged_ = std::make_unique<PagedRows>(*connection_, sql_, gridKey_, key, dates, names, whole, std::move(head));
+        paged_ =
+            std::make_unique<PagedRows>(*connection_, statement.Subquery(), gridKey_, key, dates, names, whole, std::move(head));
     } catch (...) {
         fields_.clear();
         throw;
@@ -506,6 +507,10 @@ void Query::RequireRow() const
     if (IsEmpty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
 }
 
+// Grid mode without a key reads its rows from a copy of the result: a row written in place could
+// be neither shown again nor found again, so none is.
+bool Query::Unkeyed() const { return paged_ && !paged_->Keyed(); }
+
 int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() && !paged_ ? cursor_ : -1; }
 
 QVariant Query::CurrentRaw(int column) const
@@ -542,6 +547,7 @@ void Query::Edit()
 {
     if (state_ == State::Edit || state_ == State::Insert) return;
     RequireRow();
+    if (Unkeyed()) throw DbError(QStringLiteral("该结果不能修改行。"));
     editBuffer_ = paged_ ? paged_->Row(cursor_) : rows_.Row(cursor_);
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
@@ -648,6 +654,7 @@ void Query::Delete()
         return;
     }
     RequireRow();
+    if (Unkeyed()) throw DbError(QStringLiteral("该结果不能删除行。"));
     state_ = State::Browse;
     const int key = KeyColumn();
     Statement st(connection_->Handle(), QStringLiteral("delete from %1 where ID=?").arg(UpdateTable()));

@@ -55,7 +55,8 @@ private:
 // A data set loaded completely into memory (a static cursor) from one SELECT on the connection,
 // its cells kept compactly (RowStore): a value becomes a QVariant only when it is asked for.
 // A few forms edit rows in place (Append/Edit/Post/Delete); those writes go to the table named
-// after FROM, keyed by its column ID.
+// after FROM, keyed by its column ID. In grid mode rows are not appended, and without a key not
+// edited or deleted either.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -156,6 +157,7 @@ private:
     bool OpenByKeys(Statement& statement);
     void KindsFromFirstRows(sqlite3_stmt* statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
+    bool Unkeyed() const;
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
     void SetCurrentRaw(int column, const QVariant& value);

@@ -77,6 +77,13 @@ Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
+QString Statement::Subquery() const
+{
+    QString text = QString::fromUtf8(sqlite3_sql(stmt_));
+    if (text.endsWith(u';')) text.chop(1);
+    return text + u'\n';
+}
+
 bool Statement::Step()
 {
     const int rc = sqlite3_step(stmt_);

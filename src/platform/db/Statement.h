@@ -43,6 +43,9 @@ public:
     static QByteArray StoredText(const QVariant& value);
     // "yyyy-MM-dd", with " hh:mm:ss" when `withTime`.
     static QByteArray IsoText(const QDate& date, const QTime& time, bool withTime);
+    // The statement's own text, fit to stand inside another one as a subquery: without the ";"
+    // that ends it, and ending in a new line, so that a "--" comment at its end ends there.
+    QString Subquery() const;
     sqlite3_stmt* Handle() const { return stmt_; }
     sqlite3* Database() const { return db_; }
 
