@@ -3,13 +3,18 @@
 #include "platform/db/DbError.h"
 #include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteReason.h"
+#include "platform/db/Statement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QScopeGuard>
 #include <QTest>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Query::GridCounting)
 
@@ -100,6 +105,34 @@ void AddNumberedAssets(TestAppFolder& folder)
 // The list in the table's order: its keys ascend.
 const QString AscendingSql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
                                             "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
+
+// Whether a new reader of the file is kept out at this moment (another program about to commit).
+bool NewReadersKeptOut(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_BUSY;
+}
+
+// The whole values of every column but the key, and one pass over the records.
+QList<QVariantList> ColumnsAndPass(Query& query)
+{
+    QList<QVariantList> read;
+    for (int field = 1; field < query.FieldCount(); ++field) {
+        QVariantList values;
+        const RowStore& whole = query.Paged()->WholeColumn(field);
+        for (int record = 0; record < query.RecordCount(); ++record) values << whole.Value(record, 0);
+        read << values;
+    }
+    query.Paged()->ForEachRecord([&](int record) {
+        QVariantList row;
+        for (int field = 0; field < query.FieldCount(); ++field) row << query.RawValue(record, field);
+        read << row;
+    });
+    return read;
+}
 
 }  // namespace
 
@@ -369,6 +402,87 @@ private slots:
         QCOMPARE(named(QStringLiteral("改过")), change == u"uncommitted");
         QCOMPARE(std::count_if(passes[1].begin(), passes[1].end(), [](const QVariantList& row) { return row[1].isNull(); }),
                  7 + (change == u"gone" ? 1 : 0));
+    }
+
+    // The reader of a pass ahead holds its read lock while it waits to be taken from: a change on
+    // the program's connection could not commit before the pass ends, so it is refused at once,
+    // and nothing of it is kept. Temporary tables still change; after the pass writes go through.
+    void aWriteDuringAPassReadAheadIsRefusedAtOnce()
+    {
+        AddNumberedAssets(*folder);
+        folder->Exec(QStringLiteral("insert into Asset(zcCode, zcName, IsClear) select zcCode, zcName, 0 from Asset"));
+        folder->Exec(QStringLiteral("insert into Asset(zcCode, zcName, IsClear) select zcCode, zcName, 0 from Asset"));
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        PagedRows::SetSideReadsFrom(0);
+        Query query(&DM->AdoConn);
+        query.SetGridMode(0, QStringLiteral("ID"));
+        query.SetSQL(AscendingSql);
+        query.Open();
+        QVERIFY(query.RecordCount() > 10000);  // more than the reader may hold
+        const QString change = QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1'");
+        const int before = PagedRows::StreamsReadAhead();
+        QString refused;
+        int visited = 0;
+        query.Paged()->ForEachRecord([&](int record) {
+            ++visited;
+            if (record != 10) return;
+            try {
+                DM->AdoConn.Execute(change);
+            } catch (const DbError& e) {
+                refused = e.message();
+            }
+            DM->AdoConn.Execute(QStringLiteral("create temp table kept(x)"));
+        });
+        QCOMPARE(PagedRows::StreamsReadAhead() - before, 1);
+        QCOMPARE(visited, query.RecordCount());
+        QVERIFY2(refused.startsWith(SqliteReason::WritesRefused()), qPrintable(refused));
+        QVERIFY(!DM->AdoConn.InTransaction());
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset where zcName = '改过'")), QStringLiteral("0"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from temp.kept")), QStringLiteral("0"));
+        QCOMPARE(DM->AdoConn.Execute(change), 4);
+    }
+
+    // Another program about to commit keeps new readers out: the reads on connections of their
+    // own give up at once, and the program's connection, which reads on, gives the same values.
+    void sideReadsOfABusyFileFallBackAtOnce()
+    {
+        AddNumberedAssets(*folder);
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        Query query(&DM->AdoConn);
+        query.SetGridMode(0, QStringLiteral("ID"));
+        query.SetSQL(AscendingSql);
+        query.Open();
+        const QList<QVariantList> expected = ColumnsAndPass(query);
+        query.Open();
+
+        const QString file = folder->File(QStringLiteral("tarvik.mdb"));
+        Statement reading(DM->AdoConn.Handle(), QStringLiteral("select ID from Asset"));
+        QVERIFY(reading.Step());  // the program's connection reads on
+        std::jthread writer([file] {
+            Connection other;
+            other.Open(file);
+            sqlite3_busy_timeout(other.Handle(), 600000);
+            other.Execute(QStringLiteral("update Asset set zcName = '改过'"));
+        });
+        auto letWriterCommit = qScopeGuard([&] {
+            reading.Reset();
+            writer.join();
+        });
+        QTRY_VERIFY(NewReadersKeptOut(file));
+
+        PagedRows::SetSideReadsFrom(0);
+        const int inParts = PagedRows::ColumnsReadInParts();
+        QElapsedTimer taken;
+        taken.start();
+        QCOMPARE(ColumnsAndPass(query), expected);
+        // The busy timeout of the program's connection is 5 s: one wait of it, let alone one per
+        // part, would show here.
+        QCOMPARE_LT(taken.elapsed(), 2500);
+        QCOMPARE(PagedRows::ColumnsReadInParts(), inParts);
+        letWriterCommit.dismiss();
+        reading.Reset();
+        writer.join();
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(distinct zcName) from Asset")), QStringLiteral("1"));
     }
 
     // A pass stopped by its visitor (an export cancelled) ends the reading ahead; the next pass

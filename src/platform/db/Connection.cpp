@@ -9,13 +9,14 @@ Connection::~Connection() { Close(); }
 
 void Connection::Open(const QString& path) { OpenFile(path, false); }
 void Connection::OpenReadOnly(const QString& path) { OpenFile(path, true); }
+void Connection::OpenBeside(const QString& path) { OpenFile(path, true, 0); }
 
-void Connection::OpenFile(const QString& path, bool readOnly)
+void Connection::OpenFile(const QString& path, bool readOnly, int busyWaitMs)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, busyWaitMs);
     readOnly_ = readOnly;
     try {
         if (!readOnly) UseDeleteJournal();
@@ -36,7 +37,7 @@ void Connection::OpenInMemory()
     OpenHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-void Connection::OpenHandle(const QString& path, int flags)
+void Connection::OpenHandle(const QString& path, int flags, int busyWaitMs)
 {
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
@@ -50,7 +51,7 @@ void Connection::OpenHandle(const QString& path, int flags)
     db_ = db;
     path_ = path;
     // Before the first statement: while another program writes, every statement waits its turn.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyWaitMs);
 }
 
 // The database stays one file. Setting the mode needs a write lock, so it is only asked for when
@@ -129,4 +130,14 @@ ScopedPragma::~ScopedPragma()
     } catch (const DbError&) {
         // The pragma keeps its value; nothing is lost.
     }
+}
+
+WritesRefused::WritesRefused(Connection& connection) : connection_(connection), db_(connection.Handle())
+{
+    if (connection_.writesRefused_++ == 0) Statement::RefuseWritesToFile(db_, true);
+}
+
+WritesRefused::~WritesRefused()
+{
+    if (--connection_.writesRefused_ == 0 && connection_.db_ == db_) Statement::RefuseWritesToFile(db_, false);
 }

@@ -78,7 +78,7 @@ bool ReadColumnPart(const QString& file, const QString& sql, const std::vector<q
 {
     Connection side;
     try {
-        side.OpenReadOnly(file);
+        side.OpenBeside(file);
         Statement st(side.Handle(), sql, Statement::Access::ReadOnly);
         st.BindInteger(1, keys[size_t(part.first)]);
         st.BindInteger(2, keys[size_t(part.end - 1)]);
@@ -333,6 +333,7 @@ bool PagedRows::StreamAhead(const QString& source, const std::function<void(int 
 {
     const QString file = SideReadFile(1);
     if (file.isEmpty()) return false;
+    const WritesRefused refused(connection_);  // the reader's lock is held while it waits
     RowsAhead ahead(file, source, dates_);
     ++streamsReadAhead;
     while (record < rowCount_ && ahead.Next(stream_)) {

@@ -47,7 +47,9 @@ public:
     void Fetch(std::vector<int> records) const;
     bool Holds(int record) const { return record < head_.RowCount() || where_.count(record) > 0; }
     // Visits every record in order with its row read in one pass of the database (an export):
-    // during a visit the record's values are served from that row. Memory stays constant.
+    // during a visit the record's values are served from that row. Memory stays constant. While
+    // the rows are read ahead on another connection, the program's connection refuses writes
+    // (WritesRefused). Reads on other connections give up on a busy file at once and fall back.
     void ForEachRecord(const std::function<void(int record)>& visit) const;
     // Reads every value of the column once.
     void LoadColumn(int column) const;

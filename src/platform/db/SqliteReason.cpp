@@ -5,6 +5,7 @@
 namespace SqliteReason {
 
 QString ReadOnly() { return QStringLiteral("数据库文件是只读的，数据没有保存。"); }
+QString WritesRefused() { return QStringLiteral("数据正在导出，暂时不能保存，请在导出结束后再试。"); }
 
 namespace {
 
@@ -36,6 +37,7 @@ QString Sentence(int code, const QString& sqliteText)
     case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据没有保存。");
     case SQLITE_READONLY: return ReadOnly();
     case SQLITE_IOERR: return QStringLiteral("读写磁盘出错，数据没有保存。");
+    case SQLITE_AUTH: return WritesRefused();
     default: return {};
     }
 }

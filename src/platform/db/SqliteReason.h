@@ -13,4 +13,6 @@ QString Text(int extendedCode, const QString& sqliteText);
 QString Of(sqlite3* db);
 // The sentence for a write to a read-only database.
 QString ReadOnly();
+// The sentence for a write refused while an export reads the database (WritesRefused).
+QString WritesRefused();
 }  // namespace SqliteReason

@@ -47,6 +47,9 @@ public:
     // that ends it, and ending in a new line, so that a "--" comment at its end ends there.
     QString Subquery() const;
     sqlite3_stmt* Handle() const { return stmt_; }
+    // While refused (WritesRefused), statements prepared on the connection may change temporary
+    // tables only; one that would change the file fails to prepare as not authorised.
+    static void RefuseWritesToFile(sqlite3* db, bool refuse);
     sqlite3* Database() const { return db_; }
 
 private:
