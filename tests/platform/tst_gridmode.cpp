@@ -485,6 +485,50 @@ private slots:
         QCOMPARE(folder->Scalar(QStringLiteral("select count(distinct zcName) from Asset")), QStringLiteral("1"));
     }
 
+    // An export lets the event loop run between its rows: a handler that closes or opens the
+    // list again meanwhile is refused, and the export writes every row as it stood.
+    void aListIsNotClosedWhileExported_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("handler");
+        const std::pair<const char*, int> lists[] = {{"loaded", -1}, {"keyed", 0}, {"unkeyed", 0}};
+        for (const auto& [list, threshold] : lists)
+            for (const char* handler : {"close", "open", "new sql"})
+                QTest::addRow("%s, %s", list, handler)
+                    << threshold << (QByteArray(list) == "keyed" ? QStringLiteral("ID") : QString())
+                    << QString::fromLatin1(handler);
+    }
+    void aListIsNotClosedWhileExported()
+    {
+        QFETCH(int, threshold);
+        QFETCH(QString, key);
+        QFETCH(QString, handler);
+        ListGrid list(threshold, key);
+        QCOMPARE(list.query.GridMode(), threshold >= 0);
+        const QList<QVariantList> expected = list.Exported();
+        QList<QVariantList> written;
+        int refused = 0;
+        list.grid.ForEachExportRow([&](const QVariantList& values) {
+            written << values;
+            try {
+                if (handler == u"close")
+                    list.query.Close();
+                else if (handler == u"open")
+                    list.query.Open();
+                else
+                    list.query.SetSQL(QStringLiteral("select ID from Asset"));
+            } catch (const DbError&) {
+                ++refused;
+            }
+        });
+        QCOMPARE(written, expected);
+        QCOMPARE(refused, expected.size());
+        QCOMPARE(list.query.SQL(), ListSql);
+        list.query.Close();  // once the export is over
+        QVERIFY(!list.query.Active());
+    }
+
     // A pass stopped by its visitor (an export cancelled) ends the reading ahead; the next pass
     // reads every row again.
     void aPassStoppedMidwayCanRunAgain()

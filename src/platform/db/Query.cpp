@@ -232,6 +232,9 @@ bool Field::AsDateParts(QDate& date, QTime& time) const
 
 // ---- Query
 
+QueryPass::QueryPass(const Query& query) : query_(query) { ++query_.passes_; }
+QueryPass::~QueryPass() { --query_.passes_; }
+
 Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
 Query::~Query() = default;
 
@@ -408,6 +411,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
     const auto st = Prepare();
     rows_.Reset(DateColumns(st->Handle()), false);
     const auto close = qScopeGuard([this] { Close(); });
+    const QueryPass pass(*this);
     while (st->Step()) {
         rows_.ClearRows();
         rows_.ReadRow(st->Handle());
@@ -421,6 +425,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 
 void Query::Close()
 {
+    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在导出，不能关闭或重新打开数据集。"));
     insertStatement_.reset();
     counting_ = false;
     if (state_ == State::Inactive) return;

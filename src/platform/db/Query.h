@@ -142,6 +142,7 @@ signals:
 
 private:
     friend class Field;
+    friend class QueryPass;
     struct FieldDef {
         QString name;
         FieldKind kind;
@@ -182,11 +183,26 @@ private:
     QStringList gridWholeColumns_;
     GridCounting gridCounting_ = GridCounting::StepRows;
     bool counting_ = false;
+    mutable int passes_ = 0;  // QueryPass
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;
     bool eof_ = true;
     bool bof_ = true;
+};
+
+// While it lives, the query is neither closed nor opened again: Close, Open, SetSQL and ForEachRow
+// throw DbError. A pass over the rows that lets the event loop run between stretches (an export
+// behind its wait window) holds one, so that no handler frees the rows under it.
+class [[nodiscard]] QueryPass {
+public:
+    explicit QueryPass(const Query& query);
+    ~QueryPass();
+    QueryPass(const QueryPass&) = delete;
+    QueryPass& operator=(const QueryPass&) = delete;
+
+private:
+    const Query& query_;
 };
 
 // Conversions of stored values shared by fields, grids and exports.
