@@ -1,5 +1,6 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -47,12 +49,17 @@ struct ListGrid {
     Query query{&DM->AdoConn};
     DataGrid grid;
 
-    // threshold < 0: loaded; else grid mode over `key` (empty: without a key).
-    ListGrid(int threshold, const QString& key, Query::GridCounting counting = Query::GridCounting::StepRows)
+    // threshold < 0: loaded; else grid mode over `key` (empty: without a key). Without `shown` the
+    // grid is set up by Show.
+    ListGrid(int threshold, const QString& key, Query::GridCounting counting = Query::GridCounting::StepRows, bool shown = true)
     {
         query.SetGridMode(threshold, key, {}, counting);
         query.SetSQL(ListSql);
         query.Open();
+        if (shown) Show();
+    }
+    void Show()
+    {
         grid.SetQuery(&query);
         const char* fields[] = {"ID", "zcCode", "zcName", "zcUseYear", "zcAmount", "zcInZDate", "IsClear", "TypeName"};
         for (const char* field : fields) grid.AddColumn(QLatin1String(field), QLatin1String(field));
@@ -551,6 +558,65 @@ private slots:
             ++visited;
         });
         QCOMPARE(visited, 3007);
+    }
+
+    // Without a key the rows past the first ones are read from a copy made when first needed,
+    // maybe minutes after the count. Had the database changed meanwhile, here or in another
+    // program, the copy is read again whole: the rows, their count and the totals the clerk sees
+    // all come from it, and the grid is told.
+    void anUnkeyedResultIsReadAgainWhenChangedBeforeItsCopy_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another program deletes")
+            << QStringLiteral("other") << QStringLiteral("delete from Asset where zcCode in ('B2', 'c3')");
+        QTest::newRow("another program adds")
+            << QStringLiteral("other")
+            << QStringLiteral("insert into Asset(zcCode, zcName, zcAmount, IsClear) values('f6', '新', 2, 0)");
+        QTest::newRow("another program edits")
+            << QStringLiteral("other") << QStringLiteral("update Asset set zcAmount = 5 where zcCode = '9'");
+        QTest::newRow("this program deletes") << QStringLiteral("own") << QStringLiteral("delete from Asset where zcCode = '10'");
+        QTest::newRow("nothing changes") << QString() << QString();
+    }
+    void anUnkeyedResultIsReadAgainWhenChangedBeforeItsCopy()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, change);
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        QVERIFY(paged.query.GridMode());
+        QSignalSpy reopened(&paged.query, &Query::Reopened);
+        Connection other;
+        if (by == u"other") {
+            other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+            other.Execute(change);
+        } else if (by == u"own") {
+            folder->Exec(change);
+        }
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
+        paged.Show();  // its totals and rows past the first ones: the copy
+        if (!by.isEmpty()) QTRY_COMPARE(reopened.count(), 1);
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.query.RecordCount(), loaded.query.RecordCount());
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
+    }
+
+    // The copy is never made inside one of the program's transactions, which could undo it and
+    // leave every later read without it.
+    void anUnkeyedCopyOutlivesATransactionUndone()
+    {
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        QVERIFY(paged.query.GridMode());
+        DM->AdoConn.BeginTrans();
+        auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        folder->Exec(QStringLiteral("update Asset set zcName = '改过'"));
+        paged.Show();
+        paged.Shown();
+        rollBack.dismiss();
+        DM->AdoConn.RollbackTrans();
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
     }
 
     // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one

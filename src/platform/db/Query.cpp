@@ -357,7 +357,7 @@ void Query::KindsFromFirstRows(sqlite3_stmt* h)
 void Query::OpenPaged(Statement& statement)
 {
     const std::vector<bool> dates = DateColumns(statement.Handle());
-    statement.Reset();
+    if (!gridKey_.isEmpty()) statement.Reset();
     // A result without a key keeps the rows read so far: its first screen needs no more.
     RowStore head = gridKey_.isEmpty() ? std::move(rows_) : RowStore();
     rows_.Reset(dates);
@@ -371,8 +371,9 @@ void Query::OpenPaged(Statement& statement)
             if (const int column = FindField(name); column >= 0 && key >= 0) whole.push_back(column);
         for (int column = 0; key < 0 && column < FieldCount(); ++column)
             if (Kind(column) == FieldKind::Integer || Kind(column) == FieldKind::Float) whole.push_back(column);
-        paged_ =
-            std::make_unique<PagedRows>(*connection_, statement.Subquery(), gridKey_, key, dates, names, whole, std::move(head));
+        paged_ = std::make_unique<PagedRows>(*connection_, statement.Subquery(), gridKey_, key, dates, names, whole,
+                                             std::move(head), &statement);
+        if (!paged_->Keyed()) paged_->OnReadAgain([this] { ReadAgain(); });
     } catch (...) {
         fields_.clear();
         throw;
@@ -399,6 +400,20 @@ bool Query::CountAfterFirstRows(Statement& statement)
     counting_ = false;
     closeOnFailure.dismiss();
     return true;
+}
+
+// The rows of an unkeyed result were read again (the database had changed): the cursor stays within
+// them, and the grids are told once the read that found the change is over.
+void Query::ReadAgain()
+{
+    cursor_ = std::max(0, std::min(cursor_, RecordCount() - 1));
+    eof_ = bof_ = IsEmpty();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (state_ != State::Inactive) emit Reopened();
+        },
+        Qt::QueuedConnection);
 }
 
 int Query::PagedCount() const { return paged_->RowCount(); }

@@ -159,6 +159,7 @@ private:
     void KindsFromFirstRows(sqlite3_stmt* statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
     bool Unkeyed() const;
+    void ReadAgain();
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
     void SetCurrentRaw(int column, const QVariant& value);
