@@ -113,6 +113,14 @@ void AddNumberedAssets(TestAppFolder& folder)
 const QString AscendingSql = QStringLiteral("select a.ID, a.zcName, a.zcAmount, a.zcInZDate, t.Caption as TypeName "
                                             "from Asset a left join AssetType t on a.zcTypeID = t.ID where not a.IsClear");
 
+// The list in the table's order, keyed, in grid mode from the first row.
+void OpenAscending(Query& query)
+{
+    query.SetGridMode(0, QStringLiteral("ID"));
+    query.SetSQL(AscendingSql);
+    query.Open();
+}
+
 // Whether a new reader of the file is kept out at this moment (another program about to commit).
 bool NewReadersKeptOut(const QString& file)
 {
@@ -422,9 +430,7 @@ private slots:
         const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
         PagedRows::SetSideReadsFrom(0);
         Query query(&DM->AdoConn);
-        query.SetGridMode(0, QStringLiteral("ID"));
-        query.SetSQL(AscendingSql);
-        query.Open();
+        OpenAscending(query);
         QVERIFY(query.RecordCount() > 10000);  // more than the reader may hold
         const QString change = QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1'");
         const int before = PagedRows::StreamsReadAhead();
@@ -456,9 +462,7 @@ private slots:
         AddNumberedAssets(*folder);
         const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
         Query query(&DM->AdoConn);
-        query.SetGridMode(0, QStringLiteral("ID"));
-        query.SetSQL(AscendingSql);
-        query.Open();
+        OpenAscending(query);
         const QList<QVariantList> expected = ColumnsAndPass(query);
         query.Open();
 

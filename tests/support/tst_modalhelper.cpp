@@ -17,6 +17,19 @@ void ExecDialog(const QString& title)
 
 const char* const ChildVariable = "MODALHELPER_CHILD";
 
+// Runs one test function of this executable in a process of its own, where it is to fail: its
+// output, or nothing when the process did not end with one failed test.
+QString OutputOfAFailingChild(const QString& function)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    if (!child.waitForFinished(120000) || child.exitCode() != 1) return {};
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
 }  // namespace
 
 class TestModalHelper : public QObject {
@@ -104,14 +117,7 @@ private slots:
 
     void anUnfiredWatchFailsItsTest()
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("leavesItsWatchUnfired")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitCode(), 1);  // one failed test
+        const QString output = OutputOfAFailingChild(QStringLiteral("leavesItsWatchUnfired"));
         QVERIFY2(output.contains(QStringLiteral("FAIL!  : TestModalHelper::leavesItsWatchUnfired() no modal dialog came")),
                  qPrintable(output));
     }
@@ -121,14 +127,7 @@ private slots:
     // nothing: it stays up through a stall of the machine.
     void aStrayDialogFailsItsTest()
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("opensAStrayDialog")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitCode(), 1);
+        const QString output = OutputOfAFailingChild(QStringLiteral("opensAStrayDialog"));
         QVERIFY2(output.contains(
                      QStringLiteral("FAIL!  : TestModalHelper::opensAStrayDialog() unexpected modal dialog QDialog \"迷途\"")),
                  qPrintable(output));

@@ -96,6 +96,17 @@ bool ReadColumnPart(const QString& file, const QString& sql, const std::vector<q
     }
 }
 
+// Adds a value held among the first rows; false for a text (or blob), which is left to the caller.
+bool AddHeld(NeumaierSum& sum, const RowStore& rows, int row, int column)
+{
+    switch (rows.TypeOf(row, column)) {
+    case RowStore::Type::Null: return true;
+    case RowStore::Type::Integer: sum.Add(double(rows.Integer(row, column))); return true;
+    case RowStore::Type::Float: sum.Add(rows.Float(row, column)); return true;
+    default: return false;
+    }
+}
+
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 QString Marks(size_t count)
@@ -149,17 +160,6 @@ void PagedRows::ReadKeys(const std::vector<int>& columns)
     }
     rowCount_ = int(keys_.size());
     for (size_t i = 0; i < columns.size(); ++i) columns_.emplace(columns[i], std::move(values[i]));
-}
-
-// Adds a value held among the first rows; false for a text (or blob), which is left to the caller.
-bool AddHeld(NeumaierSum& sum, const RowStore& rows, int row, int column)
-{
-    switch (rows.TypeOf(row, column)) {
-    case RowStore::Type::Null: return true;
-    case RowStore::Type::Integer: sum.Add(double(rows.Integer(row, column))); return true;
-    case RowStore::Type::Float: sum.Add(rows.Float(row, column)); return true;
-    default: return false;
-    }
 }
 
 // The state of the database as the program's connection reads it: another connection's commit
