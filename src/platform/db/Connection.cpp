@@ -74,6 +74,7 @@ bool Connection::Busy() const
 
 void Connection::Close()
 {
+    if (db_ && writesRefused_ > 0) Statement::RefuseWritesToFile(db_, false);  // no refusal outlives the handle
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -4,9 +4,9 @@
 struct sqlite3;
 
 // SQLite's reason for a failure as the clerk reads it: a Chinese sentence for the common failures
-// (busy or locked, disk full, read-only, a text longer than its column, a duplicate key, a missing
-// required value, a read or write error), followed by SQLite's own text in brackets. Other reasons
-// are SQLite's text as it stands.
+// (busy or locked, disk full, read-only, a write refused while an export reads, a text longer than
+// its column, a duplicate key, a missing required value, a read or write error), followed by
+// SQLite's own text in brackets. Other reasons are SQLite's text as it stands.
 namespace SqliteReason {
 QString Text(int extendedCode, const QString& sqliteText);
 // The reason of the last failure on a connection.
