@@ -30,7 +30,9 @@ void InstallStrayDialogGuard()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return;
-    app->installEventFilter(new ShownWindows);
+    auto* shown = new ShownWindows;
+    shown->setParent(app);
+    app->installEventFilter(shown);
     auto* timer = new QTimer(app);
     timer->setInterval(100);
     QObject::connect(timer, &QTimer::timeout, app, &JudgeStrayDialog);
