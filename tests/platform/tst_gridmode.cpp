@@ -1,15 +1,22 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/PagedRows.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteReason.h"
+#include "platform/db/Statement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Query::GridCounting)
 
@@ -42,12 +49,17 @@ struct ListGrid {
     Query query{&DM->AdoConn};
     DataGrid grid;
 
-    // threshold < 0: loaded; else grid mode over `key` (empty: without a key).
-    ListGrid(int threshold, const QString& key, Query::GridCounting counting = Query::GridCounting::StepRows)
+    // threshold < 0: loaded; else grid mode over `key` (empty: without a key). Without `shown` the
+    // grid is set up by Show.
+    ListGrid(int threshold, const QString& key, Query::GridCounting counting = Query::GridCounting::StepRows, bool shown = true)
     {
         query.SetGridMode(threshold, key, {}, counting);
         query.SetSQL(ListSql);
         query.Open();
+        if (shown) Show();
+    }
+    void Show()
+    {
         grid.SetQuery(&query);
         const char* fields[] = {"ID", "zcCode", "zcName", "zcUseYear", "zcAmount", "zcInZDate", "IsClear", "TypeName"};
         for (const char* field : fields) grid.AddColumn(QLatin1String(field), QLatin1String(field));
@@ -107,6 +119,42 @@ void KeyedAndUnkeyed()
     QTest::addColumn<QString>("key");
     QTest::newRow("keyed") << QStringLiteral("ID");
     QTest::newRow("unkeyed") << QString();
+}
+
+// The list in the table's order, keyed, in grid mode from the first row.
+void OpenAscending(Query& query)
+{
+    query.SetGridMode(0, QStringLiteral("ID"));
+    query.SetSQL(AscendingSql);
+    query.Open();
+}
+
+// Whether a new reader of the file is kept out at this moment (another program about to commit).
+bool NewReadersKeptOut(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_BUSY;
+}
+
+// The whole values of every column but the key, and one pass over the records.
+QList<QVariantList> ColumnsAndPass(Query& query)
+{
+    QList<QVariantList> read;
+    for (int field = 1; field < query.FieldCount(); ++field) {
+        QVariantList values;
+        const RowStore& whole = query.Paged()->WholeColumn(field);
+        for (int record = 0; record < query.RecordCount(); ++record) values << whole.Value(record, 0);
+        read << values;
+    }
+    query.Paged()->ForEachRecord([&](int record) {
+        QVariantList row;
+        for (int field = 0; field < query.FieldCount(); ++field) row << query.RawValue(record, field);
+        read << row;
+    });
+    return read;
 }
 
 }  // namespace
@@ -374,6 +422,127 @@ private slots:
                  7 + (change == u"gone" ? 1 : 0));
     }
 
+    // The reader of a pass ahead holds its read lock while it waits to be taken from: a change on
+    // the program's connection could not commit before the pass ends, so it is refused at once,
+    // and nothing of it is kept. Temporary tables still change; after the pass writes go through.
+    void aWriteDuringAPassReadAheadIsRefusedAtOnce()
+    {
+        AddNumberedAssets(*folder);
+        folder->Exec(QStringLiteral("insert into Asset(zcCode, zcName, IsClear) select zcCode, zcName, 0 from Asset"));
+        folder->Exec(QStringLiteral("insert into Asset(zcCode, zcName, IsClear) select zcCode, zcName, 0 from Asset"));
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        PagedRows::SetSideReadsFrom(0);
+        Query query(&DM->AdoConn);
+        OpenAscending(query);
+        QVERIFY(query.RecordCount() > 10000);  // more than the reader may hold
+        const QString change = QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1'");
+        const int before = PagedRows::StreamsReadAhead();
+        QString refused;
+        int visited = 0;
+        query.Paged()->ForEachRecord([&](int record) {
+            ++visited;
+            if (record != 10) return;
+            try {
+                DM->AdoConn.Execute(change);
+            } catch (const DbError& e) {
+                refused = e.message();
+            }
+            DM->AdoConn.Execute(QStringLiteral("create temp table kept(x)"));
+        });
+        QCOMPARE(PagedRows::StreamsReadAhead() - before, 1);
+        QCOMPARE(visited, query.RecordCount());
+        QVERIFY2(refused.startsWith(SqliteReason::WritesRefused()), qPrintable(refused));
+        QVERIFY(!DM->AdoConn.InTransaction());
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset where zcName = '改过'")), QStringLiteral("0"));
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from temp.kept")), QStringLiteral("0"));
+        QCOMPARE(DM->AdoConn.Execute(change), 4);
+    }
+
+    // Another program about to commit keeps new readers out: the reads on connections of their
+    // own give up at once, and the program's connection, which reads on, gives the same values.
+    void sideReadsOfABusyFileFallBackAtOnce()
+    {
+        AddNumberedAssets(*folder);
+        const auto resetSideReads = qScopeGuard([] { PagedRows::SetSideReadsFrom(std::numeric_limits<int>::max()); });
+        Query query(&DM->AdoConn);
+        OpenAscending(query);
+        const QList<QVariantList> expected = ColumnsAndPass(query);
+        query.Open();
+
+        const QString file = folder->File(QStringLiteral("tarvik.mdb"));
+        Statement reading(DM->AdoConn.Handle(), QStringLiteral("select ID from Asset"));
+        QVERIFY(reading.Step());  // the program's connection reads on
+        std::jthread writer([file] {
+            Connection other;
+            other.Open(file);
+            sqlite3_busy_timeout(other.Handle(), 600000);
+            other.Execute(QStringLiteral("update Asset set zcName = '改过'"));
+        });
+        auto letWriterCommit = qScopeGuard([&] {
+            reading.Reset();
+            writer.join();
+        });
+        QTRY_VERIFY(NewReadersKeptOut(file));
+
+        PagedRows::SetSideReadsFrom(0);
+        const int inParts = PagedRows::ColumnsReadInParts();
+        QElapsedTimer taken;
+        taken.start();
+        QCOMPARE(ColumnsAndPass(query), expected);
+        // The busy timeout of the program's connection is 5 s: one wait of it, let alone one per
+        // part, would show here.
+        QCOMPARE_LT(taken.elapsed(), 2500);
+        QCOMPARE(PagedRows::ColumnsReadInParts(), inParts);
+        letWriterCommit.dismiss();
+        reading.Reset();
+        writer.join();
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(distinct zcName) from Asset")), QStringLiteral("1"));
+    }
+
+    // An export lets the event loop run between its rows: a handler that closes or opens the
+    // list again meanwhile is refused, and the export writes every row as it stood.
+    void aListIsNotClosedWhileExported_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("handler");
+        const std::pair<const char*, int> lists[] = {{"loaded", -1}, {"keyed", 0}, {"unkeyed", 0}};
+        for (const auto& [list, threshold] : lists)
+            for (const char* handler : {"close", "open", "new sql"})
+                QTest::addRow("%s, %s", list, handler)
+                    << threshold << (QByteArray(list) == "keyed" ? QStringLiteral("ID") : QString())
+                    << QString::fromLatin1(handler);
+    }
+    void aListIsNotClosedWhileExported()
+    {
+        QFETCH(int, threshold);
+        QFETCH(QString, key);
+        QFETCH(QString, handler);
+        ListGrid list(threshold, key);
+        QCOMPARE(list.query.GridMode(), threshold >= 0);
+        const QList<QVariantList> expected = list.Exported();
+        QList<QVariantList> written;
+        int refused = 0;
+        list.grid.ForEachExportRow([&](const QVariantList& values) {
+            written << values;
+            try {
+                if (handler == u"close")
+                    list.query.Close();
+                else if (handler == u"open")
+                    list.query.Open();
+                else
+                    list.query.SetSQL(QStringLiteral("select ID from Asset"));
+            } catch (const DbError&) {
+                ++refused;
+            }
+        });
+        QCOMPARE(written, expected);
+        QCOMPARE(refused, expected.size());
+        QCOMPARE(list.query.SQL(), ListSql);
+        list.query.Close();  // once the export is over
+        QVERIFY(!list.query.Active());
+    }
+
     // A pass stopped by its visitor (an export cancelled) ends the reading ahead; the next pass
     // reads every row again.
     void aPassStoppedMidwayCanRunAgain()
@@ -396,6 +565,65 @@ private slots:
             ++visited;
         });
         QCOMPARE(visited, 3007);
+    }
+
+    // Without a key the rows past the first ones are read from a copy made when first needed,
+    // maybe minutes after the count. Had the database changed meanwhile, here or in another
+    // program, the copy is read again whole: the rows, their count and the totals the clerk sees
+    // all come from it, and the grid is told.
+    void anUnkeyedResultIsReadAgainWhenChangedBeforeItsCopy_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another program deletes")
+            << QStringLiteral("other") << QStringLiteral("delete from Asset where zcCode in ('B2', 'c3')");
+        QTest::newRow("another program adds")
+            << QStringLiteral("other")
+            << QStringLiteral("insert into Asset(zcCode, zcName, zcAmount, IsClear) values('f6', '新', 2, 0)");
+        QTest::newRow("another program edits")
+            << QStringLiteral("other") << QStringLiteral("update Asset set zcAmount = 5 where zcCode = '9'");
+        QTest::newRow("this program deletes") << QStringLiteral("own") << QStringLiteral("delete from Asset where zcCode = '10'");
+        QTest::newRow("nothing changes") << QString() << QString();
+    }
+    void anUnkeyedResultIsReadAgainWhenChangedBeforeItsCopy()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, change);
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        QVERIFY(paged.query.GridMode());
+        QSignalSpy reopened(&paged.query, &Query::Reopened);
+        Connection other;
+        if (by == u"other") {
+            other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+            other.Execute(change);
+        } else if (by == u"own") {
+            folder->Exec(change);
+        }
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
+        paged.Show();  // its totals and rows past the first ones: the copy
+        if (!by.isEmpty()) QTRY_COMPARE(reopened.count(), 1);
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.query.RecordCount(), loaded.query.RecordCount());
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
+    }
+
+    // The copy is never made inside one of the program's transactions, which could undo it and
+    // leave every later read without it.
+    void anUnkeyedCopyOutlivesATransactionUndone()
+    {
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        QVERIFY(paged.query.GridMode());
+        DM->AdoConn.BeginTrans();
+        auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        folder->Exec(QStringLiteral("update Asset set zcName = '改过'"));
+        paged.Show();
+        paged.Shown();
+        rollBack.dismiss();
+        DM->AdoConn.RollbackTrans();
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(paged.Exported(), loaded.Exported());
     }
 
     // A copy cut short by a full disk is not kept: the read that needed it fails, and the next one
@@ -541,6 +769,71 @@ private slots:
         ListGrid loaded(-1, {});
         QCOMPARE(paged.Shown(), loaded.Shown());
         QCOMPARE(paged.Exported(), loaded.Exported());
+    }
+
+    // A statement may end in ";" or a comment; read as part of larger ones it still ends there.
+    void aStatementEndingInASemicolonOrCommentReadsAsLoaded_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("ending");
+        for (const QString& key : {QStringLiteral("ID"), QString()}) {
+            const QByteArray keyed = key.isEmpty() ? "unkeyed" : "keyed";
+            QTest::addRow("%s, semicolon", keyed.constData()) << key << QStringLiteral(";");
+            QTest::addRow("%s, semicolon and blanks", keyed.constData()) << key << QStringLiteral(" ;\n ");
+            QTest::addRow("%s, comment", keyed.constData()) << key << QStringLiteral(" -- newest first");
+            QTest::addRow("%s, semicolon in a comment", keyed.constData()) << key << QStringLiteral(" -- the end;");
+            QTest::addRow("%s, comment, then semicolon", keyed.constData()) << key << QStringLiteral(" -- note\n;");
+            QTest::addRow("%s, semicolon, then comment", keyed.constData()) << key << QStringLiteral("; -- note");
+            QTest::addRow("%s, block comment", keyed.constData()) << key << QStringLiteral(" /* ) */;");
+        }
+    }
+    void aStatementEndingInASemicolonOrCommentReadsAsLoaded()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, ending);
+        ListGrid loaded(-1, {});
+        for (const auto counting : {Query::GridCounting::StepRows, Query::GridCounting::ReadKeys}) {
+            Query paged(&DM->AdoConn);
+            paged.SetGridMode(3, key, {QStringLiteral("zcAmount")}, counting);
+            paged.SetSQL(ListSql + ending);
+            paged.Open();
+            QVERIFY(paged.GridMode());
+            QCOMPARE(paged.RecordCount(), 8);
+            paged.Paged()->LoadColumn(2);
+            for (int record = 0; record < 8; ++record) QCOMPARE(paged.Text(record, 2), loaded.query.Text(record, 2));
+            QCOMPARE(paged.Paged()->WholeSum(4), loaded.grid.FooterText(QStringLiteral("zcAmount")).remove(u',').toDouble());
+        }
+    }
+
+    // Without a key the rows come from a copy of the result: a row is neither edited nor deleted
+    // in place, and nothing is written.
+    void anUnkeyedResultRefusesEditsBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::newRow("delete") << QStringLiteral("delete");
+    }
+    void anUnkeyedResultRefusesEditsBeforeWriting()
+    {
+        QFETCH(QString, change);
+        ListGrid paged(3, {});
+        QVERIFY(paged.query.GridMode());
+        paged.grid.FocusRecordRow(5);
+        const QString id = paged.query.FieldByName(QStringLiteral("ID")).AsString();
+        const QStringList before = paged.Shown();
+        const QString stored = QStringLiteral("select count(*) || '/' || group_concat(zcName) from Asset");
+        const QString storedBefore = folder->Scalar(stored);
+        if (change == u"edit") {
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.Edit());
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.FieldByName(QStringLiteral("zcName")).SetValue(QStringLiteral("改过")));
+            paged.query.Post();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, paged.query.Delete());
+        }
+        QCOMPARE(paged.query.GetState(), Query::State::Browse);
+        QCOMPARE(folder->Scalar(stored), storedBefore);
+        QCOMPARE(paged.query.FieldByName(QStringLiteral("ID")).AsString(), id);
+        QCOMPARE(paged.Shown(), before);
     }
 
     // A row deleted behind the list's back keeps its place in the snapshot, its code read as empty;

@@ -39,6 +39,11 @@ QStringList OpensModal(const std::function<void()>& command);
 // How many watches (OnNextModal, OpensModal) are still waiting for or acting on a dialog.
 int PendingModalActions();
 
+// The guard linked into every test executable, which runs this every 100 ms: the active modal
+// dialog, when it runs an event loop of its own and no watch waits for a dialog, fails the running
+// test and is closed.
+void JudgeStrayDialog();
+
 // Ends the running event loop with exit code 42 when it is still running after the time; disarmed
 // when the handle goes out of scope. Keeps a test of code that calls QCoreApplication::exit() from
 // hanging when the code does not.

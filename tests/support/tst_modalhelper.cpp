@@ -1,4 +1,5 @@
 #include "ModalHelper.h"
+#include <QApplication>
 #include <QDialog>
 #include <QProcess>
 #include <QTest>
@@ -15,6 +16,19 @@ void ExecDialog(const QString& title)
 }
 
 const char* const ChildVariable = "MODALHELPER_CHILD";
+
+// Runs one test function of this executable in a process of its own, where it is to fail: its
+// output, or nothing when the process did not end with one failed test.
+QString OutputOfAFailingChild(const QString& function)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    if (!child.waitForFinished(120000) || child.exitCode() != 1) return {};
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
 
 }  // namespace
 
@@ -103,16 +117,39 @@ private slots:
 
     void anUnfiredWatchFailsItsTest()
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("leavesItsWatchUnfired")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitCode(), 1);  // one failed test
+        const QString output = OutputOfAFailingChild(QStringLiteral("leavesItsWatchUnfired"));
         QVERIFY2(output.contains(QStringLiteral("FAIL!  : TestModalHelper::leavesItsWatchUnfired() no modal dialog came")),
                  qPrintable(output));
+    }
+
+    // A dialog that runs its own event loop with no watch waiting holds its test: it fails the
+    // test and is closed. A modal window shown while the code goes on (a wait window) holds
+    // nothing: it stays up through a stall of the machine.
+    void aStrayDialogFailsItsTest()
+    {
+        const QString output = OutputOfAFailingChild(QStringLiteral("opensAStrayDialog"));
+        QVERIFY2(output.contains(
+                     QStringLiteral("FAIL!  : TestModalHelper::opensAStrayDialog() unexpected modal dialog QDialog \"迷途\"")),
+                 qPrintable(output));
+    }
+    void aWaitWindowIsNoStray()
+    {
+        QDialog wait;
+        wait.setWindowTitle(QStringLiteral("正在导出,请等待..."));
+        wait.setWindowModality(Qt::ApplicationModal);
+        wait.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &wait);
+        JudgeStrayDialog();
+        QTest::qSleep(2100);  // the process stopped, as on a loaded machine
+        JudgeStrayDialog();
+        QVERIFY(wait.isVisible());
+    }
+
+    // Run by aStrayDialogFailsItsTest in a process of its own.
+    void opensAStrayDialog()
+    {
+        if (qEnvironmentVariableIsEmpty(ChildVariable)) QSKIP("run by aStrayDialogFailsItsTest");
+        ExecDialog(QStringLiteral("迷途"));
     }
 
     // Run by anUnfiredWatchFailsItsTest in a process of its own.

@@ -10,13 +10,14 @@ Connection::~Connection() { Close(); }
 
 void Connection::Open(const QString& path) { OpenFile(path, false); }
 void Connection::OpenReadOnly(const QString& path) { OpenFile(path, true); }
+void Connection::OpenBeside(const QString& path) { OpenFile(path, true, 0); }
 
-void Connection::OpenFile(const QString& path, bool readOnly)
+void Connection::OpenFile(const QString& path, bool readOnly, int busyWaitMs)
 {
     Close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, busyWaitMs);
     readOnly_ = readOnly;
     try {
         if (!readOnly) UseDeleteJournal();
@@ -40,7 +41,7 @@ void Connection::OpenInMemory()
     OpenHandle(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-void Connection::OpenHandle(const QString& path, int flags)
+void Connection::OpenHandle(const QString& path, int flags, int busyWaitMs)
 {
     sqlite3* db = nullptr;
     const QByteArray utf8 = path.toUtf8();
@@ -56,7 +57,7 @@ void Connection::OpenHandle(const QString& path, int flags)
     sqlite3_commit_hook(db_, &Connection::RefuseCommitOfLostUnit, this);
     Harden();
     // Before the first statement: while another program writes, every statement waits its turn.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyWaitMs);
 }
 
 // A database file may come from elsewhere, and stored queries are SQL that users typed: nothing in
@@ -91,6 +92,7 @@ bool Connection::ChangeToUndo() const { return sqlite3_extended_errcode(db_) == 
 
 void Connection::Close()
 {
+    if (db_ && writesRefused_ > 0) Statement::RefuseWritesToFile(db_, false);  // no refusal outlives the handle
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -168,4 +170,14 @@ ScopedPragma::~ScopedPragma()
     } catch (const DbError&) {
         // The pragma keeps its value; nothing is lost.
     }
+}
+
+WritesRefused::WritesRefused(Connection& connection) : connection_(connection), db_(connection.Handle())
+{
+    if (connection_.writesRefused_++ == 0) Statement::RefuseWritesToFile(db_, true);
+}
+
+WritesRefused::~WritesRefused()
+{
+    if (--connection_.writesRefused_ == 0 && connection_.db_ == db_) Statement::RefuseWritesToFile(db_, false);
 }

@@ -26,6 +26,10 @@ public:
     // may not change): its journal mode stays, and SQLite refuses every write, whatever the rights
     // of the user. Throws UnfinishedChange for a file with a change still to undo.
     void OpenReadOnly(const QString& path);  // throws DbError
+    // For reading a file beside the program's connection, by work that has another way should it
+    // fail: read-only as above, and a file another connection holds busy is given up at once
+    // rather than waited for.
+    void OpenBeside(const QString& path);  // throws DbError
     // A new, empty database that lives in memory until Close (reference copies of the schema).
     void OpenInMemory();  // throws DbError
     void Close();
@@ -60,9 +64,10 @@ public:
 
 private:
     friend class Transaction;
+    friend class WritesRefused;
     static int RefuseCommitOfLostUnit(void* connection);
-    void OpenFile(const QString& path, bool readOnly);
-    void OpenHandle(const QString& path, int flags);
+    void OpenFile(const QString& path, bool readOnly, int busyWaitMs = 5000);
+    void OpenHandle(const QString& path, int flags, int busyWaitMs = 5000);
     void Harden();
     void UseDeleteJournal();
     bool Busy() const;
@@ -73,6 +78,23 @@ private:
     bool readOnly_ = false;
     int unitDepth_ = 0;
     bool committing_ = false;
+    int writesRefused_ = 0;
+};
+
+// While it lives, a statement that would change the connection's database file is refused before
+// it runs (SqliteReason::WritesRefused); temporary tables may still change. For a pass that reads
+// the file on another connection and holds its read lock while it waits for its reader: a change
+// here could not commit before the pass ends, and would fail after the whole busy timeout.
+class WritesRefused {
+public:
+    explicit WritesRefused(Connection& connection);
+    ~WritesRefused();
+    WritesRefused(const WritesRefused&) = delete;
+    WritesRefused& operator=(const WritesRefused&) = delete;
+
+private:
+    Connection& connection_;
+    sqlite3* db_;
 };
 
 // A pragma of the connection set to `value` for as long as this lives; the former value comes

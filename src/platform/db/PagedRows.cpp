@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "RowsAhead.h"
 #include "Statement.h"
+#include "Transaction.h"
 #include <QAtomicInt>
 #include <QScopeGuard>
 #include <QtGlobal>
@@ -78,7 +79,7 @@ bool ReadColumnPart(const QString& file, const QString& sql, const std::vector<q
 {
     Connection side;
     try {
-        side.OpenReadOnly(file);
+        side.OpenBeside(file);
         Statement st(side.Handle(), sql, Statement::Access::ReadOnly);
         st.BindInteger(1, keys[size_t(part.first)]);
         st.BindInteger(2, keys[size_t(part.end - 1)]);
@@ -95,6 +96,17 @@ bool ReadColumnPart(const QString& file, const QString& sql, const std::vector<q
     }
 }
 
+// Adds a value held among the first rows; false for a text (or blob), which is left to the caller.
+bool AddHeld(NeumaierSum& sum, const RowStore& rows, int row, int column)
+{
+    switch (rows.TypeOf(row, column)) {
+    case RowStore::Type::Null: return true;
+    case RowStore::Type::Integer: sum.Add(double(rows.Integer(row, column))); return true;
+    case RowStore::Type::Float: sum.Add(rows.Float(row, column)); return true;
+    default: return false;
+    }
+}
+
 QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 QString Marks(size_t count)
@@ -108,15 +120,20 @@ QString Marks(size_t count)
 }  // namespace
 
 PagedRows::PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
-                     const std::vector<bool>& dates, const std::vector<QString>& fieldNames,
-                     const std::vector<int>& columns, RowStore head)
-    : connection_(connection), sql_(sql), keyField_(keyField), keyColumn_(keyField.isEmpty() ? -1 : keyColumn),
-      dates_(dates), fieldNames_(fieldNames), head_(std::move(head))
+                     const std::vector<bool>& dates, const std::vector<QString>& fieldNames, const std::vector<int>& columns,
+                     RowStore head, Statement* headStatement)
+    : connection_(connection),
+      sql_(sql),
+      keyField_(keyField),
+      keyColumn_(keyField.isEmpty() ? -1 : keyColumn),
+      dates_(dates),
+      fieldNames_(fieldNames),
+      head_(std::move(head))
 {
     if (Keyed())
         ReadKeys(columns);
     else
-        CountAndAddUp(columns);
+        CountAndAddUp(*headStatement, columns);
 }
 
 PagedRows::~PagedRows()
@@ -145,18 +162,33 @@ void PagedRows::ReadKeys(const std::vector<int>& columns)
     for (size_t i = 0; i < columns.size(); ++i) columns_.emplace(columns[i], std::move(values[i]));
 }
 
-// One pass of the result, as long as stepping it: the count, and the sums of the columns of numbers
-// (a column that holds a text after all is added up over the copy when its total is asked for).
-void PagedRows::CountAndAddUp(const std::vector<int>& columns)
+// The state of the database as the program's connection reads it: another connection's commit
+// changes the data version, one of its own the count of changes.
+PagedRows::DatabaseState PagedRows::StateNow() const
+{
+    Statement version(connection_.Handle(), QStringLiteral("PRAGMA data_version"));
+    version.Step();
+    return {sqlite3_column_int64(version.Handle(), 0), sqlite3_total_changes64(connection_.Handle())};
+}
+
+// The rest of the pass that read the first rows, as long as stepping it: the count, and the sums of
+// the columns of numbers (a column that holds a text after all is added up over the copy when its
+// total is asked for). One statement reads the first rows and counts: both see one state of the
+// database, which other connections cannot change while it runs. `statement` stands on the row
+// after the first rows.
+void PagedRows::CountAndAddUp(Statement& statement, const std::vector<int>& columns)
 {
     std::vector<NeumaierSum> sums(columns.size());
     std::vector<bool> numbersOnly(columns.size(), true);
-    Statement st(connection_.Handle(), sql_);
-    int rows = 0;
-    while (st.Step()) {
+    for (int row = 0; row < head_.RowCount(); ++row)
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!AddHeld(sums[i], head_, row, columns[i])) numbersOnly[i] = false;
+    counted_ = StateNow();
+    int rows = head_.RowCount();
+    for (bool more = true; more; more = statement.Step()) {
         ++rows;
         for (size_t i = 0; i < columns.size(); ++i)
-            if (!AddNumber(sums[i], st.Handle(), columns[i])) numbersOnly[i] = false;
+            if (!AddNumber(sums[i], statement.Handle(), columns[i])) numbersOnly[i] = false;
     }
     rowCount_ = rows;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -164,31 +196,59 @@ void PagedRows::CountAndAddUp(const std::vector<int>& columns)
 }
 
 // The result in a temporary table of untyped columns, so that every value keeps its stored form;
-// its rowids follow the result's order.
-void PagedRows::Materialise() const
+// its rowids follow the result's order. The copy is made in a transaction of its own, never in one
+// of the program's, which could undo it: false, and no copy, while one of those is open. When the
+// database has changed since the count, the copy is the result from then on: its count, totals and
+// first rows are read again, and the owner is told (OnReadAgain).
+bool PagedRows::Materialise() const
 {
-    if (!table_.isEmpty()) return;
+    if (!table_.isEmpty()) return true;
+    if (connection_.InTransaction()) return false;
     static QAtomicInt tables;
     const QString table = QStringLiteral("gridrows_%1").arg(tables.fetchAndAddRelaxed(1) + 1);
     QStringList columns;
     for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
+    Transaction copying(connection_);
+    const DatabaseState now = StateNow();  // read in the copy's transaction: the state it copies
     connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table), columns.join(u',')));
-    try {
-        connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
-    } catch (...) {
-        // A copy cut short (a full disk) is not kept: the next read tries again and reports.
-        connection_.Execute(QStringLiteral("drop table if exists temp.") + Quoted(table));
-        throw;
-    }
+    connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
+    copying.Commit();  // a copy cut short (a full disk) is undone: the next read tries again
     table_ = table;
+    if (now == counted_) return true;
+    counted_ = now;
+    Forget();
+    Statement count(connection_.Handle(), QStringLiteral("select count(*) from temp.") + Quoted(table_));
+    count.Step();
+    rowCount_ = int(sqlite3_column_int64(count.Handle(), 0));
+    if (readAgain_) readAgain_();
+    return true;
+}
+
+// Unkeyed: `columns` (of c0, c1, ...) of every row in record order, from the copy; inside one of the
+// program's transactions, where no copy is made, from the statement itself.
+QString PagedRows::Numbered(const QString& columns) const
+{
+    if (Materialise()) return QStringLiteral("select %1 from temp.%2 order by rowid").arg(columns, Quoted(table_));
+    QStringList names;
+    for (size_t c = 0; c < fieldNames_.size(); ++c) names << QStringLiteral("c%1").arg(c);
+    readUncopied_ = true;
+    return QStringLiteral("with r(%1) as (%2) select %3 from r").arg(names.join(u','), sql_, columns);
+}
+
+// What was read inside a transaction of the program's, which may have been undone since, is read
+// again once it has ended.
+void PagedRows::DropUncopied() const
+{
+    if (connection_.InTransaction()) return;
+    readUncopied_ = false;
+    Forget();
 }
 
 QString PagedRows::ColumnSource(int column) const
 {
     if (Keyed())
         return QStringLiteral("select %1, %2 from (%3)").arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
-    Materialise();
-    return QStringLiteral("select c%1 from temp.%2 order by rowid").arg(column).arg(Quoted(table_));
+    return Numbered(QStringLiteral("c%1").arg(column));
 }
 
 void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) const
@@ -212,8 +272,11 @@ void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) cons
         }
         return;
     }
+    if (!Materialise()) {
+        ReadWindowUncopied(window, records);
+        return;
+    }
     // Ascending records come back in rowid order, one row each.
-    Materialise();
     Statement st(connection_.Handle(),
                  QStringLiteral("select * from temp.%1 where rowid in (%2) order by rowid").arg(Quoted(table_), marks));
     for (size_t i = 0; i < records.size(); ++i) sqlite3_bind_int64(st.Handle(), int(i) + 1, records[i] + 1);
@@ -223,8 +286,24 @@ void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) cons
     }
 }
 
+// Unkeyed, without the copy: the stretch of the result from the first record to the last, ascending.
+void PagedRows::ReadWindowUncopied(Window& window, const std::vector<int>& records) const
+{
+    Statement st(connection_.Handle(), Numbered(QStringLiteral("*")) + QStringLiteral(" limit ? offset ?"));
+    st.BindInteger(1, records.back() - records.front() + 1);
+    st.BindInteger(2, records.front());
+    size_t next = 0;
+    for (int record = records.front(); next < records.size() && st.Step(); ++record) {
+        if (record != records[next]) continue;
+        window.local[record] = window.rows.RowCount();
+        window.rows.ReadRow(st.Handle());
+        ++next;
+    }
+}
+
 void PagedRows::Fetch(std::vector<int> records) const
 {
+    if (readUncopied_) DropUncopied();
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [this](int r) { return r < 0 || r >= rowCount_ || Holds(r); }),
                   records.end());
@@ -262,6 +341,7 @@ const PagedRows::Window& PagedRows::WindowOf(int record) const
 
 QVariant PagedRows::Value(int record, int column) const
 {
+    if (readUncopied_) DropUncopied();
     if (record == streamRecord_) return stream_.Value(streamRow_, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.Value(record, 0);
     if (record < head_.RowCount()) return head_.Value(record, column);
@@ -273,6 +353,7 @@ QVariant PagedRows::Value(int record, int column) const
 
 bool PagedRows::IsNull(int record, int column) const
 {
+    if (readUncopied_) DropUncopied();
     if (record == streamRecord_) return stream_.IsNull(streamRow_, column);
     if (const auto cached = columns_.find(column); cached != columns_.end()) return cached->second.IsNull(record, 0);
     if (record < head_.RowCount()) return head_.IsNull(record, column);
@@ -293,9 +374,8 @@ std::vector<QVariant> PagedRows::Row(int record) const
 // the open, another plan) the records are read in windows instead.
 void PagedRows::ForEachRecord(const std::function<void(int record)>& visit) const
 {
-    if (!Keyed()) Materialise();
-    const QString source = Keyed() ? QStringLiteral("select * from (%1)").arg(sql_)
-                                   : QStringLiteral("select * from temp.%1 order by rowid").arg(Quoted(table_));
+    if (readUncopied_) DropUncopied();
+    const QString source = Keyed() ? QStringLiteral("select * from (%1)").arg(sql_) : Numbered(QStringLiteral("*"));
     int record = 0;
     {
         const auto endOfStream = qScopeGuard([this] { streamRecord_ = -1; });
@@ -333,6 +413,7 @@ bool PagedRows::StreamAhead(const QString& source, const std::function<void(int 
 {
     const QString file = SideReadFile(1);
     if (file.isEmpty()) return false;
+    const WritesRefused refused(connection_);  // the reader's lock is held while it waits
     RowsAhead ahead(file, source, dates_);
     ++streamsReadAhead;
     while (record < rowCount_ && ahead.Next(stream_)) {
@@ -397,6 +478,7 @@ bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
 // is put at its key's record.
 void PagedRows::LoadColumn(int column) const
 {
+    if (readUncopied_) DropUncopied();
     if (columns_.count(column) || column == keyColumn_) return;
     if (RowStore parted; ReadColumnInParts(column, parted)) {
         columns_.emplace(column, std::move(parted));
@@ -466,6 +548,7 @@ double PagedRows::WholeSum(int column) const
 // own order.
 void PagedRows::AddUpColumns(const std::vector<int>& columns) const
 {
+    if (readUncopied_) DropUncopied();
     QStringList names;
     std::vector<int> asked;
     for (const int column : columns) {
@@ -474,9 +557,8 @@ void PagedRows::AddUpColumns(const std::vector<int>& columns) const
         names << (Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
     }
     if (asked.empty()) return;
-    if (!Keyed()) Materialise();
-    const QString source = Keyed() ? QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_)
-                                   : QStringLiteral("select %1 from temp.%2 order by rowid").arg(names.join(u','), Quoted(table_));
+    const QString source =
+        Keyed() ? QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_) : Numbered(names.join(u','));
     std::vector<NeumaierSum> sums(asked.size());
     Statement st(connection_.Handle(), source);
     while (st.Step())

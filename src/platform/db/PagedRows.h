@@ -10,6 +10,7 @@
 #include <vector>
 
 class Connection;
+class Statement;
 
 // The rows of a large result reached by record number without holding them all (a query's grid
 // mode). Two ways to reach a row:
@@ -28,14 +29,19 @@ public:
     // `columns` (read in the same pass), or with an empty key counts the result, adding up
     // `columns` on the way, `head` being its first rows as already read. `dates` marks the
     // result's date columns.
-    PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn,
-              const std::vector<bool>& dates, const std::vector<QString>& fieldNames, const std::vector<int>& columns = {},
-              RowStore head = {});
+    // Unkeyed, `headStatement` is the statement that read `head`, standing on the row after it: the
+    // count goes on with it.
+    PagedRows(Connection& connection, const QString& sql, const QString& keyField, int keyColumn, const std::vector<bool>& dates,
+              const std::vector<QString>& fieldNames, const std::vector<int>& columns = {}, RowStore head = {},
+              Statement* headStatement = nullptr);
     ~PagedRows();
     PagedRows(const PagedRows&) = delete;
     PagedRows& operator=(const PagedRows&) = delete;
 
     int RowCount() const { return rowCount_; }
+    // Unkeyed: called when the copy found the database changed since the count and the rows,
+    // their count and totals were read again from it.
+    void OnReadAgain(std::function<void()> readAgain) { readAgain_ = std::move(readAgain); }
     bool Keyed() const { return keyColumn_ >= 0; }
 
     QVariant Value(int record, int column) const;
@@ -47,7 +53,9 @@ public:
     void Fetch(std::vector<int> records) const;
     bool Holds(int record) const { return record < head_.RowCount() || where_.count(record) > 0; }
     // Visits every record in order with its row read in one pass of the database (an export):
-    // during a visit the record's values are served from that row. Memory stays constant.
+    // during a visit the record's values are served from that row. Memory stays constant. While
+    // the rows are read ahead on another connection, the program's connection refuses writes
+    // (WritesRefused). Reads on other connections give up on a busy file at once and fall back.
     void ForEachRecord(const std::function<void(int record)>& visit) const;
     // Reads every value of the column once.
     void LoadColumn(int column) const;
@@ -87,9 +95,17 @@ private:
     bool ReadColumnInParts(int column, RowStore& values) const;
     void StreamHere(const QString& source, const std::function<void(int record)>& visit, int& record) const;
     bool StreamAhead(const QString& source, const std::function<void(int record)>& visit, int& record) const;
-    void CountAndAddUp(const std::vector<int>& columns);
-    void Materialise() const;
+    struct DatabaseState {
+        qint64 version = -1, changes = -1;
+        bool operator==(const DatabaseState&) const = default;
+    };
+    DatabaseState StateNow() const;
+    void CountAndAddUp(Statement& statement, const std::vector<int>& columns);
+    bool Materialise() const;
+    QString Numbered(const QString& columns) const;
+    void DropUncopied() const;
     void ReadWindow(Window& window, const std::vector<int>& records) const;
+    void ReadWindowUncopied(Window& window, const std::vector<int>& records) const;
 
     Connection& connection_;
     QString sql_;
@@ -98,8 +114,11 @@ private:
     std::vector<bool> dates_;
     std::vector<QString> fieldNames_;
     mutable QString table_;   // the temporary table of an unkeyed result, once written
+    mutable DatabaseState counted_;  // unkeyed: the state the count and the first rows were read in
+    std::function<void()> readAgain_;
+    mutable bool readUncopied_ = false;  // unkeyed: read without the copy, inside a transaction
     mutable RowStore head_;   // unkeyed: the first rows, read before the result was counted
-    int rowCount_ = 0;
+    mutable int rowCount_ = 0;  // unkeyed: read again with the copy when the database changed
     std::vector<qint64> keys_;  // keyed: the key of each record
     mutable std::list<Window> windows_;  // the most recently read first
     mutable std::unordered_map<int, const Window*> where_;  // record -> its window

@@ -232,6 +232,9 @@ bool Field::AsDateParts(QDate& date, QTime& time) const
 
 // ---- Query
 
+QueryPass::QueryPass(const Query& query) : query_(query) { ++query_.passes_; }
+QueryPass::~QueryPass() { --query_.passes_; }
+
 Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
 Query::~Query() = default;
 
@@ -354,7 +357,7 @@ void Query::KindsFromFirstRows(sqlite3_stmt* h)
 void Query::OpenPaged(Statement& statement)
 {
     const std::vector<bool> dates = DateColumns(statement.Handle());
-    statement.Reset();
+    if (!gridKey_.isEmpty()) statement.Reset();
     // A result without a key keeps the rows read so far: its first screen needs no more.
     RowStore head = gridKey_.isEmpty() ? std::move(rows_) : RowStore();
     rows_.Reset(dates);
@@ -368,7 +371,9 @@ void Query::OpenPaged(Statement& statement)
             if (const int column = FindField(name); column >= 0 && key >= 0) whole.push_back(column);
         for (int column = 0; key < 0 && column < FieldCount(); ++column)
             if (Kind(column) == FieldKind::Integer || Kind(column) == FieldKind::Float) whole.push_back(column);
-        paged_ = std::make_unique<PagedRows>(*connection_, sql_, gridKey_, key, dates, names, whole, std::move(head));
+        paged_ = std::make_unique<PagedRows>(*connection_, statement.Subquery(), gridKey_, key, dates, names, whole,
+                                             std::move(head), &statement);
+        if (!paged_->Keyed()) paged_->OnReadAgain([this] { ReadAgain(); });
     } catch (...) {
         fields_.clear();
         throw;
@@ -397,6 +402,20 @@ bool Query::CountAfterFirstRows(Statement& statement)
     return true;
 }
 
+// The rows of an unkeyed result were read again (the database had changed): the cursor stays within
+// them, and the grids are told once the read that found the change is over.
+void Query::ReadAgain()
+{
+    cursor_ = std::max(0, std::min(cursor_, RecordCount() - 1));
+    eof_ = bof_ = IsEmpty();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (state_ != State::Inactive) emit Reopened();
+        },
+        Qt::QueuedConnection);
+}
+
 int Query::PagedCount() const { return paged_->RowCount(); }
 QVariant Query::PagedValue(int row, int column) const { return paged_->Value(row, column); }
 bool Query::PagedIsNull(int row, int column) const { return paged_->IsNull(row, column); }
@@ -407,6 +426,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
     const auto st = Prepare();
     rows_.Reset(DateColumns(st->Handle()), false);
     const auto close = qScopeGuard([this] { Close(); });
+    const QueryPass pass(*this);
     while (st->Step()) {
         rows_.ClearRows();
         rows_.ReadRow(st->Handle());
@@ -420,6 +440,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 
 void Query::Close()
 {
+    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在导出，不能关闭或重新打开数据集。"));
     insertStatement_.reset();
     counting_ = false;
     if (state_ == State::Inactive) return;
@@ -506,6 +527,10 @@ void Query::RequireRow() const
     if (IsEmpty()) throw DbError(QStringLiteral("数据集为空，没有当前记录。"));
 }
 
+// Grid mode without a key reads its rows from a copy of the result: a row written in place could
+// be neither shown again nor found again, so none is.
+bool Query::Unkeyed() const { return paged_ && !paged_->Keyed(); }
+
 int Query::StoredRow() const { return state_ == State::Browse && !IsEmpty() && !paged_ ? cursor_ : -1; }
 
 QVariant Query::CurrentRaw(int column) const
@@ -542,6 +567,7 @@ void Query::Edit()
 {
     if (state_ == State::Edit || state_ == State::Insert) return;
     RequireRow();
+    if (Unkeyed()) throw DbError(QStringLiteral("该结果不能修改行。"));
     editBuffer_ = paged_ ? paged_->Row(cursor_) : rows_.Row(cursor_);
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
@@ -648,6 +674,7 @@ void Query::Delete()
         return;
     }
     RequireRow();
+    if (Unkeyed()) throw DbError(QStringLiteral("该结果不能删除行。"));
     state_ = State::Browse;
     const int key = KeyColumn();
     Statement st(connection_->Handle(), QStringLiteral("delete from %1 where ID=?").arg(UpdateTable()));

@@ -55,7 +55,8 @@ private:
 // A data set loaded completely into memory (a static cursor) from one SELECT on the connection,
 // its cells kept compactly (RowStore): a value becomes a QVariant only when it is asked for.
 // A few forms edit rows in place (Append/Edit/Post/Delete); those writes go to the table named
-// after FROM, keyed by its column ID.
+// after FROM, keyed by its column ID. In grid mode rows are not appended, and without a key not
+// edited or deleted either.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -141,6 +142,7 @@ signals:
 
 private:
     friend class Field;
+    friend class QueryPass;
     struct FieldDef {
         QString name;
         FieldKind kind;
@@ -156,6 +158,8 @@ private:
     bool OpenByKeys(Statement& statement);
     void KindsFromFirstRows(sqlite3_stmt* statement);
     int StoredRow() const;  // the cursor's row while browsing, else -1
+    bool Unkeyed() const;
+    void ReadAgain();
     std::unique_ptr<Statement> Prepare() const;
     void SetFields(sqlite3_stmt* statement);
     void SetCurrentRaw(int column, const QVariant& value);
@@ -180,11 +184,26 @@ private:
     QStringList gridWholeColumns_;
     GridCounting gridCounting_ = GridCounting::StepRows;
     bool counting_ = false;
+    mutable int passes_ = 0;  // QueryPass
     std::vector<QVariant> editBuffer_;
     std::vector<bool> modified_;
     int cursor_ = 0;
     bool eof_ = true;
     bool bof_ = true;
+};
+
+// While it lives, the query is neither closed nor opened again: Close, Open, SetSQL and ForEachRow
+// throw DbError. A pass over the rows that lets the event loop run between stretches (an export
+// behind its wait window) holds one, so that no handler frees the rows under it.
+class [[nodiscard]] QueryPass {
+public:
+    explicit QueryPass(const Query& query);
+    ~QueryPass();
+    QueryPass(const QueryPass&) = delete;
+    QueryPass& operator=(const QueryPass&) = delete;
+
+private:
+    const Query& query_;
 };
 
 // Conversions of stored values shared by fields, grids and exports.

@@ -23,7 +23,7 @@ void RowsAhead::Read(std::stop_token stop, QString file, QString sql, std::vecto
     bool failed = false;
     try {
         Connection connection;
-        connection.OpenReadOnly(file);
+        connection.OpenBeside(file);
         Statement st(connection.Handle(), sql, Statement::Access::ReadOnly);
         bool more = true;
         while (more && !stop.stop_requested()) {

@@ -11,6 +11,7 @@ QString TooLong(const QString& column, int width)
 {
     return QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(column).arg(width);
 }
+QString WritesRefused() { return QStringLiteral("数据正在导出，暂时不能保存，请在导出结束后再试。"); }
 
 namespace {
 
@@ -46,6 +47,7 @@ QString Sentence(int code, const QString& sqliteText)
     case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据没有保存。");
     case SQLITE_READONLY: return ReadOnly();
     case SQLITE_IOERR: return QStringLiteral("读写磁盘出错，数据没有保存。");
+    case SQLITE_AUTH: return WritesRefused();
     default: return {};
     }
 }

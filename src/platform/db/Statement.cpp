@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QVariant>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <sqlite3.h>
 
 namespace {
@@ -77,7 +79,54 @@ int ReadingOnly(void* refused, int action, const char* table, const char* functi
     *static_cast<bool*>(refused) = true;
     return SQLITE_DENY;
 }
+
+// Refuses every change of the main database: rows, tables, indexes, triggers, views.
+int NoWritesToFile(void*, int action, const char*, const char*, const char* database, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW: return database && std::strcmp(database, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return SQLITE_DENY;
+    default: return SQLITE_OK;
+    }
+}
+
+// The connections that refuse writes to their file. Side connections prepare on threads of their own.
+std::mutex refusingMutex;
+std::unordered_set<sqlite3*> refusing;
+
+bool RefusesWrites(sqlite3* db)
+{
+    const std::lock_guard lock(refusingMutex);
+    return refusing.count(db) > 0;
+}
 }  // namespace
+
+void Statement::RefuseWritesToFile(sqlite3* db, bool refuse)
+{
+    {
+        const std::lock_guard lock(refusingMutex);
+        if (refuse)
+            refusing.insert(db);
+        else
+            refusing.erase(db);
+    }
+    // Statements already prepared are prepared again under the new check before they next run.
+    sqlite3_set_authorizer(db, refuse ? NoWritesToFile : nullptr, nullptr);
+}
 
 Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
 {
@@ -86,7 +135,7 @@ Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
     bool refused = false;
     if (access == Access::ReadOnly) sqlite3_set_authorizer(db_, ReadingOnly, &refused);
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail);
-    if (access == Access::ReadOnly) sqlite3_set_authorizer(db_, nullptr, nullptr);
+    if (access == Access::ReadOnly) sqlite3_set_authorizer(db_, RefusesWrites(db_) ? NoWritesToFile : nullptr, nullptr);
     // Statements the check is never asked about (VACUUM) still tell whether they write.
     if (refused || (rc == SQLITE_OK && stmt_ && access == Access::ReadOnly && !sqlite3_stmt_readonly(stmt_))) {
         sqlite3_finalize(stmt_);
@@ -110,6 +159,13 @@ Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+QString Statement::Subquery() const
+{
+    QString text = QString::fromUtf8(sqlite3_sql(stmt_));
+    if (text.endsWith(u';')) text.chop(1);
+    return text + u'\n';
+}
 
 bool Statement::Step()
 {

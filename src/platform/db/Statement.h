@@ -43,7 +43,13 @@ public:
     static QByteArray StoredText(const QVariant& value);
     // "yyyy-MM-dd", with " hh:mm:ss" when `withTime`.
     static QByteArray IsoText(const QDate& date, const QTime& time, bool withTime);
+    // The statement's own text, fit to stand inside another one as a subquery: without the ";"
+    // that ends it, and ending in a new line, so that a "--" comment at its end ends there.
+    QString Subquery() const;
     sqlite3_stmt* Handle() const { return stmt_; }
+    // While refused (WritesRefused), statements prepared on the connection may change temporary
+    // tables only; one that would change the file fails to prepare as not authorised.
+    static void RefuseWritesToFile(sqlite3* db, bool refuse);
     sqlite3* Database() const { return db_; }
 
 private:

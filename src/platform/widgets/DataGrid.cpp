@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 DataGrid::DataGrid(QWidget* parent)
@@ -576,6 +577,8 @@ void DataGrid::ForEachExportRow(const std::function<void(const QVariantList&)>& 
     const QList<int> columns = ExportColumns();
     QVariantList values(columns.size());
     const Query* query = model_->GetQuery();
+    std::optional<QueryPass> pass;  // the writer may let the event loop run between rows
+    if (query) pass.emplace(*query);
     if (query && query->GridMode() && model_->SortColumn() < 0) {
         // Unsorted, the rows shown are the records in order: one pass of the database.
         query->Paged()->ForEachRecord([&](int record) {
