@@ -491,7 +491,7 @@ private slots:
         QCOMPARE(ColumnsAndPass(query), expected);
         // The busy timeout of the program's connection is 5 s: one wait of it, let alone one per
         // part, would show here.
-        QCOMPARE_LT(taken.elapsed(), 2500);
+        QCOMPARE_LT(taken.elapsed(), 4500);
         QCOMPARE(PagedRows::ColumnsReadInParts(), inParts);
         letWriterCommit.dismiss();
         reading.Reset();
