@@ -6,8 +6,8 @@ class Connection;
 
 // A unit of work (Transaction) that holds the database's write lock from the moment it is made
 // rather than from its first write: while it lives no other program writes, so what it read and
-// decided (and the files it moved meanwhile) still agree with the database when it commits. Made
-// nested in an open unit, it takes the lock for that one.
+// decided (and the files it moved meanwhile) still agree with the database when it commits. It is
+// made where no other unit is open on the connection: it begins SQLite's transaction.
 class WriteLock {
 public:
     enum class Wait { AsUsual, Not };
