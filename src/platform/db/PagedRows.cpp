@@ -209,9 +209,12 @@ bool PagedRows::Materialise() const
     QStringList columns;
     for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
     Transaction copying(connection_);
-    const DatabaseState now = StateNow();  // read in the copy's transaction: the state it copies
     connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table), columns.join(u',')));
-    connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
+    const int copied = connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
+    // Read while the copy's transaction still holds the file's read lock: the state it copied. The
+    // copy's own rows are not a change of the database.
+    DatabaseState now = StateNow();
+    now.changes -= copied;
     copying.Commit();  // a copy cut short (a full disk) is undone: the next read tries again
     table_ = table;
     if (now == counted_) return true;
