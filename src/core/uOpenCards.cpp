@@ -100,14 +100,14 @@ public:
     ~Removal()
     {
         for (const QString& code : moved_)
-            QDir().rename(aside_ + QStringLiteral("/Images/") + code, PictureFolder(appPath_, code));
+            SafeFile::Move(aside_ + QStringLiteral("/Images/") + code, PictureFolder(appPath_, code));
     }
     void Move(const QString& code)
     {
         const QString from = PictureFolder(appPath_, code);
         if (!QFileInfo(from).isDir()) return;
         const QString to = aside_ + QStringLiteral("/Images/") + code;
-        if (!QDir().mkpath(aside_ + QStringLiteral("/Images")) || !QDir().rename(from, to))
+        if (!QDir().mkpath(aside_ + QStringLiteral("/Images")) || !SafeFile::Move(from, to))
             throw std::runtime_error(QStringLiteral("无法移动文件夹“%1”").arg(QDir::toNativeSeparators(from)).toStdString());
         moved_ << code;
     }
