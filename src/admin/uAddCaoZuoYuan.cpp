@@ -9,7 +9,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include <stdexcept>
 
@@ -45,7 +45,7 @@ void TAddCaoZuoYuan::FormShow()
         return;
     }
     setWindowTitle(QStringLiteral("修改操作员"));
-    const auto query = CreateOpenQuery(QStringLiteral("select * from InSys where FCode=") + SqlText::Quoted(OperatorCode));
+    const auto query = CreateOpenQuery(QStringLiteral("select * from InSys where FCode=") + SqlText::QuotedTrimmed(OperatorCode));
     // A row deleted meanwhile leaves the fields empty.
     ui->edtCode->setText(query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("FCode")).AsString());
     ui->edtName->setText(query->IsEmpty() ? QString() : query->FieldByName(QStringLiteral("FName")).AsString());
@@ -55,9 +55,9 @@ void TAddCaoZuoYuan::FormShow()
 
 void TAddCaoZuoYuan::btnOKClick()
 {
-    const QString code = Formats::TrimControls(ui->edtCode->text());
-    const QString name = Formats::TrimControls(ui->edtName->text());
-    const QString password = Formats::TrimControls(ui->edtPassword->text());
+    const QString code = PlainText::TrimControls(ui->edtCode->text());
+    const QString name = PlainText::TrimControls(ui->edtName->text());
+    const QString password = PlainText::TrimControls(ui->edtPassword->text());
     if (code.isEmpty()) {
         ShowMsg(QStringLiteral("编号不能为空！"), 0);
         return;
@@ -78,16 +78,16 @@ void TAddCaoZuoYuan::btnOKClick()
 
 bool TAddCaoZuoYuan::Save(const QString& code, const QString& name, const QString& password)
 {
-    const QString word = password.isEmpty() ? QString() : SqlText::Quoted(PasswordHash::Make(password));
+    const QString word = password.isEmpty() ? QString() : SqlText::QuotedTrimmed(PasswordHash::Make(password));
     if (Mode == 0)
-        return ExecSQL(QStringLiteral("Insert into InSys(FCode,FName,Fword) Select ") + SqlText::Quoted(code) + u',' +
-                       SqlText::Quoted(name) + u',' + word);
-    const bool saved = ExecSQL(QStringLiteral("update InSys set FCode=") + SqlText::Quoted(code) + QStringLiteral(",FName=") +
-                               SqlText::Quoted(name) + (word.isEmpty() ? QString() : QStringLiteral(",Fword=") + word) +
-                               QStringLiteral(" where FCode=") + SqlText::Quoted(OperatorCode));
+        return ExecSQL(QStringLiteral("Insert into InSys(FCode,FName,Fword) Select ") + SqlText::QuotedTrimmed(code) + u',' +
+                       SqlText::QuotedTrimmed(name) + u',' + word);
+    const bool saved = ExecSQL(QStringLiteral("update InSys set FCode=") + SqlText::QuotedTrimmed(code) + QStringLiteral(",FName=") +
+                               SqlText::QuotedTrimmed(name) + (word.isEmpty() ? QString() : QStringLiteral(",Fword=") + word) +
+                               QStringLiteral(" where FCode=") + SqlText::QuotedTrimmed(OperatorCode));
     // The logged-in operator's own row: the session follows the new name and password, so that a
     // later password change asks for the password that is now valid.
-    if (saved && Formats::TrimControls(OperatorCode).compare(Formats::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
+    if (saved && PlainText::TrimControls(OperatorCode).compare(PlainText::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
         LoginInfo.UserName = name;
         if (!password.isEmpty()) LoginInfo.Password = password;
     }

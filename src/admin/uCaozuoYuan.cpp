@@ -6,7 +6,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QTableView>
 
 TCaozuoYuan::TCaozuoYuan(QWidget* parent)
@@ -81,12 +81,12 @@ void TCaozuoYuan::actDeleteExecute()
         ShowMsg(QStringLiteral("不能删除【01】管理账号！"), 0);
         return;
     }
-    if (Formats::TrimControls(code).compare(Formats::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
+    if (PlainText::TrimControls(code).compare(PlainText::TrimControls(LoginInfo.UserCode), Qt::CaseInsensitive) == 0) {
         ShowMsg(QStringLiteral("不能删除当前登录的操作员！"), 0);
         return;
     }
     if (!ShowMsg(QStringLiteral("你确定要删除该条记录吗？"), 1)) return;
-    if (ExecSQL(QStringLiteral("Delete From InSys where FCode=") + SqlText::Quoted(code))) RefreshOperators();
+    if (ExecSQL(QStringLiteral("Delete From InSys where FCode=") + SqlText::QuotedTrimmed(code))) RefreshOperators();
 }
 
 void TCaozuoYuan::actCloseExecute() { close(); }

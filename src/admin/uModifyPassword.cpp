@@ -7,7 +7,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 
 namespace {
 bool SameIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -29,11 +29,11 @@ void TModifyPassword::FormShow() { ui->RzEdit1->setText(LoginInfo.UserName); }
 
 QString TModifyPassword::Refusal() const
 {
-    const QString oldPassword = Formats::TrimControls(ui->edtOldPassword->text());
-    const QString newPassword = Formats::TrimControls(ui->edtNewPassowrd->text());
-    const QString confirmation = Formats::TrimControls(ui->edtCheckNewPassword->text());
+    const QString oldPassword = PlainText::TrimControls(ui->edtOldPassword->text());
+    const QString newPassword = PlainText::TrimControls(ui->edtNewPassowrd->text());
+    const QString confirmation = PlainText::TrimControls(ui->edtCheckNewPassword->text());
     if (oldPassword.isEmpty()) return QStringLiteral("请输入原密码！");
-    if (!SameIgnoringCase(oldPassword, Formats::TrimControls(LoginInfo.Password))) return QStringLiteral("原密码不正确，请重新输入！");
+    if (!SameIgnoringCase(oldPassword, PlainText::TrimControls(LoginInfo.Password))) return QStringLiteral("原密码不正确，请重新输入！");
     if (newPassword.isEmpty()) return QStringLiteral("请输入新密码！");
     if (confirmation.isEmpty()) return QStringLiteral("请输入确认新密码！");
     if (!SameIgnoringCase(newPassword, confirmation)) return QStringLiteral("两次输入的新密码无效，请重新输入！");
@@ -47,14 +47,14 @@ void TModifyPassword::btnOKClick()
         ShowMsg(refusal, 0);
         return;
     }
-    const QString code = SqlText::Quoted(LoginInfo.UserCode);
+    const QString code = SqlText::QuotedTrimmed(LoginInfo.UserCode);
     // An operator may have deleted their own account meanwhile: then there is no password to change.
     if (!RecordExists(QStringLiteral("select FCode from InSys where FCode=") + code)) {
         ShowMsg(QStringLiteral("当前操作员已不存在，密码未修改！"), 0);
         return;
     }
-    const QString newPassword = Formats::TrimControls(ui->edtNewPassowrd->text());
-    if (!ExecSQL(QStringLiteral("update InSys set FWord=") + SqlText::Quoted(PasswordHash::Make(newPassword)) +
+    const QString newPassword = PlainText::TrimControls(ui->edtNewPassowrd->text());
+    if (!ExecSQL(QStringLiteral("update InSys set FWord=") + SqlText::QuotedTrimmed(PasswordHash::Make(newPassword)) +
                  QStringLiteral(" where FCode=") + code))
         return;
     // The session now knows the new password: the next change asks for it, not the old one.

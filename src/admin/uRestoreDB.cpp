@@ -12,7 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
@@ -206,7 +206,7 @@ void TRestoreDB::edtPathPropertiesButtonClick()
 
 void TRestoreDB::cxButton1Click()
 {
-    const QString path = Formats::TrimControls(ui->edtPath->text());
+    const QString path = PlainText::TrimControls(ui->edtPath->text());
     if (path.isEmpty()) {
         ShowMsg(QStringLiteral("请选择要还原的数据库文件"), 0);
         return;

@@ -5,7 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QApplication>
 #include <QFileInfo>
 
@@ -31,12 +31,12 @@ MailSettings MailSettings::Load(const QString& appPath)
     if (!QFileInfo(path).isFile()) throw SmtpError(QStringLiteral("找不到邮件设置文件“%1”").arg(path));
     const IniFile ini(path);
     MailSettings settings;
-    settings.Host = Formats::TrimControls(ini.ReadString(Section, QStringLiteral("Host"), QString()));
+    settings.Host = PlainText::TrimControls(ini.ReadString(Section, QStringLiteral("Host"), QString()));
     settings.Port = ini.ReadInteger(Section, QStringLiteral("Port"), 25);
-    settings.User = Formats::TrimControls(ini.ReadString(Section, QStringLiteral("User"), QString()));
+    settings.User = PlainText::TrimControls(ini.ReadString(Section, QStringLiteral("User"), QString()));
     settings.Password = ini.ReadString(Section, QStringLiteral("Password"), QString());
-    settings.Sender = Formats::TrimControls(ini.ReadString(Section, QStringLiteral("Sender"), settings.User));
-    settings.Support = Formats::TrimControls(ini.ReadString(Section, QStringLiteral("Support"), QString()));
+    settings.Sender = PlainText::TrimControls(ini.ReadString(Section, QStringLiteral("Sender"), settings.User));
+    settings.Support = PlainText::TrimControls(ini.ReadString(Section, QStringLiteral("Support"), QString()));
     settings.AllowPlainLogin = ini.ReadInteger(Section, QStringLiteral("AllowPlainLogin"), 0) == 1;
     if (settings.Host.isEmpty()) throw SmtpError(QStringLiteral("“%1”中没有邮件服务器").arg(path));
     return settings;
@@ -77,8 +77,8 @@ void Tfrm_OnLineAsk::BuildMessage(const MailSettings& settings)
 {
     IdMessage1.Body.clear();
     IdMessage1.Subject = QStringLiteral("软件咨询");
-    IdMessage1.Body << QStringLiteral("软件版本：") + Formats::TrimControls(ui->Edit1->text())
-                    << QStringLiteral("咨询来源：") + Formats::TrimControls(ui->Edit2->text()) << QString()
+    IdMessage1.Body << QStringLiteral("软件版本：") + PlainText::TrimControls(ui->Edit1->text())
+                    << QStringLiteral("咨询来源：") + PlainText::TrimControls(ui->Edit2->text()) << QString()
                     << ui->Memo1->toPlainText();  // as typed, with its own line breaks
     IdMessage1.From = settings.Sender;
     IdMessage1.SetRecipients(settings.Support);
@@ -86,11 +86,11 @@ void Tfrm_OnLineAsk::BuildMessage(const MailSettings& settings)
 
 void Tfrm_OnLineAsk::Button1Click()
 {
-    if (Formats::TrimControls(ui->Edit2->text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->Edit2->text()).isEmpty()) {
         ShowMessage(QStringLiteral("请填写您的联系方式"));
         return;
     }
-    if (Formats::TrimControls(ui->Memo1->toPlainText()).isEmpty()) {
+    if (PlainText::TrimControls(ui->Memo1->toPlainText()).isEmpty()) {
         ShowMessage(QStringLiteral("请填写要咨询的内容"));
         return;
     }

@@ -6,7 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,14 +33,14 @@ void TAddDic::FormShow()
 
 void TAddDic::btnOKClick()
 {
-    const QString name = Formats::TrimControls(ui->edtName->text());
+    const QString name = PlainText::TrimControls(ui->edtName->text());
     if (name.isEmpty()) {
         ShowMsg(QStringLiteral("名称不能为空！"), 0);
         return;
     }
-    const QString sql = Mode == 0 ? QStringLiteral("Insert into dictory(Caption,CategoryID) select ") + SqlText::Quoted(name) +
+    const QString sql = Mode == 0 ? QStringLiteral("Insert into dictory(Caption,CategoryID) select ") + SqlText::QuotedTrimmed(name) +
                                         u',' + QString::number(EntryCategory)
-                                  : QStringLiteral("update dictory set Caption =") + SqlText::Quoted(name) +
+                                  : QStringLiteral("update dictory set Caption =") + SqlText::QuotedTrimmed(name) +
                                         QStringLiteral(" where ID=") + QString::number(EntryID);
     try {
         // A rejected statement has shown its box; the user's text stays for another try.

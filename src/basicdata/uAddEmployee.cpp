@@ -6,7 +6,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/ReadOnlyLook.h"
 
 TAddEmployee::TAddEmployee(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddEmployee>())
@@ -47,15 +47,15 @@ void TAddEmployee::FormShow()
 
 void TAddEmployee::btnOKClick()
 {
-    if (Formats::TrimControls(ui->edtName->text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtName->text()).isEmpty()) {
         ShowMsg(QStringLiteral("姓名不能为空！"), 0);
         return;
     }
-    const QString name = SqlText::Quoted(ui->edtName->text());
-    const QString sex = SqlText::Quoted(ui->edtSex->Value().toString());
-    const QString tel = SqlText::Quoted(ui->edtTel->text());
-    const QString address = SqlText::Quoted(ui->edtAddress->text());
-    const QString remark = SqlText::Quoted(ui->edtRemark->text());
+    const QString name = SqlText::QuotedTrimmed(ui->edtName->text());
+    const QString sex = SqlText::QuotedTrimmed(ui->edtSex->Value().toString());
+    const QString tel = SqlText::QuotedTrimmed(ui->edtTel->text());
+    const QString address = SqlText::QuotedTrimmed(ui->edtAddress->text());
+    const QString remark = SqlText::QuotedTrimmed(ui->edtRemark->text());
     const QString leave = SqlText::Bool(ui->edtCheckLeave->isChecked());
     if (Mode == 0) {
         const QString sql = QStringLiteral("Insert into Employee(DepID,EmPName,Sex,Tel,Address,Leave,Remark) select ") +

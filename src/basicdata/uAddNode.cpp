@@ -3,7 +3,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QKeyEvent>
 
 TAddNode::TAddNode(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAddNode>())
@@ -28,7 +28,7 @@ void TAddNode::FormShow()
 
 void TAddNode::btnOKClick()
 {
-    if (Formats::TrimControls(ui->edtName->text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtName->text()).isEmpty()) {
         ShowMsg(Kind == 0 ? QStringLiteral("资产分类不能为空！") : QStringLiteral("部门不能为空！"), 0);
         return;
     }
@@ -56,5 +56,5 @@ void TAddNode::InputNodeName(int Mode, const QString& OldName, int Kind, QString
     dialog->OldName = OldName;
     dialog->Kind = Kind;
     dialog->FormShow();
-    if (dialog->exec() == QDialog::Accepted) NewName = Formats::TrimControls(dialog->ui->edtName->text());
+    if (dialog->exec() == QDialog::Accepted) NewName = PlainText::TrimControls(dialog->ui->edtName->text());
 }

@@ -42,11 +42,11 @@ void TCompanyInfo::LoadCompany()
 bool TCompanyInfo::SaveCompany()
 {
     const QStringList values = {
-        SqlText::Quoted(ui->edtName->text()),    SqlText::Quoted(ui->edtAddress->text()),
-        SqlText::Quoted(ui->edtTel->text()),     SqlText::Quoted(ui->edtFax->text()),
-        SqlText::Quoted(ui->edtContractPerson->text()), SqlText::Quoted(ui->edtLawPerson->text()),
-        SqlText::Quoted(ui->edtMemo->text()),    SqlText::Quoted(ui->edtMail->text()),
-        SqlText::Quoted(ui->edtQQ->text()),      SqlText::Quoted(ui->edtMSN->text()),
+        SqlText::QuotedTrimmed(ui->edtName->text()),    SqlText::QuotedTrimmed(ui->edtAddress->text()),
+        SqlText::QuotedTrimmed(ui->edtTel->text()),     SqlText::QuotedTrimmed(ui->edtFax->text()),
+        SqlText::QuotedTrimmed(ui->edtContractPerson->text()), SqlText::QuotedTrimmed(ui->edtLawPerson->text()),
+        SqlText::QuotedTrimmed(ui->edtMemo->text()),    SqlText::QuotedTrimmed(ui->edtMail->text()),
+        SqlText::QuotedTrimmed(ui->edtQQ->text()),      SqlText::QuotedTrimmed(ui->edtMSN->text()),
     };
     if (!ExecSQLList({QStringLiteral("Delete From Company"),
                       QStringLiteral("Insert into Company(Name,Address,Tel,Fax,LXPerson,LawPerson,Remark,Email,QQ,MSN) select ") +

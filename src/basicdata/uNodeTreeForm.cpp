@@ -135,7 +135,7 @@ void TNodeTreeForm::AddNode(QTreeWidgetItem* parent, const QString& PID)
     QString name;
     TAddNode::InputNodeName(0, QString(), kind_.Kind, name);
     if (name.isEmpty()) return;
-    if (!ExecSQL(QStringLiteral("Insert into %1(PID,Caption) select ").arg(kind_.Table) + PID + u',' + SqlText::Quoted(name)))
+    if (!ExecSQL(QStringLiteral("Insert into %1(PID,Caption) select ").arg(kind_.Table) + PID + u',' + SqlText::QuotedTrimmed(name)))
         return;
     OpenQuery(qryPublic, QStringLiteral("select max(ID) from %1 ").arg(kind_.Table));
     const QString newID = qryPublic.Fields(0).AsString();
@@ -163,7 +163,7 @@ void TNodeTreeForm::actModifyExecute()
     TAddNode::InputNodeName(1, Caption(node), kind_.Kind, name);
     if (name.isEmpty()) return;
     if (name.compare(Caption(node), Qt::CaseInsensitive) == 0) return;
-    if (ExecSQL(QStringLiteral("update %1 set Caption =").arg(kind_.Table) + SqlText::Quoted(name) + QStringLiteral(" where ID=") + ID(node)))
+    if (ExecSQL(QStringLiteral("update %1 set Caption =").arg(kind_.Table) + SqlText::QuotedTrimmed(name) + QStringLiteral(" where ID=") + ID(node)))
         cxTreeList1->SetNodeText(node, QStringLiteral("colCaption"), name);
 }
 

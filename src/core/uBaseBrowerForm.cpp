@@ -10,7 +10,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSplitter>
@@ -32,7 +32,7 @@ QString QuotedAsTyped(QString text) { return u'\'' + text.replace(u'\'', QString
 QString IntegerText(const QString& text)
 {
     bool ok = false;
-    const qlonglong number = Formats::TrimControls(text).toLongLong(&ok);
+    const qlonglong number = PlainText::TrimControls(text).toLongLong(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("'%1' 不是有效的整数").arg(text).toStdString());
     return SqlText::Integer(number);
 }
@@ -111,9 +111,9 @@ void TBaseBrowerForm::AddCondition(QString& Where, const VerticalGrid* Grid, con
     const VerticalGridEditorRow* row = Grid->EditorRow(RowName);
     if (!row) throw std::logic_error("no filter row " + RowName.toStdString());
     const QString text = row->Text();
-    if (Formats::TrimControls(text).isEmpty()) return;
+    if (PlainText::TrimControls(text).isEmpty()) return;
     switch (Form) {
-    case ValueForm::QuotedTrimmed: Where += Literal + SqlText::Quoted(text); break;
+    case ValueForm::QuotedTrimmed: Where += Literal + SqlText::QuotedTrimmed(text); break;
     case ValueForm::QuotedAsTyped: Where += Literal + QuotedAsTyped(text); break;
     case ValueForm::Integer: Where += Literal + IntegerText(text); break;
     case ValueForm::Date: {
@@ -127,7 +127,7 @@ void TBaseBrowerForm::AddCondition(QString& Where, const VerticalGrid* Grid, con
 
 QDate TBaseBrowerForm::DateOfText(const QString& Text)
 {
-    const QString text = Formats::TrimControls(Text);
+    const QString text = PlainText::TrimControls(Text);
     const QStringList formats = {QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy.M.d"),
                                  QStringLiteral("yyyyMMdd"), QLocale().dateFormat(QLocale::ShortFormat)};
     for (const QString& format : formats) {

@@ -16,7 +16,7 @@
 #include "platform/ui/Guard.h"
 #include <QFileInfo>
 #include <cerrno>
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 
 TLoginInfo LoginInfo;
 TDM* DM = nullptr;
@@ -112,7 +112,7 @@ bool TDM::Connect()
                        QStringLiteral(";Data Source=") + dbFile;
     try {
         AdoConn.Close();
-        if (Formats::TrimControls(IniOptions->Provider).compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
+        if (PlainText::TrimControls(IniOptions->Provider).compare(SupportedProvider(), Qt::CaseInsensitive) != 0)
             throw DbError(QStringLiteral("未找到数据库提供程序“%1”。本程序使用“%2”。").arg(IniOptions->Provider, SupportedProvider()));
         const bool readOnly = ReadOnlyDatabase(dbFile);
         if (readOnly && DatabaseFile::InWalMode(dbFile)) throw NeedsChanging(dbFile);

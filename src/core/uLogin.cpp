@@ -8,7 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -42,18 +42,18 @@ void TLogin::FormShow()
 
 void TLogin::btnLoginClick()
 {
-    if (Formats::TrimControls(ui->edtUserName->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtUserName->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("请选择用户名！"), 0);
         return;
     }
-    const QString password = Formats::TrimControls(ui->edtPassword->text());
+    const QString password = PlainText::TrimControls(ui->edtPassword->text());
     if (password.isEmpty()) {
         ShowMsg(QStringLiteral("密码不能为空！"), 0);
         return;
     }
     const QString code = ui->edtUserName->Value().toString();
     // Codes are unique: the one row of the code holds the hash the password must match.
-    OpenQuery(qryLogin, QStringLiteral("select * from InSys where FCode=") + SqlText::Quoted(code));
+    OpenQuery(qryLogin, QStringLiteral("select * from InSys where FCode=") + SqlText::QuotedTrimmed(code));
     if (qryLogin.IsEmpty() || !PasswordHash::Matches(password, qryLogin.FieldByName(QStringLiteral("FWord")).AsString())) {
         setResult(QDialog::Rejected);
         ShowMsg(QStringLiteral("用户名或密码不正确！"), 0);

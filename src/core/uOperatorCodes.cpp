@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QSet>
 #include <stdexcept>
 
@@ -13,7 +13,7 @@ namespace {
 QSet<QString> Normalised(const QStringList& codes)
 {
     QSet<QString> set;
-    for (const QString& code : codes) set.insert(Formats::TrimControls(code).toUpper());
+    for (const QString& code : codes) set.insert(PlainText::TrimControls(code).toUpper());
     return set;
 }
 }  // namespace
@@ -35,7 +35,7 @@ QString Proposed(const QStringList& taken)
     for (const QString& code : taken)
         if (code.compare(largest, Qt::CaseInsensitive) > 0) largest = code;
     bool ok = false;
-    const int number = Formats::TrimControls(largest).toInt(&ok);
+    const int number = PlainText::TrimControls(largest).toInt(&ok);
     if (!ok) throw std::runtime_error(QStringLiteral("'%1'不是有效的整数值").arg(largest).toStdString());
     if (number + 1 <= Largest && !Normalised(taken).contains(Format(number + 1))) return Format(number + 1);
     return FirstFree(taken);
@@ -81,7 +81,7 @@ QString TrimAndRenumber(std::vector<OperatorRow>& rows)
     QStringList taken;
     for (OperatorRow& row : rows) {
         if (!row.code.isValid()) continue;
-        row.code = Formats::TrimControls(row.code.toString());
+        row.code = PlainText::TrimControls(row.code.toString());
         taken << row.code.toString();
     }
     QSet<QString> seen;

@@ -1,6 +1,6 @@
 #include "uPasswordHash.h"
 #include "platform/os/Crypto.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QStringList>
 
 namespace PasswordHash {
@@ -13,7 +13,7 @@ constexpr int KeyBytes = 32;
 
 QByteArray Derive(const QString& typed, const QByteArray& salt, int rounds)
 {
-    return Crypto::Pbkdf2Sha256(Formats::TrimControls(typed).toUpper().toUtf8(), salt, rounds, KeyBytes);
+    return Crypto::Pbkdf2Sha256(PlainText::TrimControls(typed).toUpper().toUtf8(), salt, rounds, KeyBytes);
 }
 
 struct Parts {

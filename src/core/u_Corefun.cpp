@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/TreeList.h"
@@ -89,7 +90,7 @@ QString CellText(Field field, const QString& dateFormat)
         return value.isValid() && value > dayZero ? Formats::DateTime(value, dateFormat) : QString();
     }
     case FieldKind::Boolean: return field.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return Formats::TrimControls(field.AsString());
+    default: return PlainText::TrimControls(field.AsString());
     }
 }
 }  // namespace

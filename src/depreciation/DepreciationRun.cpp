@@ -7,7 +7,7 @@
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Guid.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -62,8 +62,8 @@ QString AssetCondition(const DepreciationRun::Filter& filter)
     const auto idCondition = [](const QString& column, const QStringList& ids) {
         return ids.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and ") + column + QStringLiteral(" in (") + ids.join(u',') + u')';
     };
-    const QString code = Formats::TrimControls(filter.Code);
-    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::Quoted(code);
+    const QString code = PlainText::TrimControls(filter.Code);
+    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and zcCode=") + SqlText::QuotedTrimmed(code);
     return idCondition(QStringLiteral("zcTypeID"), filter.TypeIDs) + idCondition(QStringLiteral("zcUseDepID"), filter.DepIDs) +
            codeCondition;
 }

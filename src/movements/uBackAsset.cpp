@@ -1,10 +1,12 @@
 #include "uBackAsset.h"
 #include "ui_uBackAsset.h"
 #include "uMovementValues.h"
+#include "platform/db/SqlText.h"
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/widgets/DataGrid.h"
 #include <QTableView>
 
@@ -122,11 +124,11 @@ void TBackAsset::btnOKClick()
         ShowMsg(QStringLiteral("没有可归还的资产记录！"), 0);
         return;
     }
-    if (Formats::TrimControls(ui->edtBackDate->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtBackDate->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("归还日期不能为空！"), 0);
         return;
     }
-    if (Formats::TrimControls(ui->edtJingShouRen->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtJingShouRen->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("经手人不能为空！"), 0);
         return;
     }
@@ -135,7 +137,7 @@ void TBackAsset::btnOKClick()
     // The handler's ID goes in as a quoted text; the integer column takes it as a number.
     const QString insert = QStringLiteral("Insert into BackAsset(zcID,lendID,backDate,JingShouRen,Remark)select ") +
                            QStringList{assetID, loanID, DateFrom1900(ui->edtBackDate),
-                                       u'\'' + ComboID(ui->edtJingShouRen) + u'\'', Quoted(ui->edtMemo->text())}
+                                       u'\'' + ComboID(ui->edtJingShouRen) + u'\'', SqlText::QuotedTrimmed(ui->edtMemo->text())}
                                .join(u',');
     // The loan's mark and the return are one change, made only while the loan is still open: a loan
     // is never returned twice, not even from two copies of the program.
@@ -152,7 +154,7 @@ void TBackAsset::btnOKClick()
 // The clerk is told, and the list shows the loans that are open now.
 void TBackAsset::ShowLoanReturnedMeanwhile()
 {
-    const QString loan = QStringLiteral("编号为【") + Formats::TrimControls(Loan("zcCode").toString()) + QStringLiteral("】的资产的这次借出");
+    const QString loan = QStringLiteral("编号为【") + PlainText::TrimControls(Loan("zcCode").toString()) + QStringLiteral("】的资产的这次借出");
     const bool exists = RecordExists(QStringLiteral("select ID from LendAsset where ID=") +
                                      QString::number(qryLend.FieldByName(QStringLiteral("ID")).AsInteger()));
     ShowMsg(loan + (exists ? QStringLiteral("已归还") : QStringLiteral("已不存在")) + QStringLiteral("，归还登记没有保存！"), 0);

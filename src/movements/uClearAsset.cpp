@@ -2,9 +2,10 @@
 #include "core/uDictCategory.h"
 #include "ui_uClearAsset.h"
 #include "uMovementValues.h"
+#include "platform/db/SqlText.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 
 using namespace MovementValues;
 
@@ -47,17 +48,17 @@ void TAssetClear::FormShow()
 
 void TAssetClear::btnOKClick()
 {
-    if (Formats::TrimControls(ui->edtClearType->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtClearType->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("清理方式不能为空！"), 0);
         return;
     }
-    if (Formats::TrimControls(ui->edtClearPerson->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtClearPerson->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("清理人员不能为空！"), 0);
         return;
     }
     const QString insert = QStringLiteral("Insert into ClearAsset(zcID,ClearTypeID,ClearPersonID,PZR,ClearDate,Remark)select ") +
                            QStringList{AssetKey(), ComboID(ui->edtClearType), ComboID(ui->edtClearPerson),
-                                       Quoted(ui->edtPZR->text()), Date(ui->edtClearDate), Quoted(ui->edtMemo->text())}
+                                       SqlText::QuotedTrimmed(ui->edtPZR->text()), Date(ui->edtClearDate), SqlText::QuotedTrimmed(ui->edtMemo->text())}
                                .join(u',');
     // The asset's mark and the disposal row are one change, made only while the asset is still in
     // the register and not disposed of: another copy of the program may have done either since.

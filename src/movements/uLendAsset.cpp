@@ -1,9 +1,10 @@
 #include "uLendAsset.h"
 #include "ui_uLendAsset.h"
 #include "uMovementValues.h"
+#include "platform/db/SqlText.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 
 using namespace MovementValues;
 
@@ -52,7 +53,7 @@ void TLendAsset::cxTabSheet1Show()
 
 void TLendAsset::btnOKClick()
 {
-    if (Formats::TrimControls(ui->edtBorrowDep->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtBorrowDep->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("借用部门不能为空！"), 0);
         return;
     }
@@ -65,7 +66,7 @@ void TLendAsset::btnOKClick()
                        "PZR,Remark) select ") +
         QStringList{AssetKey(), ComboID(ui->edtLendPerson), ComboID(ui->edtBorrowPerson), ComboID(ui->edtBorrowDep),
                     DateFrom1900(ui->edtLendDate), DateFrom1900(ui->edtBackDate), Currency(ui->edtQuantity->Value()),
-                    Quoted(ui->edtPZR->text()), Quoted(ui->edtMemo->text())}
+                    SqlText::QuotedTrimmed(ui->edtPZR->text()), SqlText::QuotedTrimmed(ui->edtMemo->text())}
             .join(u',');
     if (!ExecSQL(insert)) return;
     ShowMsg(QStringLiteral("借用登记成功！"), 0);

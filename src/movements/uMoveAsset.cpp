@@ -5,7 +5,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 
 using namespace MovementValues;
 
@@ -99,14 +99,14 @@ void TMoveAsset::btnOKClick()
     const QString addressTyped = ui->edtNowAddress->text();
     const QString nowDep = KeptOrChosen(ui->edtNowDep, UseDepID);
     const QString nowPerson = KeptOrChosen(ui->edtNowUsePerson, UsePersonID);
-    if (Formats::TrimControls(ui->edtNowAddress->text()).isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
-    const QString nowAddress = Quoted(ui->edtNowAddress->text());
+    if (PlainText::TrimControls(ui->edtNowAddress->text()).isEmpty()) ui->edtNowAddress->setText(ui->edtAddress->text());
+    const QString nowAddress = SqlText::QuotedTrimmed(ui->edtNowAddress->text());
     const QString insert =
         QStringLiteral("Insert into MoveAsset(zcID,zcDepID,zcAddress,zcUsePersonID,NowDepID,NowAddress,NowUsePersonID,"
                        "MovePerson,MovePZRen,MoveDate,Remark) select ") +
-        QStringList{AssetKey(), UseDepID, Quoted(ui->edtAddress->text()), UsePersonID, nowDep, nowAddress, nowPerson,
-                    Quoted(ui->edtMovePerson->text()), Quoted(ui->edtPZR->text()), Date(ui->edtMoveDate),
-                    Quoted(ui->edtMemo->text())}
+        QStringList{AssetKey(), UseDepID, SqlText::QuotedTrimmed(ui->edtAddress->text()), UsePersonID, nowDep, nowAddress, nowPerson,
+                    SqlText::QuotedTrimmed(ui->edtMovePerson->text()), SqlText::QuotedTrimmed(ui->edtPZR->text()), Date(ui->edtMoveDate),
+                    SqlText::QuotedTrimmed(ui->edtMemo->text())}
             .join(u',');
     const QString update = UpdateWhereStillShown(QStringLiteral("zcUseDepID=") + nowDep + QStringLiteral(",zcSaveAddress=") +
                                                   nowAddress + QStringLiteral(",zcUsePersonID=") + nowPerson);

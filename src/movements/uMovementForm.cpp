@@ -5,7 +5,7 @@
 #include "core/u_PubUtils.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include <QLineEdit>
 
@@ -52,13 +52,13 @@ std::unique_ptr<Query> TMovementForm::LoadAssetFacts()
     return asset;
 }
 
-QString TMovementForm::AssetKey() const { return SqlText::Integer(Formats::TrimControls(AssetID).toLongLong()); }
+QString TMovementForm::AssetKey() const { return SqlText::Integer(PlainText::TrimControls(AssetID).toLongLong()); }
 
 void TMovementForm::ShowAssetChanged(const QString& Changed, const QString& Movement)
 {
     auto* code = findChild<QLineEdit*>(QStringLiteral("edtzcCode"));
     const bool exists = RecordExists(QStringLiteral("select ID from Asset where ID=") + AssetKey());
-    ShowMsg(QStringLiteral("编号为【") + Formats::TrimControls(code ? code->text() : QString()) + QStringLiteral("】的资产") +
+    ShowMsg(QStringLiteral("编号为【") + PlainText::TrimControls(code ? code->text() : QString()) + QStringLiteral("】的资产") +
                 (exists ? Changed : QStringLiteral("已不存在")) + QStringLiteral("，") + Movement + QStringLiteral("没有保存！"),
             0);
     RefreshMainList();

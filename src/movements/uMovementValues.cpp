@@ -1,7 +1,6 @@
 #include "uMovementValues.h"
 #include "MoneyRound.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Formats.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/FieldEditors.h"
 #include <QLineEdit>
@@ -15,8 +14,6 @@ QString ShownText(const QWidget* Control)
     if (const auto* edit = qobject_cast<const QLineEdit*>(Control)) return edit->text();
     return {};
 }
-
-QString Quoted(const QString& Text) { return SqlText::Quoted(Formats::TrimControls(Text)); }
 
 QString ComboID(const ImageComboBox* Combo)
 {

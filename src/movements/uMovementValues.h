@@ -12,8 +12,6 @@ namespace MovementValues {
 // "yyyy-mm-dd", an image combo box's chosen item (empty when none is chosen).
 QString ShownText(const QWidget* Control);
 
-// A text for SQL: trimmed of blanks and control characters at both ends, then quoted.
-QString Quoted(const QString& Text);
 // The ID held by an image combo box, "0" when no item or the blank item is chosen.
 QString ComboID(const ImageComboBox* Combo);
 // A date for SQL; an empty date edit gives the stored "no date", '1900-01-01'.

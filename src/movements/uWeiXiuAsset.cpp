@@ -1,6 +1,7 @@
 #include "uWeiXiuAsset.h"
 #include "ui_uWeiXiuAsset.h"
 #include "uMovementValues.h"
+#include "platform/db/SqlText.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 
@@ -50,9 +51,9 @@ void TWeiXiuAsset::btnOKClick()
 {
     const QString insert =
         QStringLiteral("Insert into wxAsset(zcID,baoDate,baoPersonID,wxReason,wxResult,wxFee,wxDate,PZR,Remark)select ") +
-        QStringList{AssetKey(), Date(ui->edtBaoDate), ComboID(ui->edtBaoPerson), Quoted(ui->edtwxReason->text()),
-                    Quoted(ui->edtResult->text()), Currency(ui->edtwxFee->Value()), Date(ui->edtwxDate),
-                    Quoted(ui->edtPZR->text()), Quoted(ui->edtMemo->text())}
+        QStringList{AssetKey(), Date(ui->edtBaoDate), ComboID(ui->edtBaoPerson), SqlText::QuotedTrimmed(ui->edtwxReason->text()),
+                    SqlText::QuotedTrimmed(ui->edtResult->text()), Currency(ui->edtwxFee->Value()), Date(ui->edtwxDate),
+                    SqlText::QuotedTrimmed(ui->edtPZR->text()), SqlText::QuotedTrimmed(ui->edtMemo->text())}
             .join(u',');
     if (!ExecSQL(insert)) return;
     ShowMsg(QStringLiteral("维修登记成功！"), 0);

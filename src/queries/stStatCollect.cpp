@@ -11,7 +11,7 @@
 #include "platform/widgets/TreeList.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridRow.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
@@ -39,7 +39,7 @@ void SetNode(TreeList* tree, QTreeWidgetItem* node, const Row& row)
     tree->SetNodeText(node, QStringLiteral("colSQL"), row.sql);
 }
 
-QString Trimmed(Query& query, const char* field) { return Formats::TrimControls(query.FieldByName(QString::fromLatin1(field)).AsString()); }
+QString Trimmed(Query& query, const char* field) { return PlainText::TrimControls(query.FieldByName(QString::fromLatin1(field)).AsString()); }
 
 // Each node scans all rows for its children, then each child does the same. A row already on
 // the path from the top is not added again, so no chain of parents makes the walk endless.
@@ -86,7 +86,7 @@ void Load(TreeList* Tree, Query& Query, const QString& TopSQL)
 
 QString NodeId(const TreeList* Tree, const QTreeWidgetItem* Node)
 {
-    return Formats::TrimControls(Tree->NodeText(Node, QStringLiteral("colNodeId")));
+    return PlainText::TrimControls(Tree->NodeText(Node, QStringLiteral("colNodeId")));
 }
 
 }  // namespace DefinitionTree
@@ -177,7 +177,7 @@ TfrmSearchEmbForm* TfrmStampCollect::CreateQueryForm(QTreeWidgetItem* Node, cons
     auto* form = qobject_cast<TfrmSearchEmbForm*>(widget.get());
     if (!form) throw std::runtime_error(QStringLiteral("类“%1”不是查询窗体。").arg(className).toStdString());
     form->setObjectName(className.mid(1) + Id);
-    form->BaseSQL = Formats::TrimControls(tlViewer->NodeText(Node, QStringLiteral("colSQL")));
+    form->BaseSQL = PlainText::TrimControls(tlViewer->NodeText(Node, QStringLiteral("colSQL")));
     form->BuildParamRows(Id);
     widget.release();
     Node->setData(0, FormRole, QVariant::fromValue<QObject*>(form));

@@ -9,7 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/TreeList.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -170,10 +170,10 @@ void TfrmstStatCustom::AddSubView()
 
 void TfrmstStatCustom::AddView(QTreeWidgetItem* ParentNode, const QString& ParentId)
 {
-    const QString desc = Formats::TrimControls(ui->edtNodeDesc->text());
+    const QString desc = PlainText::TrimControls(ui->edtNodeDesc->text());
     const QString parentId = SqlText::Integer(ParentId.toLongLong());
     if (!ExecSQL(QStringLiteral("insert into SearchMain( iParentId, cDesc) values(") + parentId + QStringLiteral(" , ") +
-                 SqlText::Quoted(desc) + u')'))
+                 SqlText::QuotedTrimmed(desc) + u')'))
         return;
     QTreeWidgetItem* node = tlViewer->AddNode(ParentNode);
     tlViewer->SetNodeText(node, QStringLiteral("colDesc"), desc);
@@ -207,8 +207,8 @@ void TfrmstStatCustom::SaveViewSQL()
 {
     QTreeWidgetItem* node = tlViewer->currentItem();
     if (!node) return;
-    const QString sql = Formats::TrimControls(ui->memoSql->toPlainText());
-    if (!ExecSQL(QStringLiteral("update SearchMain set cSQL = ") + SqlText::Quoted(sql) + QStringLiteral(" where id = ") +
+    const QString sql = PlainText::TrimControls(ui->memoSql->toPlainText());
+    if (!ExecSQL(QStringLiteral("update SearchMain set cSQL = ") + SqlText::QuotedTrimmed(sql) + QStringLiteral(" where id = ") +
                  SqlText::Integer(DefinitionTree::NodeId(tlViewer, node).toLongLong())))
         return;
     tlViewer->SetNodeText(node, QStringLiteral("colSQL"), sql);
@@ -230,7 +230,7 @@ void TfrmstStatCustom::ClearViewSQL()
 
 bool TfrmstStatCustom::CheckItemSQL()
 {
-    if (ui->cbxComType->currentText() != ComboType || !Formats::TrimControls(ui->memoDictSql->toPlainText()).isEmpty()) return true;
+    if (ui->cbxComType->currentText() != ComboType || !PlainText::TrimControls(ui->memoDictSql->toPlainText()).isEmpty()) return true;
     ShowMsg(QStringLiteral("请输入项目来源SQL字符串！"), 0);
     ui->memoDictSql->setFocus();
     return false;
@@ -241,13 +241,13 @@ void TfrmstStatCustom::AddViewParam()
     if (!CheckItemSQL()) return;
     QTreeWidgetItem* node = tlViewer->currentItem();
     if (!node) return;
-    const QString desc = Formats::TrimControls(ui->edtParamDesc->text());
-    const QString comType = Formats::TrimControls(ui->cbxComType->currentText());
-    const QString name = Formats::TrimControls(ui->edtParamName->text());
-    const QString itemSQL = comType == ComboType ? Formats::TrimControls(ui->memoDictSql->toPlainText()) : QString();
+    const QString desc = PlainText::TrimControls(ui->edtParamDesc->text());
+    const QString comType = PlainText::TrimControls(ui->cbxComType->currentText());
+    const QString name = PlainText::TrimControls(ui->edtParamName->text());
+    const QString itemSQL = comType == ComboType ? PlainText::TrimControls(ui->memoDictSql->toPlainText()) : QString();
     if (!ExecSQL(QStringLiteral("insert into SearchParam( iMainId, cParamDesc, cComType, cParamName, cSQL) values(") +
                  SqlText::Integer(DefinitionTree::NodeId(tlViewer, node).toLongLong()) + QStringLiteral(", ") +
-                 QStringList{SqlText::Quoted(desc), SqlText::Quoted(comType), SqlText::Quoted(name), SqlText::Quoted(itemSQL)}.join(
+                 QStringList{SqlText::QuotedTrimmed(desc), SqlText::QuotedTrimmed(comType), SqlText::QuotedTrimmed(name), SqlText::QuotedTrimmed(itemSQL)}.join(
                      QStringLiteral(", ")) +
                  u')'))
         return;
@@ -271,7 +271,7 @@ void TfrmstStatCustom::DeleteViewParam()
     if (!ShowMsg(QStringLiteral("确定要删除参数【") + tlParam->NodeText(row, QStringLiteral("colcParamDesc")) + QStringLiteral("】？"), 1))
         return;
     if (!ExecSQL(QStringLiteral("delete from SearchParam where Id = ") +
-                 SqlText::Integer(Formats::TrimControls(tlParam->NodeText(row, QStringLiteral("colId"))).toLongLong())))
+                 SqlText::Integer(PlainText::TrimControls(tlParam->NodeText(row, QStringLiteral("colId"))).toLongLong())))
         return;
     delete row;
 }

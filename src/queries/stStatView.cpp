@@ -18,7 +18,7 @@
 #include "platform/widgets/VerticalGridComboRow.h"
 #include "platform/widgets/VerticalGridDateRow.h"
 #include "platform/widgets/VerticalGridTextRow.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -53,7 +53,7 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 QDate GivenDate(const VerticalGridRow* row)
 {
     const auto* dateRow = qobject_cast<const VerticalGridDateRow*>(row);
-    if (!dateRow || dateRow->IsNull() || Formats::TrimControls(dateRow->Text()).isEmpty()) return {};
+    if (!dateRow || dateRow->IsNull() || PlainText::TrimControls(dateRow->Text()).isEmpty()) return {};
     return dateRow->Date();
 }
 
@@ -118,10 +118,10 @@ void TfrmSearchEmbForm::BuildParamRows(const QString& Id)
     pnlWhere->setVisible(!qryUnit.IsEmpty());
     for (int row = 0; row < qryUnit.RecordCount(); ++row) {
         qryUnit.MoveTo(row);
-        AddParamRows(Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString()),
-                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamName")).AsString()),
-                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cComType")).AsString()),
-                     Formats::TrimControls(qryUnit.FieldByName(QStringLiteral("cSQL")).AsString()));
+        AddParamRows(PlainText::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamDesc")).AsString()),
+                     PlainText::TrimControls(qryUnit.FieldByName(QStringLiteral("cParamName")).AsString()),
+                     PlainText::TrimControls(qryUnit.FieldByName(QStringLiteral("cComType")).AsString()),
+                     PlainText::TrimControls(qryUnit.FieldByName(QStringLiteral("cSQL")).AsString()));
     }
     qryUnit.Close();
 }

@@ -15,7 +15,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ReadOnlyLook.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
@@ -293,22 +293,22 @@ void TAddasset::keyPressEvent(QKeyEvent* event)
 
 bool TAddasset::ValidateAsset()
 {
-    const QString code = Formats::TrimControls(ui->edtCode->text());
+    const QString code = PlainText::TrimControls(ui->edtCode->text());
     if (code.isEmpty()) {
         ShowMsg(QStringLiteral("资产编号不能为空！"), 0);
         return false;
     }
     // A stored asset keeps its code; a new one must have a code that can name its picture folder.
     if (Mode != 1 && !TAssetPicturePage::CodeCanNameFolder(code)) return false;
-    if (Formats::TrimControls(ui->edtName->text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtName->text()).isEmpty()) {
         ShowMsg(QStringLiteral("资产名称不能为空！"), 0);
         return false;
     }
-    if (Formats::TrimControls(ui->edtInDate->Text()).isEmpty()) {
+    if (PlainText::TrimControls(ui->edtInDate->Text()).isEmpty()) {
         ShowMsg(QStringLiteral("入账日期不能为空！"), 0);
         return false;
     }
-    const QString years = Formats::TrimControls(ui->edtYear->text());
+    const QString years = PlainText::TrimControls(ui->edtYear->text());
     if (years.isEmpty()) {
         ShowMsg(QStringLiteral("预使用年限不能为空！"), 0);
         return false;
@@ -317,7 +317,7 @@ bool TAddasset::ValidateAsset()
         ShowMsg(QStringLiteral("入账日期不是有效的日期！"), 0);
         return false;
     }
-    if (!Formats::TrimControls(ui->edtOutDate->Text()).isEmpty() && !ui->edtOutDate->Date().isValid()) {
+    if (!PlainText::TrimControls(ui->edtOutDate->Text()).isEmpty() && !ui->edtOutDate->Date().isValid()) {
         ShowMsg(QStringLiteral("出厂日期不是有效的日期！"), 0);
         return false;
     }
@@ -341,7 +341,7 @@ TAssetCardValues TAddasset::ReadValues() const
     v.BornFactory = ui->edtCreateFactory->text();
     v.OutFactoryDate = ui->edtOutDate->Date();
     v.InZDate = ui->edtInDate->Date();
-    v.UseYear = Formats::TrimControls(ui->edtYear->text()).toInt();
+    v.UseYear = PlainText::TrimControls(ui->edtYear->text()).toInt();
     v.NetSalvage = ui->edtNetRate->Value();
     v.CanValue = ui->edtCValue->Value();
     v.Quantity = ui->edtQuantity->Value();
@@ -382,12 +382,12 @@ void TAddasset::done(int result)
 
 bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
 {
-    if (RecordExists(QStringLiteral("select * from Asset where zcCode=") + SqlText::Quoted(code))) {
+    if (RecordExists(QStringLiteral("select * from Asset where zcCode=") + SqlText::QuotedTrimmed(code))) {
         ShowMsg(DuplicateCodeText(code), 0);
         return true;
     }
     // Any number of assets may have no bar code.
-    if (!barCode.isEmpty() && RecordExists(QStringLiteral("select * from Asset where zcBarCode=") + SqlText::Quoted(barCode))) {
+    if (!barCode.isEmpty() && RecordExists(QStringLiteral("select * from Asset where zcBarCode=") + SqlText::QuotedTrimmed(barCode))) {
         ShowMsg(QStringLiteral("已存在条码为【") + barCode + QStringLiteral("】的资产！"), 0);
         return true;
     }
@@ -398,9 +398,9 @@ bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
 // asset's or card's sub-assets and pictures are not this card's to show or change.
 QString TAddasset::CodeRefusal() const
 {
-    const QString code = Formats::TrimControls(ui->edtCode->text());
+    const QString code = PlainText::TrimControls(ui->edtCode->text());
     if (Mode == 1 || code.isEmpty()) return {};
-    if (RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code)))
+    if (RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::QuotedTrimmed(code)))
         return DuplicateCodeText(code);
     if (Writes->HeldElsewhere(code)) return HeldByAnotherCardText(code);
     return {};
@@ -408,13 +408,13 @@ QString TAddasset::CodeRefusal() const
 
 void TAddasset::InsertAsset()
 {
-    const QString code = Formats::TrimControls(ui->edtCode->text());
+    const QString code = PlainText::TrimControls(ui->edtCode->text());
     // Another card writes its pictures and sub-assets under the code: saving would make them ours.
     if (Writes->HeldElsewhere(code)) {
         ShowMsg(HeldByAnotherCardText(code), 0);
         return;
     }
-    if (CodeOrBarCodeTaken(code, Formats::TrimControls(ui->edtBarCode->text()))) return;
+    if (CodeOrBarCodeTaken(code, PlainText::TrimControls(ui->edtBarCode->text()))) return;
     if (!ExecSQL(AssetInsertSQL(ReadValues()))) return;
     if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
     ShowMsg(QStringLiteral("增加资产成功！"), 0);
@@ -433,7 +433,7 @@ bool TAddasset::UpdateAsset()
     if (!ValidateAsset()) return false;
     // Single user, one thread: what exists now still exists when the update runs.
     if (!RecordExists(QStringLiteral("select ID from Asset where ID=") + QString::number(AssetID))) {
-        ShowMsg(QStringLiteral("编号为【") + Formats::TrimControls(ui->edtCode->text()) + QStringLiteral("】的资产已不存在，修改没有保存！"), 2);
+        ShowMsg(QStringLiteral("编号为【") + PlainText::TrimControls(ui->edtCode->text()) + QStringLiteral("】的资产已不存在，修改没有保存！"), 2);
         return false;
     }
     if (!ExecSQL(AssetUpdateSQL(ReadValues(), AssetID))) return false;

@@ -1,7 +1,7 @@
 #include "uAssetCardSql.h"
 #include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QStringList>
 
 namespace {
@@ -11,7 +11,7 @@ QString Money(double value) { return SqlText::Number(RoundMoney(value)); }
 // A reference ID as the card holds it: digits, or "0" for none. Anything else cannot reach SQL.
 QString Reference(const QString& id)
 {
-    const QString t = Formats::TrimControls(id);
+    const QString t = PlainText::TrimControls(id);
     bool ok = false;
     const qint64 value = t.toLongLong(&ok);
     return ok ? QString::number(value) : QStringLiteral("0");
@@ -22,11 +22,11 @@ QString Reference(const QString& id)
 QString AssetInsertSQL(const TAssetCardValues& v)
 {
     const QStringList values{
-        SqlText::Quoted(v.Code),
-        SqlText::Quoted(v.BarCode),
-        SqlText::Quoted(v.Name),
-        SqlText::Quoted(v.GuiGe),
-        SqlText::Quoted(v.BornFactory),
+        SqlText::QuotedTrimmed(v.Code),
+        SqlText::QuotedTrimmed(v.BarCode),
+        SqlText::QuotedTrimmed(v.Name),
+        SqlText::QuotedTrimmed(v.GuiGe),
+        SqlText::QuotedTrimmed(v.BornFactory),
         SqlText::Date(v.OutFactoryDate),
         SqlText::Date(v.InZDate),
         QString::number(v.UseYear),
@@ -41,9 +41,9 @@ QString AssetInsertSQL(const TAssetCardValues& v)
         Reference(v.TypeID),
         Reference(v.SourceID),
         Reference(v.UseInfoID),
-        SqlText::Quoted(v.SaveAddress),
+        SqlText::QuotedTrimmed(v.SaveAddress),
         Reference(v.JLUnitID),
-        SqlText::Quoted(v.Memo),
+        SqlText::QuotedTrimmed(v.Memo),
         SqlText::QuotedAsIs(v.Maker),
         SqlText::Date(v.InZDate),
         Money(v.YiZheJiu),
@@ -57,9 +57,9 @@ QString AssetInsertSQL(const TAssetCardValues& v)
 
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)
 {
-    return QStringLiteral("update Asset set zcName=") + SqlText::Quoted(v.Name) +
-           QStringLiteral(",zcGuiGe=") + SqlText::Quoted(v.GuiGe) +
-           QStringLiteral(",zcBornFactory=") + SqlText::Quoted(v.BornFactory) +
+    return QStringLiteral("update Asset set zcName=") + SqlText::QuotedTrimmed(v.Name) +
+           QStringLiteral(",zcGuiGe=") + SqlText::QuotedTrimmed(v.GuiGe) +
+           QStringLiteral(",zcBornFactory=") + SqlText::QuotedTrimmed(v.BornFactory) +
            QStringLiteral(",zcOutFactoryDate=") + SqlText::Date(v.OutFactoryDate) +
            QStringLiteral(",zcInZDate=") + SqlText::Date(v.InZDate) +
            QStringLiteral(",zcUseYear=") + QString::number(v.UseYear) +
@@ -74,9 +74,9 @@ QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)
            QStringLiteral(",zcTypeID=") + Reference(v.TypeID) +
            QStringLiteral(",zcSourceID=") + Reference(v.SourceID) +
            QStringLiteral(", zcUseInfoID=") + Reference(v.UseInfoID) +
-           QStringLiteral(",zcSaveAddress=") + SqlText::Quoted(v.SaveAddress) +
+           QStringLiteral(",zcSaveAddress=") + SqlText::QuotedTrimmed(v.SaveAddress) +
            QStringLiteral(",zcJLUnitID=") + Reference(v.JLUnitID) +
-           QStringLiteral(",zcMemo=") + SqlText::Quoted(v.Memo) +
+           QStringLiteral(",zcMemo=") + SqlText::QuotedTrimmed(v.Memo) +
            QStringLiteral(", zcYiZheJiu=") + Money(v.YiZheJiu) +
            QStringLiteral(" where ID=") + QString::number(AssetID);
 }

@@ -11,7 +11,7 @@ namespace {
 
 bool StoredAssetCode(const QString& code)
 {
-    return RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::Quoted(code));
+    return RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::QuotedTrimmed(code));
 }
 
 QString IdList(const QList<qint64>& ids)

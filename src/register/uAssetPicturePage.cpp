@@ -14,7 +14,7 @@
 #include "platform/ui/ImageLists.h"
 #include "platform/ui/Prompts.h"
 #include "platform/widgets/TreeList.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -129,7 +129,7 @@ bool TAssetPicturePage::CodeCanNameFolder(const QString& code)
     return false;
 }
 
-QString TAssetPicturePage::Code() const { return code_ ? Formats::TrimControls(code_()) : QString(); }
+QString TAssetPicturePage::Code() const { return code_ ? PlainText::TrimControls(code_()) : QString(); }
 
 QString TAssetPicturePage::NodeText(const QTreeWidgetItem* node, const char* column) const
 {
@@ -162,7 +162,7 @@ void TAssetPicturePage::LoadPictureTree()
         tree->SetNodeText(root, QStringLiteral("colID"), QStringLiteral("0"));
         tree->SetNodeText(root, QStringLiteral("colImgName"), QStringLiteral("所有图片"));
         OpenQuery(qryImage, QStringLiteral("select ID,zcCode,Ext,ImgName,ImgPath From zcImage where zcCode= ") +
-                                SqlText::Quoted(Code()) + (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
+                                SqlText::QuotedTrimmed(Code()) + (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
                                 (writes_ ? writes_->OwnRows(QStringLiteral("zcImage")) : QString()));
         for (int row = 0; row < qryImage.RecordCount(); ++row) {
             QTreeWidgetItem* node = tree->AddNode(root);
@@ -350,8 +350,8 @@ void TAssetPicturePage::AddPicture(const QString& file, const QString& code, TAv
 
 bool TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext, const QString& name)
 {
-    if (!ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::Quoted(code) + u',' +
-                 QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::Quoted(QStringLiteral("Images\\") + code)))
+    if (!ExecSQL(QStringLiteral("Insert into zcImage(zcCode,Ext,ImgName,ImgPath)  Select ") + SqlText::QuotedTrimmed(code) + u',' +
+                 QuotedName(ext) + u',' + QuotedName(name) + u',' + SqlText::QuotedTrimmed(QStringLiteral("Images\\") + code)))
         return false;
     if (writes_) writes_->RowWritten(QStringLiteral("zcImage"), DM->AdoConn.LastInsertRowId());
     return true;
@@ -360,7 +360,7 @@ bool TAssetPicturePage::InsertPictureRow(const QString& code, const QString& ext
 bool TAssetPicturePage::PictureRowExists(const QString& code, const QString& name) const
 {
     // File names on this disk differ by letter case, so the name is compared exactly.
-    return RecordExists(QStringLiteral("select ID from zcImage where zcCode=") + SqlText::Quoted(code) +
+    return RecordExists(QStringLiteral("select ID from zcImage where zcCode=") + SqlText::QuotedTrimmed(code) +
                         QStringLiteral(" and ImgName=") + QuotedName(name) + QStringLiteral(" collate binary"));
 }
 
@@ -396,7 +396,7 @@ void TAssetPicturePage::actModifyExecute()
 
 void TAssetPicturePage::RenamePicture(QTreeWidgetItem* node, const QString& typed)
 {
-    if (Formats::TrimControls(typed).isEmpty() || !PathHelper::IsPlainName(typed)) {
+    if (PlainText::TrimControls(typed).isEmpty() || !PathHelper::IsPlainName(typed)) {
         ShowMsg(QStringLiteral("新名称不能为空，也不能含有“/”、“\\”或控制字符！"), 0);
         return;
     }

@@ -103,7 +103,7 @@ void TAttachAssetPage::CreateNavigator()
 
 void TAttachAssetPage::cxTabSheet2Show()
 {
-    OpenQuery(qryAttach, QStringLiteral("select * from attachAsset where zcCode=") + SqlText::Quoted(Code()) +
+    OpenQuery(qryAttach, QStringLiteral("select * from attachAsset where zcCode=") + SqlText::QuotedTrimmed(Code()) +
                              (CodeRefusal().isEmpty() ? QString() : QStringLiteral(" and 0")) +
                              (writes_ ? writes_->OwnRows(QStringLiteral("attachAsset")) : QString()));
 }

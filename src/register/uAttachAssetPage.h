@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Query.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -56,7 +56,7 @@ private:
     int PageRows() const;
 
     std::unique_ptr<Ui::TAttachAssetPage> ui;
-    QString Code() const { return code_ ? Formats::TrimControls(code_()) : QString(); }
+    QString Code() const { return code_ ? PlainText::TrimControls(code_()) : QString(); }
     QString CodeRefusal() const { return refusal_ ? refusal_() : QString(); }
     void NoteWrittenRow(int row);
 

@@ -12,7 +12,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageLists.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QDate>
 #include <QRegularExpression>
 
@@ -157,10 +157,10 @@ bool TBatchModifyAsset::ValidateBatch()
         return false;
     }
     const Editor editor = ShownEditor();
-    const bool empty = (editor == Editor::Char && Formats::TrimControls(ui->edtChar->text()).isEmpty()) ||
+    const bool empty = (editor == Editor::Char && PlainText::TrimControls(ui->edtChar->text()).isEmpty()) ||
                        // A cancelled picker leaves ID "0": nothing was chosen.
                        (editor == Editor::LookUp && (LookUpID.isEmpty() || LookUpID == u"0" || LookUpCaption.isEmpty())) ||
-                       (editor == Editor::OnlyChar && Formats::TrimControls(ui->edtOnlyChar->text()).isEmpty()) ||
+                       (editor == Editor::OnlyChar && PlainText::TrimControls(ui->edtOnlyChar->text()).isEmpty()) ||
                        (editor == Editor::Combox && (ui->edtCombox->Value().isNull() || ui->edtCombox->Value().toString().isEmpty()));
     if (empty) {
         ShowMsg(QStringLiteral("字段值不能为空！"), 0);
@@ -168,7 +168,7 @@ bool TBatchModifyAsset::ValidateBatch()
     }
     if (editor == Editor::OnlyChar) {
         bool ok = false;
-        const qint64 number = Formats::TrimControls(ui->edtOnlyChar->text()).toLongLong(&ok);
+        const qint64 number = PlainText::TrimControls(ui->edtOnlyChar->text()).toLongLong(&ok);
         if (!ok || number > MaxWholeNumber) {
             ShowMsg(QStringLiteral("字段值必须是0到2147483647之间的整数！"), 0);
             return false;
@@ -189,10 +189,10 @@ QString TBatchModifyAsset::StatementValue(Editor editor) const
 {
     switch (editor) {
     case Editor::Date: return SqlText::Date(ui->edtDate->Date());
-    case Editor::Char: return SqlText::Quoted(ui->edtChar->text());
+    case Editor::Char: return SqlText::QuotedTrimmed(ui->edtChar->text());
     case Editor::Float: return SqlText::Number(RoundMoney(ui->edtFloat->Value()));
     case Editor::LookUp: return LookUpID;
-    case Editor::OnlyChar: return QString::number(Formats::TrimControls(ui->edtOnlyChar->text()).toLongLong());
+    case Editor::OnlyChar: return QString::number(PlainText::TrimControls(ui->edtOnlyChar->text()).toLongLong());
     case Editor::Combox: return ui->edtCombox->Value().toString();
     case Editor::None: break;
     }

@@ -8,6 +8,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
@@ -428,9 +429,9 @@ void TMainForm::cxTreeList1FocusedNodeChanged()
 
 void TMainForm::btnRefreshClick()
 {
-    const QString code = Formats::TrimControls(edtzcCode->text());
-    const QString name = Formats::TrimControls(edtzcName->text());
-    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::Quoted(code);
+    const QString code = PlainText::TrimControls(edtzcCode->text());
+    const QString name = PlainText::TrimControls(edtzcName->text());
+    const QString codeCondition = code.isEmpty() ? QStringLiteral(" and 1=1 ") : QStringLiteral(" and a.zcCode=") + SqlText::QuotedTrimmed(code);
     const QString nameCondition = name.isEmpty() ? QStringLiteral(" and 1=1 ")
                                                  : QStringLiteral(" and a.zcName Like ") + SqlText::LikeContaining(name);
     HourGlass wait;

@@ -221,7 +221,7 @@ void TMainForm::dxbbDeleteZCClick()
         return;
     QStringList imagePaths;
     CommitDelete({QStringLiteral("Delete From Asset where ID=") + id, DeletePictures(code, imagePaths),
-                  QStringLiteral("Delete From attachAsset where zcCode=") + SqlText::Quoted(code)},
+                  QStringLiteral("Delete From attachAsset where zcCode=") + SqlText::QuotedTrimmed(code)},
                  imagePaths);
 }
 
@@ -233,7 +233,7 @@ void TMainForm::dxbbPLDeleteClick()
     if (idField >= 0 && codeField >= 0) {
         for (int row : tvMain->SelectedRecordRows()) {
             ids << qryAsset.Text(row, idField);
-            codes << SqlText::Quoted(qryAsset.Text(row, codeField));
+            codes << SqlText::QuotedTrimmed(qryAsset.Text(row, codeField));
         }
     }
     if (ids.isEmpty()) {
@@ -251,7 +251,7 @@ void TMainForm::dxbbPLDeleteClick()
 
 QString TMainForm::DeletePictures(const QString& code, QStringList& imagePaths)
 {
-    return DeletePicturesOf({SqlText::Quoted(code)}, imagePaths);
+    return DeletePicturesOf({SqlText::QuotedTrimmed(code)}, imagePaths);
 }
 
 QString TMainForm::DeletePicturesOf(const QStringList& quotedCodes, QStringList& imagePaths)

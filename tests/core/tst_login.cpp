@@ -23,7 +23,7 @@ struct LoginFixture {
     explicit LoginFixture(int mode = 0)
     {
         folder.Exec(QStringLiteral("insert into InSys(FCode,FName,FWord) values('02','出纳员',%1)")
-                        .arg(SqlText::Quoted(PasswordHash::Make(QStringLiteral("it's Me")))));
+                        .arg(SqlText::QuotedTrimmed(PasswordHash::Make(QStringLiteral("it's Me")))));
         LoginInfo = {};
         if (mode == 1) LoginInfo = {QStringLiteral("02"), QStringLiteral("出纳员"), QStringLiteral("it's Me")};
         dialog = std::make_unique<TLogin>();

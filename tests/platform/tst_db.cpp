@@ -610,9 +610,9 @@ private slots:
     {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quote doubled, trimmed") << SqlText::Quoted(QStringLiteral("  O'Brien ")) << QStringLiteral("'O''Brien'");
-        QTest::newRow("empty") << SqlText::Quoted(QString()) << QStringLiteral("''");
-        QTest::newRow("full-width space kept") << SqlText::Quoted(QStringLiteral("\u3000王\u3000\t")) << QStringLiteral("'\u3000王\u3000'");
+        QTest::newRow("quote doubled, trimmed") << SqlText::QuotedTrimmed(QStringLiteral("  O'Brien ")) << QStringLiteral("'O''Brien'");
+        QTest::newRow("empty") << SqlText::QuotedTrimmed(QString()) << QStringLiteral("''");
+        QTest::newRow("full-width space kept") << SqlText::QuotedTrimmed(QStringLiteral("\u3000王\u3000\t")) << QStringLiteral("'\u3000王\u3000'");
         QTest::newRow("number") << SqlText::Number(1234.5) << QStringLiteral("1234.5");
         QTest::newRow("whole number") << SqlText::Number(-3) << QStringLiteral("-3");
         QTest::newRow("small") << SqlText::Number(0.0001) << QStringLiteral("0.0001");
@@ -645,7 +645,7 @@ private slots:
         QFETCH(QStringList, found);
         QCOMPARE(SqlText::LikeContaining(text), pattern);
         for (const char* name : {"大 桌", "a_b", "axb", "100%", "1000", "c\\d", "O'Neil"})
-            conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,%1)").arg(SqlText::Quoted(QString::fromUtf8(name))));
+            conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(1,%1)").arg(SqlText::QuotedTrimmed(QString::fromUtf8(name))));
         Query q(&conn);
         q.SetSQL(QStringLiteral("select Caption from Dep where Caption like ") + pattern + QStringLiteral(" order by ID"));
         q.Open();

@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(Formats::DateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)), pattern), expected);
     }
 
-    void trimControls() { QCOMPARE(Formats::TrimControls(QStringLiteral("\t a b \r\n")), QStringLiteral("a b")); }
+    void trimControls() { QCOMPARE(PlainText::TrimControls(QStringLiteral("\t a b \r\n")), QStringLiteral("a b")); }
 
     // Qt's own dialogs take their dates, sizes and buttons from the default locale and translator.
     void chineseLocaleForQtsOwnDialogs()

@@ -107,7 +107,7 @@ bool AddHeld(NeumaierSum& sum, const RowStore& rows, int row, int column)
     }
 }
 
-QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+QString QuotedIdentifier(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 QString Marks(size_t count)
 {
@@ -140,7 +140,7 @@ PagedRows::~PagedRows()
 {
     if (table_.isEmpty() || !connection_.Connected()) return;
     try {
-        connection_.Execute(QStringLiteral("drop table if exists temp.") + Quoted(table_));
+        connection_.Execute(QStringLiteral("drop table if exists temp.") + QuotedIdentifier(table_));
     } catch (...) {
         // A temporary table goes with the connection at the latest.
     }
@@ -149,8 +149,8 @@ PagedRows::~PagedRows()
 // The keys in the result's own order: SQLite leaves out the look-up joins that add no column.
 void PagedRows::ReadKeys(const std::vector<int>& columns)
 {
-    QStringList names{Quoted(keyField_)};
-    for (const int c : columns) names << Quoted(fieldNames_[size_t(c)]);
+    QStringList names{QuotedIdentifier(keyField_)};
+    for (const int c : columns) names << QuotedIdentifier(fieldNames_[size_t(c)]);
     Statement st(connection_.Handle(), QStringLiteral("select %1 from (%2)").arg(names.join(u','), sql_));
     std::vector<RowStore> values(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) values[i].Reset({dates_[size_t(columns[i])]});
@@ -209,8 +209,8 @@ bool PagedRows::Materialise() const
     QStringList columns;
     for (size_t c = 0; c < fieldNames_.size(); ++c) columns << QStringLiteral("c%1").arg(c);
     Transaction copying(connection_);
-    connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(Quoted(table), columns.join(u',')));
-    const int copied = connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(Quoted(table), sql_));
+    connection_.Execute(QStringLiteral("create temp table %1 (%2)").arg(QuotedIdentifier(table), columns.join(u',')));
+    const int copied = connection_.Execute(QStringLiteral("insert into temp.%1 %2").arg(QuotedIdentifier(table), sql_));
     // Read while the copy's transaction still holds the file's read lock: the state it copied. The
     // copy's own rows are not a change of the database.
     DatabaseState now = StateNow();
@@ -220,7 +220,7 @@ bool PagedRows::Materialise() const
     if (now == counted_) return true;
     counted_ = now;
     Forget();
-    Statement count(connection_.Handle(), QStringLiteral("select count(*) from temp.") + Quoted(table_));
+    Statement count(connection_.Handle(), QStringLiteral("select count(*) from temp.") + QuotedIdentifier(table_));
     count.Step();
     rowCount_ = int(sqlite3_column_int64(count.Handle(), 0));
     if (readAgain_) readAgain_();
@@ -231,7 +231,7 @@ bool PagedRows::Materialise() const
 // program's transactions, where no copy is made, from the statement itself.
 QString PagedRows::Numbered(const QString& columns) const
 {
-    if (Materialise()) return QStringLiteral("select %1 from temp.%2 order by rowid").arg(columns, Quoted(table_));
+    if (Materialise()) return QStringLiteral("select %1 from temp.%2 order by rowid").arg(columns, QuotedIdentifier(table_));
     QStringList names;
     for (size_t c = 0; c < fieldNames_.size(); ++c) names << QStringLiteral("c%1").arg(c);
     readUncopied_ = true;
@@ -250,7 +250,7 @@ void PagedRows::DropUncopied() const
 QString PagedRows::ColumnSource(int column) const
 {
     if (Keyed())
-        return QStringLiteral("select %1, %2 from (%3)").arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
+        return QStringLiteral("select %1, %2 from (%3)").arg(QuotedIdentifier(fieldNames_[size_t(column)]), QuotedIdentifier(keyField_), sql_);
     return Numbered(QStringLiteral("c%1").arg(column));
 }
 
@@ -260,7 +260,7 @@ void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) cons
     const QString marks = Marks(records.size());
     if (Keyed()) {
         Statement st(connection_.Handle(),
-                     QStringLiteral("select * from (%1) where %2 in (%3)").arg(sql_, Quoted(keyField_), marks));
+                     QStringLiteral("select * from (%1) where %2 in (%3)").arg(sql_, QuotedIdentifier(keyField_), marks));
         std::unordered_map<qint64, int> recordOf;
         for (size_t i = 0; i < records.size(); ++i) {
             const qint64 key = keys_[size_t(records[i])];
@@ -281,7 +281,7 @@ void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) cons
     }
     // Ascending records come back in rowid order, one row each.
     Statement st(connection_.Handle(),
-                 QStringLiteral("select * from temp.%1 where rowid in (%2) order by rowid").arg(Quoted(table_), marks));
+                 QStringLiteral("select * from temp.%1 where rowid in (%2) order by rowid").arg(QuotedIdentifier(table_), marks));
     for (size_t i = 0; i < records.size(); ++i) sqlite3_bind_int64(st.Handle(), int(i) + 1, records[i] + 1);
     for (size_t i = 0; i < records.size() && st.Step(); ++i) {
         window.local[records[i]] = window.rows.RowCount();
@@ -457,7 +457,7 @@ bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
     if (file.isEmpty()) return false;
     if (std::adjacent_find(keys_.begin(), keys_.end(), std::greater_equal<>()) != keys_.end()) return false;
     const QString sql = QStringLiteral("select %1, %2 from (%3) where %2 between ? and ?")
-                            .arg(Quoted(fieldNames_[size_t(column)]), Quoted(keyField_), sql_);
+                            .arg(QuotedIdentifier(fieldNames_[size_t(column)]), QuotedIdentifier(keyField_), sql_);
     std::vector<ColumnPart> read(static_cast<size_t>(parts));
     {
         std::vector<std::jthread> readers;
@@ -557,7 +557,7 @@ void PagedRows::AddUpColumns(const std::vector<int>& columns) const
     for (const int column : columns) {
         if (sums_.count(column) || std::find(asked.begin(), asked.end(), column) != asked.end()) continue;
         asked.push_back(column);
-        names << (Keyed() ? Quoted(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
+        names << (Keyed() ? QuotedIdentifier(fieldNames_[size_t(column)]) : QStringLiteral("c%1").arg(column));
     }
     if (asked.empty()) return;
     const QString source =

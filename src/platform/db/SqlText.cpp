@@ -1,13 +1,13 @@
 #include "SqlText.h"
-#include "platform/ui/Formats.h"
+#include "platform/text/PlainText.h"
 #include <QDateTime>
 
 namespace SqlText {
 
-QString Quoted(const QString& text)
+QString QuotedTrimmed(const QString& text)
 {
     // Only blanks and control characters are cut: a full-width space is part of the text.
-    QString t = Formats::TrimControls(text);
+    QString t = PlainText::TrimControls(text);
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
 }

@@ -5,7 +5,7 @@
 // Values written into SQL text. Every text goes in as a quoted literal, numbers in the C locale.
 namespace SqlText {
 // The trimmed text between single quotes, inner quotes doubled.
-QString Quoted(const QString& text);
+QString QuotedTrimmed(const QString& text);
 // The text between single quotes exactly as it stands, inner quotes doubled.
 QString QuotedAsIs(const QString& text);
 // The pattern of a LIKE that finds the text, as it stands, anywhere in a value:

@@ -7,6 +7,4 @@ namespace Formats {
 // Formats with a Delphi date pattern ("yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss", "yyyymmddhhnnss"):
 // "mm" is the month, "nn" the minutes.
 QString DateTime(const QDateTime& value, const QString& delphiPattern);
-// Removes leading and trailing blanks and control characters (everything up to U+0020).
-QString TrimControls(const QString& text);
 }
