@@ -1,3 +1,4 @@
+#include "ScriptedPrompts.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/VerticalGrid.h"
@@ -145,13 +146,16 @@ private slots:
         QTest::keyClick(date->Edit()->LineEdit(), Qt::Key_Backspace);
         QVERIFY(date->IsNull());
 
-        // A date half typed is no value; posting the editor drops it.
+        // A date half typed is no value; posting the editor refuses it, undoes it and says so.
+        ScriptedPrompts prompts;
         date->SetValue(QDate(2024, 1, 2));
         date->Edit()->LineEdit()->selectAll();
         QTest::keyClicks(date->Edit()->LineEdit(), "2024-13");
         QCOMPARE(date->Value(), QVariant(QDate(2024, 1, 2)));
-        grid.PostEditor();
+        QVERIFY(!grid.PostEditor());
         QCOMPARE(date->Edit()->Text(), QString("2024-01-02"));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-13”不是有效的日期，没有被采用。")});
+        QVERIFY(grid.PostEditor());
 
         QTest::keyClicks(spin->SpinEdit(), "12");
         QCOMPARE(spin->Value(), QVariant(12));
