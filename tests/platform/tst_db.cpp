@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <cstdio>
@@ -673,11 +675,13 @@ private slots:
     }
 
     // A watch looks in on the statements stepped while it lives and on none after it: a long
-    // statement after its end runs clean. A handler left behind would call into the freed watch.
+    // statement after its end runs clean. Its room is wiped after its end, as freed memory may be:
+    // a handler left behind would call into it and break that statement.
     void aStepWatchLooksInOnlyWhileItLives()
     {
         int looks = 0;
-        auto watch = std::make_unique<StepWatch>(conn, [&looks] {
+        alignas(StepWatch) std::byte room[sizeof(StepWatch)];
+        auto* watch = new (room) StepWatch(conn, [&looks] {
             ++looks;
             return true;
         });
@@ -685,11 +689,14 @@ private slots:
         QCOMPARE(CountOf(during), qint64(200000));
         QVERIFY(looks > 10);
         QVERIFY(!watch->Stopped());
-        watch.reset();
+        watch->~StepWatch();
+        std::memset(room, 0, sizeof room);
 
         const int looksWhileItLived = looks;
         Statement after(conn.Handle(), LongCount);
-        QCOMPARE(CountOf(after), qint64(200000));
+        qint64 count = 0;
+        QVERIFY_THROWS_NO_EXCEPTION(count = CountOf(after));
+        QCOMPARE(count, qint64(200000));
         QCOMPARE(looks, looksWhileItLived);
     }
 

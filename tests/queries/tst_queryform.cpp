@@ -811,8 +811,11 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         auto* begin = Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate");
+        begin->SetValue(QDate(2024, 3, 1));
+        Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_End_zcInZDate")->SetValue(QDate(2024, 3, 31));
         QLineEdit* typed = begin->Edit()->LineEdit();
         typed->setFocus();
+        typed->selectAll();
         QTest::keyClicks(typed, "2024-02-30");
 
         if (byEnter)
@@ -823,7 +826,7 @@ private slots:
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期，没有被采用。")});
         QVERIFY(!form->qryUnit.Active());
         QVERIFY(form->QuerySQL.isEmpty());
-        QCOMPARE(typed->text(), QString());
+        QCOMPARE(typed->text(), QStringLiteral("2024-03-01"));
         QCOMPARE(form->vgWhere->FocusedRow(), begin);
     }
 };
