@@ -700,9 +700,9 @@ private slots:
         QCOMPARE(looks, looksWhileItLived);
     }
 
-    // Inside a look, the connection being stepped is not entered again: every use fails at once
-    // with the refusal, which stops nothing; another connection serves, and after the look the
-    // connection does too.
+    // Inside a look, the connection being stepped is not entered again: every use, closing an open
+    // query too, fails at once with the refusal, which stops nothing; another connection serves,
+    // and after the look the connection does too.
     void aLookRefusesTheSteppedConnection_data()
     {
         QTest::addColumn<Use>("use");
@@ -720,6 +720,10 @@ private slots:
     {
         QFETCH(Use, use);
         Statement prepared(conn.Handle(), QStringLiteral("select 1"));
+        Query open(&conn);
+        open.SetSQL(QStringLiteral("select 3"));
+        open.Open();
+        bool openClosed = true;
         sqlite3* const handle = conn.Handle();
         bool preparedOnTheHandle = true;
         Connection other;
@@ -746,6 +750,11 @@ private slots:
                 } catch (const DbError&) {
                     preparedOnTheHandle = false;
                 }
+                try {
+                    open.Close();
+                } catch (const DbError&) {
+                    openClosed = false;
+                }
                 Statement beside(other.Handle(), QStringLiteral("select 7"));
                 otherCount = CountOf(beside);
                 return true;
@@ -756,6 +765,8 @@ private slots:
         QCOMPARE(refusals, QStringList{QStringLiteral("数据库正在执行查询，查询结束前不能再使用它。")});
         QVERIFY(!preparedStepped);
         QVERIFY(!preparedOnTheHandle);
+        QVERIFY(!openClosed);
+        QCOMPARE(open.Fields(0).AsInteger(), 3);
         QCOMPARE(otherCount, qint64(7));
         use(conn);
         if (conn.InTransaction()) conn.RollbackTrans();

@@ -52,6 +52,11 @@ void StepWatch::RefuseReentry(const sqlite3* db)
     if (lookingIn && db && lookingIn->db_ == db) throw DbError(QStringLiteral("数据库正在执行查询，查询结束前不能再使用它。"));
 }
 
+void StepWatch::RefuseReentry(const Connection& connection)
+{
+    if (lookingIn && &lookingIn->connection_ == &connection) RefuseReentry(lookingIn->db_);
+}
+
 void StepWatch::PostCall(QObject* context, std::function<void()> call)
 {
     QMetaObject::invokeMethod(

@@ -30,6 +30,7 @@ public:
     static bool LookingIn();
     // Throws DbError when `db` is the connection being stepped under a watch that looks in now.
     static void RefuseReentry(const sqlite3* db);
+    static void RefuseReentry(const Connection& connection);
     // Calls `call` from the event loop, as a queued call to `context` (not called once `context` is
     // gone). A call that comes due while a watch looks in is held, and posted again when the watch
     // ends.
