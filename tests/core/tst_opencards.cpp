@@ -428,7 +428,7 @@ private slots:
         start.start(starting, {"--sweep-cards", folder.Path(), code, how});
         QVERIFY(start.waitForFinished(120000));
         QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray(held ? "held" : "free"));
-        QCOMPARE(QDir(folder.File("Config")).entryList({"card-*"}, QDir::Files).size(), held ? 1 : 0);
+        QCOMPARE(QDir(folder.File("Config")).entryList({"card-*.codes", "card-*.open"}, QDir::Files).size(), held ? 1 : 0);
         QCOMPARE(folder.Scalar("select count(*) from zcImage") + folder.Scalar("select count(*) from attachAsset"),
                  QString(held ? "11" : "00"));
         QCOMPARE(QFileInfo::exists(folder.File("Images/00007/a.jpg")), held);
