@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -281,6 +282,41 @@ private slots:
         QVERIFY(QFileInfo::exists(folder.File("Images/00001/a.jpg")));
         QVERIFY(QFileInfo::exists(dead));
         QCOMPARE(AsideFolders(folder), QStringList());
+    }
+
+    // The sweep decides on the records as they are once it holds the write lock: a code that another
+    // copy claims while the sweep waits for the lock is that copy's, and stays with it.
+    void aCodeClaimedWhileTheSweepWaitsForTheLockStays()
+    {
+        TestAppFolder folder;
+        folder.Exec("insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('00001','.jpg','a.jpg','Images\\00001')");
+        WriteFile(folder.File("Images/00001/a.jpg"), "picture");
+        const QString dead = GoneCardRecord(folder.Path(), {"00001"});
+        Connection other;
+        other.Open(folder.File("tarvik.mdb"));
+        other.Execute("BEGIN IMMEDIATE");
+        // While the sweep waits: a running copy claims the code, then lets the lock go.
+        struct Waiting {
+            TestAppFolder& folder;
+            Connection& other;
+            std::unique_ptr<OtherRun> claimant;
+        } waiting{folder, other, nullptr};
+        const auto handler = [](void* data, int) -> int {
+            auto* w = static_cast<Waiting*>(data);
+            if (!w->claimant) {
+                w->claimant = std::make_unique<OtherRun>(w->folder, QStringList{"00001"});
+                w->other.RollbackTrans();
+            }
+            return 1;
+        };
+        sqlite3_busy_handler(DM->AdoConn.Handle(), handler, &waiting);
+        const auto usual = qScopeGuard([] { sqlite3_busy_timeout(DM->AdoConn.Handle(), 5000); });
+        OpenCards::SweepDeadCards(DM->AdoConn, folder.Path(), WriteLock::Wait::AsUsual);
+        QVERIFY(waiting.claimant);
+        QCOMPARE(folder.Scalar("select count(*) from zcImage"), QStringLiteral("1"));
+        QCOMPARE(Bytes(folder.File("Images/00001/a.jpg")), QByteArray("picture"));
+        QCOMPARE(AsideFolders(folder), QStringList());
+        QVERIFY(!QFileInfo::exists(dead));
     }
 
     // A sweep that fails partway (here the rows cannot be written beside the pictures, as on a full
