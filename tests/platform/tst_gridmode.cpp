@@ -608,6 +608,40 @@ private slots:
         QCOMPARE(paged.Exported(), loaded.Exported());
     }
 
+    // A result read again smaller than it was keeps the cursor inside it: a cursor that stood past
+    // the new end stands on the last row.
+    void aCursorPastTheEndOfAResultReadAgainComesBackInside()
+    {
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        paged.query.Last();
+        QCOMPARE(paged.query.Cursor(), 7);
+        Connection other;
+        other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+        other.Execute(QStringLiteral("delete from Asset where zcCode in ('B2', 'c3', 'd4')"));
+        paged.query.Paged()->LoadColumn(2);  // from the copy, which reads the result again
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.query.RecordCount(), 5);
+        QCOMPARE(paged.query.Cursor(), 4);
+        QCOMPARE(paged.query.FieldByName(QStringLiteral("zcCode")).AsString(), loaded.query.Text(4, 1));
+    }
+
+    // Inside one of the program's transactions, where no copy is made, an unkeyed list reads the
+    // rows past its first ones from the statement itself: each record shows its own values, the
+    // transaction's changes among them, in the list's order and sorted.
+    void anUnkeyedListReadInsideATransactionShowsEachRecord()
+    {
+        DM->AdoConn.BeginTrans();
+        const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        folder->Exec(QStringLiteral("update Asset set zcName = ifnull(zcName, '') || '改' where zcCode in ('a1', 'd4')"));
+        ListGrid paged(3, {});
+        QVERIFY(paged.query.GridMode());
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcCode"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
+    }
+
     // The copy is never made inside one of the program's transactions, which could undo it and
     // leave every later read without it.
     void anUnkeyedCopyOutlivesATransactionUndone()
