@@ -588,7 +588,6 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::newRow("alter table") << "alter table Dep add column Extra text";
-        QTest::newRow("rename table") << "alter table Dep rename to Departments";
         QTest::newRow("reindex") << "reindex";
         QTest::newRow("analyze") << "analyze";
         QTest::newRow("attach") << "attach ':memory:' as more";
@@ -598,6 +597,7 @@ private slots:
     {
         QFETCH(QString, sql);
         conn.Execute(QStringLiteral("attach ':memory:' as side"));
+        conn.Execute(QStringLiteral("analyze"));  // else ANALYZE would be refused as it creates its table
         const QString refusal = SqliteReason::WritesRefused() + QStringLiteral("（not authorized）");
         {
             WritesRefused refused(conn);

@@ -602,6 +602,11 @@ private slots:
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
         paged.Show();  // its totals and rows past the first ones: the copy
         if (!by.isEmpty()) QTRY_COMPARE(reopened.count(), 1);
+        if (by.isEmpty()) {
+            // The copy's own rows are no change: nothing is read again.
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(reopened.count(), 0);
+        }
         ListGrid loaded(-1, {});
         QCOMPARE(paged.query.RecordCount(), loaded.query.RecordCount());
         QCOMPARE(paged.Shown(), loaded.Shown());
@@ -633,8 +638,10 @@ private slots:
         DM->AdoConn.BeginTrans();
         const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
         folder->Exec(QStringLiteral("update Asset set zcName = ifnull(zcName, '') || '改' where zcCode in ('a1', 'd4')"));
-        ListGrid paged(3, {});
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
         QVERIFY(paged.query.GridMode());
+        paged.query.Paged()->Fetch({6, 3});  // records apart, as a screen of sorted rows asks for them
+        paged.Show();
         ListGrid loaded(-1, {});
         QCOMPARE(paged.Shown(), loaded.Shown());
         for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcCode"));
