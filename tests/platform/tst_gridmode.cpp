@@ -595,6 +595,7 @@ private slots:
         ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
         QVERIFY(paged.query.GridMode());
         QSignalSpy reopened(&paged.query, &Query::Reopened);
+        const WorkCounts work;
         Connection other;
         if (by == u"other") {
             other.Open(folder->File(QStringLiteral("tarvik.mdb")));
@@ -610,6 +611,7 @@ private slots:
             QCoreApplication::sendPostedEvents();
             QCOMPARE(reopened.count(), 0);
         }
+        QCOMPARE(work[Work::ResultCounted], by.isEmpty() ? 0 : 1);
         ListGrid loaded(-1, {});
         QCOMPARE(paged.query.RecordCount(), loaded.query.RecordCount());
         QCOMPARE(paged.Shown(), loaded.Shown());
@@ -650,6 +652,10 @@ private slots:
         for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcCode"));
         QCOMPARE(paged.Shown(), loaded.Shown());
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
+        // What was read is kept while the transaction lasts.
+        const WorkCounts work;
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(work[Work::WindowRead], 0);
     }
 
     // The copy is never made inside one of the program's transactions, which could undo it and
