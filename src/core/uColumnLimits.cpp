@@ -4,6 +4,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/OneLineEdits.h"
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 
@@ -66,6 +67,13 @@ void LimitToColumns(const QString& table, const std::vector<std::pair<QLineEdit*
             editor->setValidator(new LineTextValidator(editor, label.isEmpty() ? column : label, width));
         }
     }
+}
+
+void LimitToColumn(QLineEdit* editor, const QString& table, const QString& column, const QString& label)
+{
+    const QValidator* former = editor->validator();
+    editor->setValidator(new LineTextValidator(editor, label, ColumnWidth(DM->AdoConn, table, column)));
+    if (former && former->parent() == editor) delete former;
 }
 
 void LimitGridToColumns(DataGrid* grid, const QString& table)

@@ -15,5 +15,8 @@ QString ColumnLabel(const QString& table, const QString& column);
 // while typing rather than as a refused save; a paste that does not fit is refused whole, naming
 // the column by its label.
 void LimitToColumns(const QString& table, const std::vector<std::pair<QLineEdit*, QString>>& editors);
+// One editor whose column changes (batch modification): it takes the width of `column` and refuses
+// under `label`, the field's label on that form.
+void LimitToColumn(QLineEdit* editor, const QString& table, const QString& column, const QString& label);
 // Every grid column bound to a field of `table` that has a width.
 void LimitGridToColumns(DataGrid* grid, const QString& table);
