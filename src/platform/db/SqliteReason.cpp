@@ -93,7 +93,9 @@ QString Of(sqlite3* db)
 QString Of(sqlite3* db, sqlite3_stmt* statement)
 {
     if (!db) return QStringLiteral("out of memory");
-    return Reason(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), WrittenTable(sqlite3_sql(statement)));
+    const int code = sqlite3_extended_errcode(db);
+    const QString table = code == SQLITE_CONSTRAINT_CHECK ? WrittenTable(sqlite3_sql(statement)) : QString();
+    return Reason(code, QString::fromUtf8(sqlite3_errmsg(db)), table);
 }
 
 void UseColumnLabels(ColumnLabelOf labelOf) { columnLabels.store(labelOf); }

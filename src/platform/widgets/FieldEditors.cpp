@@ -87,6 +87,9 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
 // ---- DateEdit
 
 namespace {
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
+
 // What a date may be typed or pasted as: up to eight digits in a row, or year, month and day with
 // "-", "/" or "." between them. Blanks and line breaks around a pasted date are dropped.
 class DateTextValidator : public QValidator {
@@ -167,11 +170,6 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
-
-namespace {
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
-}  // namespace
 
 // Typing over the text: a digit replaces the next digit at or after the cursor; a separator typed
 // at a separator, or just after one the cursor stepped over, only moves on. False leaves the key to
