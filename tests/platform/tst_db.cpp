@@ -10,6 +10,7 @@
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,17 @@ qint64 CountOf(Statement& statement)
 
 // One way of using a connection.
 using Use = std::function<void(Connection&)>;
+
+// Labels as a program gives them: zcCode reads differently in two tables.
+QString TestLabels(const QString& table, const QString& column)
+{
+    const auto is = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    if (is(table, "Asset") && is(column, "zcCode")) return QStringLiteral("资产编号");
+    if (is(table, "attachAsset") && is(column, "zcCode")) return QStringLiteral("主资产编号");
+    if (is(table, "ClearAsset") && is(column, "PZR")) return QStringLiteral("批准人");
+    if (is(table, "Employee") && is(column, "EmpName")) return QStringLiteral("姓名");
+    return {};
+}
 
 QByteArray Bytes(const QString& path)
 {
@@ -459,6 +471,54 @@ private slots:
         QCOMPARE(q.RecordCount(), 0);
         check.Open();
         QCOMPARE(check.RecordCount(), 0);
+    }
+
+    // A text too long for its column is named by the column's label in the table the statement
+    // writes, by a statement of the program's or by in-place editing; without a label, or when the
+    // table is not known for sure, the column is named as the database names it.
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten_data()
+    {
+        QTest::addColumn<QString>("sql");  // empty: an in-place edit of attachAsset.zcCode
+        QTest::addColumn<QString>("field");
+        const QString x51 = u'\'' + QString(51, u'x') + u'\'';
+        QTest::newRow("insert") << "Insert into ClearAsset(zcID,PZR)select 1," + x51 << "批准人";
+        QTest::newRow("update") << "update Asset set zcCode=" + x51 << "资产编号";
+        QTest::newRow("the same column in another table") << "insert into attachAsset(zcCode) values(" + x51 + ")"
+                                                          << "主资产编号";
+        QTest::newRow("or replace, schema and quotes") << "insert or replace into main.\"Employee\"(EmpName) values(" + x51 + ")"
+                                                       << "姓名";
+        QTest::newRow("in-place editing") << ""
+                                          << "主资产编号";
+        QTest::newRow("a column without a label") << "update Asset set zcMemo=" + x51 << "zcMemo";
+        QTest::newRow("a table named after a prelude")
+            << "with v(t) as (select " + x51 + ") insert into Asset(zcCode) select t from v"
+            << "zcCode";
+    }
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, field);
+        SqliteReason::UseColumnLabels(TestLabels);
+        const auto forget = qScopeGuard([] { SqliteReason::UseColumnLabels(nullptr); });
+        conn.Execute(QStringLiteral("insert into Asset(zcCode) values('00001')"));
+        QString reason;
+        try {
+            if (sql.isEmpty()) {
+                Query q(&conn);
+                q.SetSQL(QStringLiteral("select * from attachAsset"));
+                q.Open();
+                q.Append();
+                q.FieldByName(QStringLiteral("zcCode")).SetValue(QString(51, u'x'));
+                q.Post();
+            } else {
+                conn.Execute(sql);
+            }
+        } catch (const DbError& e) {
+            reason = e.message();
+        }
+        QVERIFY2(reason.startsWith(
+                     QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。（CHECK constraint failed: ").arg(field)),
+                 qPrintable(reason));
     }
 
     void transactionsRollBack()
