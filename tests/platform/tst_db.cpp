@@ -474,30 +474,33 @@ private slots:
     }
 
     // A text too long for its column is named by the column's label in the table the statement
-    // writes, by a statement of the program's or by in-place editing; without a label, or when the
-    // table is not known for sure, the column is named as the database names it.
+    // writes, by a statement of the program's or by in-place editing, and the database's own text,
+    // which names the column, is left out; without a label, or when the table is not known for
+    // sure, the column is named as the database names it, and its text follows.
     void aTooLongTextIsNamedByItsLabelInTheTableWritten_data()
     {
         QTest::addColumn<QString>("sql");  // empty: an in-place edit of attachAsset.zcCode
         QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("labelled");
         const QString x51 = u'\'' + QString(51, u'x') + u'\'';
-        QTest::newRow("insert") << "Insert into ClearAsset(zcID,PZR)select 1," + x51 << "批准人";
-        QTest::newRow("update") << "update Asset set zcCode=" + x51 << "资产编号";
+        QTest::newRow("insert") << "Insert into ClearAsset(zcID,PZR)select 1," + x51 << "批准人" << true;
+        QTest::newRow("update") << "update Asset set zcCode=" + x51 << "资产编号" << true;
         QTest::newRow("the same column in another table") << "insert into attachAsset(zcCode) values(" + x51 + ")"
-                                                          << "主资产编号";
+                                                          << "主资产编号" << true;
         QTest::newRow("or replace, schema and quotes") << "insert or replace into main.\"Employee\"(EmpName) values(" + x51 + ")"
-                                                       << "姓名";
+                                                       << "姓名" << true;
         QTest::newRow("in-place editing") << ""
-                                          << "主资产编号";
-        QTest::newRow("a column without a label") << "update Asset set zcMemo=" + x51 << "zcMemo";
+                                          << "主资产编号" << true;
+        QTest::newRow("a column without a label") << "update Asset set zcMemo=" + x51 << "zcMemo" << false;
         QTest::newRow("a table named after a prelude")
             << "with v(t) as (select " + x51 + ") insert into Asset(zcCode) select t from v"
-            << "zcCode";
+            << "zcCode" << false;
     }
     void aTooLongTextIsNamedByItsLabelInTheTableWritten()
     {
         QFETCH(QString, sql);
         QFETCH(QString, field);
+        QFETCH(bool, labelled);
         SqliteReason::UseColumnLabels(TestLabels);
         const auto forget = qScopeGuard([] { SqliteReason::UseColumnLabels(nullptr); });
         conn.Execute(QStringLiteral("insert into Asset(zcCode) values('00001')"));
@@ -516,9 +519,11 @@ private slots:
         } catch (const DbError& e) {
             reason = e.message();
         }
-        QVERIFY2(reason.startsWith(
-                     QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。（CHECK constraint failed: ").arg(field)),
-                 qPrintable(reason));
+        const QString sentence = QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。").arg(field);
+        if (labelled)
+            QCOMPARE(reason, sentence);
+        else
+            QVERIFY2(reason.startsWith(sentence + QStringLiteral("（CHECK constraint failed: ")), qPrintable(reason));
     }
 
     void transactionsRollBack()

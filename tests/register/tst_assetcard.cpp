@@ -487,8 +487,7 @@ private slots:
         QTest::newRow("联系地址, longer than its column")
             << "address" << long300 << false << ""
             << QStringList{
-                   "SQL 提交错误！( 内容超过字段长度（字段：联系地址，最多50个字符）。（CHECK constraint failed: "
-                   "length(Address) <= 50） )"};
+                   "SQL 提交错误！( 内容超过字段长度（字段：联系地址，最多50个字符）。 )"};
         const QString assetAdded = QStringLiteral("增加资产成功！");
         QTest::newRow("资产名称, a line break") << "name" << "\n二号" << false << "办公桌 二号" << QStringList{assetAdded};
         QTest::newRow("资产名称, filling the room left")

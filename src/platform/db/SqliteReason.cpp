@@ -31,17 +31,28 @@ QString WrittenTable(const char* sql)
     return target.match(QString::fromUtf8(sql)).captured(1);
 }
 
-// "CHECK constraint failed: length(EmpName) <= 50" names the column and its width. The column is
-// named by its label only where the table is known: a column may read differently in two tables.
-QString TooLongCheck(const QString& sqliteText, const QString& table)
+// "CHECK constraint failed: length(EmpName) <= 50" names the column and its width.
+QRegularExpressionMatch TooLongMatch(const QString& sqliteText)
 {
     static const QRegularExpression width(QStringLiteral(R"(length\s*\(\s*["`\[]?(\w+)["`\]]?\s*\)\s*<=\s*(\d+))"));
-    const QRegularExpressionMatch match = width.match(sqliteText);
-    if (!match.hasMatch()) return {};
-    const QString column = match.captured(1);
+    return width.match(sqliteText);
+}
+
+// The label of the column a length check names. Only where the table is known: a column may read
+// differently in two tables.
+QString TooLongLabel(const QString& sqliteText, const QString& table)
+{
+    const QRegularExpressionMatch match = TooLongMatch(sqliteText);
     const ColumnLabelOf labelOf = columnLabels.load();
-    const QString label = labelOf && !table.isEmpty() ? labelOf(table, column) : QString();
-    return TooLong(label.isEmpty() ? column : label, match.captured(2).toInt());
+    return match.hasMatch() && labelOf && !table.isEmpty() ? labelOf(table, match.captured(1)) : QString();
+}
+
+QString TooLongCheck(const QString& sqliteText, const QString& table)
+{
+    const QRegularExpressionMatch match = TooLongMatch(sqliteText);
+    if (!match.hasMatch()) return {};
+    const QString label = TooLongLabel(sqliteText, table);
+    return TooLong(label.isEmpty() ? match.captured(1) : label, match.captured(2).toInt());
 }
 
 // "UNIQUE constraint failed: InSys.FCode": the part after the colon names the column.
@@ -77,7 +88,11 @@ QString Reason(int extendedCode, const QString& sqliteText, const QString& table
     // SQLite's own text ("constraint failed") would only mislead here.
     if (extendedCode == SQLITE_CONSTRAINT_COMMITHOOK) return UnitLost();
     const QString sentence = Sentence(extendedCode, sqliteText, table);
-    return sentence.isEmpty() ? sqliteText : sentence + QStringLiteral("（") + sqliteText + QStringLiteral("）");
+    if (sentence.isEmpty()) return sqliteText;
+    // A length refusal that names the field by its label says it all; SQLite's own text would
+    // show the clerk the column's name after it.
+    if (extendedCode == SQLITE_CONSTRAINT_CHECK && !TooLongLabel(sqliteText, table).isEmpty()) return sentence;
+    return sentence + QStringLiteral("（") + sqliteText + QStringLiteral("）");
 }
 
 }  // namespace
