@@ -440,7 +440,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 
 void Query::Close()
 {
-    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在导出，不能关闭或重新打开数据集。"));
+    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在使用中，不能关闭或重新打开数据集。"));
     insertStatement_.reset();
     counting_ = false;
     if (state_ == State::Inactive) return;
