@@ -356,12 +356,8 @@ private slots:
     void aFailedStepLeavesTheCursorWhereItWas()
     {
         ScriptedPrompts prompts;
-        QStringList statements;
-        for (int i = 61; i <= 2000; ++i)
-            statements << QStringLiteral("insert into Asset(zcCode,zcName) values('%1','资产%2')")
-                              .arg(i, 5, 10, QLatin1Char('0'))
-                              .arg(i);
-        folder->Exec(statements);
+        folder->Exec({QStringLiteral("with recursive n(i) as (select 61 union all select i + 1 from n where i < 2000) "
+                                     "insert into Asset(zcCode,zcName) select printf('%05d', i), '资产' || i from n")});
         assets->SetGridMode(0, QStringLiteral("zcCode"));
         assets->Open();
         assets->MoveTo(5);
