@@ -93,7 +93,8 @@ bool Press(QWidget* window, QString name)
         auto* tree = window->findChild<TreeList*>();
         if (!tree) return false;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (tree->NodeText(*it, QStringLiteral("colID")) == id) tree->setCurrentItem(*it);
+            for (const QString& column : {QStringLiteral("colID"), QStringLiteral("col_ID")})
+                if (tree->NodeText(*it, column) == id) tree->setCurrentItem(*it);
     }
     if (auto* action = window->findChild<QAction*>(name)) {
         action->trigger();
@@ -171,7 +172,8 @@ private slots:
         row("关于", {"dxbbAbout"}, {"Tfrmabout"});
         row("在线咨询", {"dxbbOnLineAsk"}, {"Tfrm_OnLineAsk"});
         row("查询模块", {"btnSearchMng"}, {"TfrmStampCollect"});
-        row("报表设计管理", {"btnReportDesgin"}, {"TReportDesign"});
+        row("报表设计管理 and its designer", {"btnReportDesgin", "node=2 btnDesign"}, {"TReportDesign", "ReportDesigner"});
+        row("报表设计管理 and its preview", {"btnReportDesgin", "node=2 btnPriew"}, {"TReportDesign", "ReportPreview"});
         row("标签报表", {"btnReportBiaoQian"}, {"ReportPreview"});
         row("基本信息报表", {"btnReportAssetList"}, {"ReportPreview"});
         row("统计报表（按部门）", {"btnReportByDep"}, {"ReportPreview"});
