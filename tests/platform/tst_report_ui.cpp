@@ -375,6 +375,10 @@ private slots:
         QVERIFY(preview.Prepared().PageCount() < 60);
         QCOMPARE(assets->Cursor(), 5);
         QCOMPARE(moves.count(), 0);
+        // The pages end early: a text not on them is not said to be missing from the report.
+        prompts.Reset();
+        QCOMPARE(SearchedPage(preview, QStringLiteral("没有的资产")), 0);
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("查找已停止，已查过的页中没有找到“没有的资产”。")});
     }
 
     // Closing the preview midway stops the preparation and lets its pages go; the list's cursor

@@ -46,6 +46,9 @@ QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(theme, QApplication::style()->standardIcon(fallback));
 }
 
+// A search that ended before it went through the whole report.
+QString NotFoundSoFar(const QString& text) { return QStringLiteral("查找已停止，已查过的页中没有找到“%1”。").arg(text); }
+
 QString PreparedFilter() { return QStringLiteral("报表预览文件 (*.%1)").arg(QLatin1String(PreparedFile::kSuffix)); }
 
 // The user's documents folder, or the home folder where the desktop has none.
@@ -542,9 +545,8 @@ void ReportPreview::EndSearch(ItemPosition hit)
     LeaveSearch();
     if (!hit.Valid()) {
         // Pages cut short by a failed preparation were not the whole report.
-        const QString message =
-            cutShort_ ? QStringLiteral("查找已停止，已查过的页中没有找到“%1”。") : QStringLiteral("找不到“%1”。");
-        CurrentPrompts().Message(QStringLiteral("查找"), message.arg(text), Prompts::Information, Prompts::Ok);
+        const QString message = cutShort_ ? NotFoundSoFar(text) : QStringLiteral("找不到“%1”。").arg(text);
+        CurrentPrompts().Message(QStringLiteral("查找"), message, Prompts::Information, Prompts::Ok);
         return;
     }
     found_ = hit;
@@ -560,8 +562,7 @@ void ReportPreview::StopSearch()
 {
     const QString text = search_->text;
     LeaveSearch();
-    CurrentPrompts().Message(QStringLiteral("查找"), QStringLiteral("查找已停止，已查过的页中没有找到“%1”。").arg(text),
-                             Prompts::Information, Prompts::Ok);
+    CurrentPrompts().Message(QStringLiteral("查找"), NotFoundSoFar(text), Prompts::Information, Prompts::Ok);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)
