@@ -168,6 +168,9 @@ private slots:
         EditInPreview(preview, name, QStringLiteral("资产2 已核对"));
         EditInPreview(preview, amount, QStringLiteral("2,100.50"));
         QCOMPARE(preview.Prepared().Page(0).items[size_t(name)].text, QStringLiteral("资产2 已核对"));
+        // The page on screen shows the edit at once.
+        const PreparedPage* shown = preview.findChild<PageView*>(QStringLiteral("pageView"))->Page();
+        QCOMPARE(shown->items[size_t(name)].text, QStringLiteral("资产2 已核对"));
         QCOMPARE(preview.Prepared().Page(0).items[size_t(amount)].value, QVariant(2100.5));
         // The template is not touched, neither in memory nor on disk.
         QCOMPARE(report.Template().bands[2].objects[1].text, QStringLiteral("[zcName]"));

@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QTest>
 
 namespace {
@@ -334,23 +336,61 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
-    // A window larger than the screen's free room opens within it, frame and all; a smaller one
-    // keeps its size. The program's widest windows open at 1100 pixels.
+    // Holding Enter on a focused button presses it once: the key's repeats press nothing.
+    void holdingEnterPressesTheButtonOnce()
+    {
+        const WindowRules rules(*qApp);
+        QDialog dialog;
+        auto* button = new QPushButton(QStringLiteral("确定"), &dialog);
+        button->setAutoDefault(false);
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        button->setFocus();
+        for (const bool repeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(button, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    // A window fitted before the window manager has decorated it keeps room for a title bar.
+    void aWindowFittedBeforeItsFrameIsKnownKeepsRoomForItsTitleBar()
+    {
+        QWidget window;
+        window.resize(4000, 4000);
+        QVERIFY(!window.windowHandle());
+        WindowRules::FitToScreen(window);
+        const QRect room = window.screen()->availableGeometry();
+        QVERIFY2(window.height() <= room.height() - 30, qPrintable(QString::number(window.height())));
+        QVERIFY(window.width() < room.width());
+    }
+
+    // A window larger than the screen's free room opens within it, frame and all, also when its
+    // minimum is larger; a smaller one keeps its size. The program's widest windows open at 1100
+    // pixels.
     void windowsAreFittedToTheScreen_data()
     {
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("report designer") << false << QSize(1100, 760);
-        QTest::newRow("return history") << true << QSize(1100, 640);
-        QTest::newRow("small dialog") << true << QSize(300, 200);
-        QTest::newRow("small window") << false << QSize(300, 200);
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("report designer") << false << QSize(1100, 760) << QSize();
+        QTest::newRow("return history") << true << QSize(1100, 640) << QSize();
+        QTest::newRow("a minimum wider than the screen") << true << QSize(1100, 300) << QSize(1081, 300);
+        QTest::newRow("a minimum taller than the screen") << false << QSize(500, 1000) << QSize(200, 900);
+        QTest::newRow("small dialog") << true << QSize(300, 200) << QSize();
+        QTest::newRow("small window") << false << QSize(300, 200) << QSize();
     }
     void windowsAreFittedToTheScreen()
     {
         QFETCH(bool, dialog);
         QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
         const WindowRules rules(*qApp);
         std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        if (minimum.isValid()) window->setMinimumSize(minimum);
         window->resize(size);
         if (!dialog) window->move(200, 100);
         const QRect room = window->screen()->availableGeometry();

@@ -163,27 +163,18 @@ std::vector<const PreparedItem*> PreparedReport::Items(BandKind band) const
     return items;
 }
 
-ItemPosition PreparedReport::Find(const QString& text, ItemPosition after) const
+int PreparedReport::FindOnPage(const QString& text, int page, int fromItem, int endItem) const
 {
-    if (text.isEmpty() || pages_.empty()) return {};
-    // Visit every page once, starting on the page of `after` just after it, and that page's
-    // items before `after` last.
-    const int pageCount = PageCount();
-    const int startPage = after.Valid() ? after.page : 0;
-    const int startItem = after.Valid() ? after.item + 1 : 0;
-    auto matches = [&text](const PreparedItem& candidate) {
-        return (candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode) &&
-               candidate.text.contains(text, Qt::CaseInsensitive);
-    };
-    for (int step = 0; step <= pageCount; ++step) {
-        const int p = (startPage + step) % pageCount;
-        const PreparedPage page = Page(p);
-        const int first = step == 0 ? startItem : 0;
-        const int end = step == pageCount ? std::min(startItem, int(page.items.size())) : int(page.items.size());
-        for (int i = first; i < end; ++i)
-            if (matches(page.items[size_t(i)])) return {p, i};
+    if (text.isEmpty() || page < 0 || page >= PageCount()) return -1;
+    const PreparedPage read = Page(page);
+    const int end = std::min(endItem, int(read.items.size()));
+    for (int i = std::max(0, fromItem); i < end; ++i) {
+        const PreparedItem& candidate = read.items[size_t(i)];
+        if ((candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode) &&
+            candidate.text.contains(text, Qt::CaseInsensitive))
+            return i;
     }
-    return {};
+    return -1;
 }
 
 std::optional<PreparedItem> PreparedReport::TextItem(ItemPosition at) const

@@ -78,9 +78,9 @@ public:
     // The items printed by one kind of band, over every page, in print order. They point into
     // every page read back and kept until the pages change: for looking into small reports.
     std::vector<const PreparedItem*> Items(BandKind band) const;
-    // The next text item after `after` whose text contains `text` (any letter case); wraps around
-    // to the first page. Invalid when there is none.
-    ItemPosition Find(const QString& text, ItemPosition after = {}) const;
+    // The first text item of the page, from `fromItem` up to before `endItem`, whose text contains
+    // `text` (any letter case); -1 when there is none.
+    int FindOnPage(const QString& text, int page, int fromItem, int endItem) const;
     // The text item at a position, or nothing (other kinds of item, or no such item).
     std::optional<PreparedItem> TextItem(ItemPosition at) const;
     // Replaces the text of a text item (an edit in the preview); false when nothing changed. A
