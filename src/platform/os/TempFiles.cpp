@@ -27,9 +27,11 @@ bool OwnedByRunningProgram(qint64 pid)
     return exe.isEmpty() || exe == Executable(QCoreApplication::applicationPid());
 }
 
-int RemoveLeftovers(const QString& folder)
+namespace {
+// Removes the temporary files in `folder` whose names start with `names` (a pattern).
+int RemoveIn(const QString& folder, const QString& names)
 {
-    static const QRegularExpression name(QStringLiteral(R"(^.+\.(\d+)\.(%1)(-journal)?$)").arg(Kinds.join(u'|')));
+    const QRegularExpression name(QStringLiteral(R"(^%1\.(\d+)\.(%2)(-journal)?$)").arg(names, Kinds.join(u'|')));
     int removed = 0;
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -38,6 +40,16 @@ int RemoveLeftovers(const QString& folder)
         if (QFile::remove(dir.filePath(entry))) ++removed;
     }
     return removed;
+}
+}  // namespace
+
+int RemoveLeftovers(const QString& folder) { return RemoveIn(folder, QStringLiteral(".+")); }
+
+int RemoveLeftoversOf(const QString& file)
+{
+    const QFileInfo info(file);
+    // Also what was staged for it in turn, e.g. "tarvik.mdb.<pid>.restoring.<pid>.part".
+    return RemoveIn(info.absolutePath(), QRegularExpression::escape(info.fileName()) + QStringLiteral("(?:\\..+)?"));
 }
 
 }  // namespace TempFiles

@@ -11,6 +11,9 @@ QString For(const QString& path, const QString& kind);
 // Removes the temporary files in `folder` (and SQLite's journals of them) whose process is no
 // running instance of this program. Returns the number removed.
 int RemoveLeftovers(const QString& folder);
+// As RemoveLeftovers, for the temporary files of the one file `file` only: for a file that lives
+// in a folder of other programs' files (the database a symbolic link points to).
+int RemoveLeftoversOf(const QString& file);
 // True while the process is this program (its executable is ours), or when that cannot be told.
 bool OwnedByRunningProgram(qint64 pid);
 }  // namespace TempFiles
