@@ -49,10 +49,9 @@ void CheckIntegrity(Connection& file)
 // program's: the program reads its data through the view.
 void CheckViews(Connection& file)
 {
-    QStringList names;
-    for (const SchemaCheck::ProgramView& view : SchemaCheck::AlteredViews(file)) names << QStringLiteral("“%1”").arg(view.name);
-    if (!names.isEmpty())
-        throw RestoreRefused(QStringLiteral("文件中的视图%1与本程序的定义不同").arg(names.join(QStringLiteral("、"))));
+    const std::vector<SchemaCheck::ProgramView> altered = SchemaCheck::AlteredViews(file);
+    if (!altered.empty())
+        throw RestoreRefused(QStringLiteral("文件中的视图%1与本程序的定义不同").arg(SchemaCheck::ViewNames(altered)));
 }
 
 // Refuses a file that a later version of the program made: its tables may mean other things.

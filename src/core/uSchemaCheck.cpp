@@ -149,4 +149,11 @@ std::vector<ProgramView> AlteredViews(Connection& connection)
     return altered;
 }
 
+QString ViewNames(const std::vector<ProgramView>& views)
+{
+    QStringList names;
+    for (const ProgramView& view : views) names << QStringLiteral("“%1”").arg(view.name);
+    return names.join(QStringLiteral("、"));
+}
+
 }  // namespace SchemaCheck

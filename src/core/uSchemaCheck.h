@@ -31,5 +31,7 @@ struct ProgramView {
 // lacks: the program reads its data through them. Views and indexes of the file's own are no
 // concern of the program's and are not looked at.
 std::vector<ProgramView> AlteredViews(Connection& connection);
+// The views' names as a message names them: "“SearchAssetLend”、“…”".
+QString ViewNames(const std::vector<ProgramView>& views);
 
 }  // namespace SchemaCheck

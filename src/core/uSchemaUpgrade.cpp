@@ -114,21 +114,14 @@ void RunStep(Connection& connection, const SchemaStep& step, QStringList& notice
     notices += stepNotices;
 }
 
-// "“SearchAssetLend”、“…”"
-QString ViewNames(const std::vector<SchemaCheck::ProgramView>& views)
-{
-    QStringList names;
-    for (const SchemaCheck::ProgramView& view : views) names << QStringLiteral("“%1”").arg(view.name);
-    return names.join(QStringLiteral("、"));
-}
-
 // The program's views as the program defines them, in place of what the file holds under their
 // names. A view holds no data: only the rows the program is shown through it change back. Done
 // before the steps, which may rename tables that a view names.
 void PutBackViews(Connection& connection, const std::vector<SchemaCheck::ProgramView>& views, const QString& safetyCopy,
                   QStringList& notices)
 {
-    QString notice = QStringLiteral("数据库中的视图%1与本程序的定义不同，已改回本程序的定义。").arg(ViewNames(views));
+    QString notice =
+        QStringLiteral("数据库中的视图%1与本程序的定义不同，已改回本程序的定义。").arg(SchemaCheck::ViewNames(views));
     if (!safetyCopy.isEmpty()) notice += QStringLiteral("原数据库已备份到：") + QDir::toNativeSeparators(safetyCopy);
     Transaction transaction(connection);
     try {
@@ -139,8 +132,8 @@ void PutBackViews(Connection& connection, const std::vector<SchemaCheck::Program
         RecordNotices(connection, {notice});
         transaction.Commit();
     } catch (const std::exception& e) {
-        throw DbError(
-            QStringLiteral("数据库中的视图%1无法改回本程序的定义：%2").arg(ViewNames(views), QString::fromUtf8(e.what())));
+        throw DbError(QStringLiteral("数据库中的视图%1无法改回本程序的定义：%2")
+                          .arg(SchemaCheck::ViewNames(views), QString::fromUtf8(e.what())));
     }
     notices << notice;
 }
