@@ -652,7 +652,8 @@ private slots:
     }
 
     // A restore killed between its copy and the rename leaves the copy beside the linked file;
-    // the next start removes it and the data stay as they were.
+    // the next start (a run of its own: the killed one's has gone) removes it, and the data stay
+    // as they were.
     void aKilledRestoreLeavesNoCopyBesideTheLinkedFile_data() { LinkedTargets(); }
     void aKilledRestoreLeavesNoCopyBesideTheLinkedFile()
     {
