@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "SqliteReason.h"
 #include "Statement.h"
+#include "StepWatch.h"
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <sqlite3.h>
@@ -124,6 +125,7 @@ sqlite3* Connection::Handle() const
 {
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
+    StepWatch::RefuseReentry(db_);
     return db_;
 }
 
