@@ -97,6 +97,8 @@ void TDM::DataModuleCreate()
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Config"));
+    // A restore stages its copy beside the file a linked database names.
+    TempFiles::RemoveLeftoversOf(SafeFile::ThroughLinks(AppPath + DatabaseFileName()));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
     if (AdoConn.Connected()) {
@@ -146,7 +148,8 @@ void TDM::UpgradeSchema()
         if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
             throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
-        if (AdoConn.ReadOnly() && SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion())
+        if (AdoConn.ReadOnly() && (SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion() ||
+                                   !SchemaCheck::AlteredViews(AdoConn).empty()))
             throw NeedsChanging(AdoConn.Path());
         SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);

@@ -325,8 +325,8 @@ private slots:
     }
 
     // Whatever a database file brought with it or a statement asks for, no connection lets SQL
-    // re-point the FTS3 tokenizer, write the schema by hand, or use what is not marked harmless
-    // (here a table-valued pragma) from a view.
+    // re-point the FTS3 tokenizer, write the schema by hand, use what is not marked harmless
+    // (here a table-valued pragma) from a view, or run a stored trigger.
     void everyConnectionIsHardened_data()
     {
         QTest::addColumn<QString>("kind");
@@ -337,7 +337,11 @@ private slots:
     void everyConnectionIsHardened()
     {
         QFETCH(QString, kind);
+        const QStringList trigger = {
+            QStringLiteral("create table Fired(x)"),
+            QStringLiteral("create trigger OnNewDep after insert on Dep begin insert into Fired values(1); end")};
         conn.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+        for (const QString& sql : trigger) conn.Execute(sql);
         conn.Close();
         Connection c;
         if (kind == u"read-write") c.Open(dbPath);
@@ -345,6 +349,8 @@ private slots:
         if (kind == u"in memory") {
             c.OpenInMemory();
             c.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+            c.Execute(QStringLiteral("create table Dep(PID, Caption)"));
+            for (const QString& sql : trigger) c.Execute(sql);
         }
         const auto fails = [&c](const QString& sql) {
             try {
@@ -359,6 +365,12 @@ private slots:
         QVERIFY(fails(QStringLiteral("select fts3_tokenizer('simple', fts3_tokenizer('porter'))")));
         QVERIFY(fails(QStringLiteral("select * from ColumnsOfDep")));
         if (kind != u"read-only") {
+            c.Execute(QStringLiteral("insert into Dep(PID, Caption) values(1, 'x')"));
+            {
+                Statement fired(c.Handle(), QStringLiteral("select count(*) from Fired"));
+                QVERIFY(fired.Step());
+                QCOMPARE(sqlite3_column_int(fired.Handle(), 0), 0);
+            }
             c.Execute(QStringLiteral("PRAGMA writable_schema=1"));
             QVERIFY(fails(QStringLiteral("update sqlite_master set sql = sql where name = 'ColumnsOfDep'")));
         }
