@@ -114,6 +114,9 @@ struct DepreciationRun::TRunFields {
           Netsalvage(asset.FieldByName(QStringLiteral("zcNetsalvage"))),
           YiZheJiu(asset.FieldByName(QStringLiteral("zcYiZheJiu"))),
           OldTypeID(asset.FieldByName(QStringLiteral("zcOldTypeID"))),
+          CodeText(asset.FieldByName(QStringLiteral("zcCode"))),
+          NameText(asset.FieldByName(QStringLiteral("zcName"))),
+          Quantity(asset.FieldByName(QStringLiteral("zcQuantity"))),
           ID(row.Column(QStringLiteral("ID"))),
           zcID(row.Column(QStringLiteral("zcID"))),
           CurrMonth(row.Column(QStringLiteral("CurrMonth"))),
@@ -132,7 +135,7 @@ struct DepreciationRun::TRunFields {
         CopyKind kind;
     };
     TableInsert& Row;
-    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
+    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID, CodeText, NameText, Quantity;
     int ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
     std::vector<Copy> Copied;
 };
@@ -161,6 +164,9 @@ std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
 
 void DepreciationRun::Execute(const QDate& month, const Filter& filter)
 {
+    written_ = false;
+    longestCode_ = longestName_ = {};
+    useYears_ = netsalvage_ = quantity_ = months_ = years_ = {};
     const LargePageCache cache(connection_, 64 * 1024);
     // SQLite as the system builds it overwrites every freed page with zeros, which costs a journal
     // copy and a write of each page of the last run. Its rows are copies of the register's, so
@@ -178,6 +184,43 @@ void DepreciationRun::Execute(const QDate& month, const Filter& filter)
         throw;
     }
     run.Commit();  // when it fails, the run is undone as it ends and the last rows stay
+    written_ = true;
+}
+
+DepreciationRun::Written DepreciationRun::WrittenRows() const
+{
+    Written written;
+    if (!written_) return written;
+    written.LongestCode = longestCode_.Text();
+    written.LongestName = longestName_.Text();
+    const std::pair<const char*, const Range*> ranges[] = {{"zcUseYear", &useYears_},
+                                                           {"zcNetsalvage", &netsalvage_},
+                                                           {"zcQuantity", &quantity_},
+                                                           {"CurrMonth", &months_},
+                                                           {"CurrYear", &years_}};
+    for (const auto& [column, range] : ranges)
+        if (range->seen) written.Ranges[Name(column)] = {range->low, range->high};
+    return written;
+}
+
+// A text's weight is its bytes and its characters: two for a Latin letter, four for a CJK
+// character. No text is heavier than twice its bytes, so most are passed over unread.
+void DepreciationRun::LongestText::Offer(std::string_view utf8)
+{
+    if (2 * utf8.size() <= weight_) return;
+    std::size_t weight = utf8.size();
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++weight;
+    if (weight <= weight_) return;
+    weight_ = weight;
+    text_.assign(utf8);
+}
+
+void DepreciationRun::Range::Offer(double value)
+{
+    if (!seen || value < low) low = value;
+    if (!seen || value > high) high = value;
+    seen = true;
 }
 
 // Appending to rows that could not be deleted would mix two runs in one list: a failed delete
@@ -225,6 +268,19 @@ void DepreciationRun::AppendRow(TRunFields& fields)
     for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
     Calculate(fields);
     fields.Row.Execute();
+    Note(fields);
+}
+
+// The values as written: a Null code or name is an empty text, a Null number 0.
+void DepreciationRun::Note(TRunFields& fields)
+{
+    if (const auto code = fields.CodeText.AsUtf8()) longestCode_.Offer(*code);
+    if (const auto name = fields.NameText.AsUtf8()) longestName_.Offer(*name);
+    useYears_.Offer(double(fields.UseYear.AsInteger()));
+    netsalvage_.Offer(fields.Netsalvage.AsFloat());
+    quantity_.Offer(fields.Quantity.AsFloat());
+    months_.Offer(GetOldOptions->Months);
+    years_.Offer(GetOldOptions->Years);
 }
 
 void DepreciationRun::Calculate(TRunFields& fields)
