@@ -597,7 +597,8 @@ private slots:
         QTest::addColumn<bool>("longIdentifiers");
         QTest::newRow("plain figures") << QStringList() << false;
         QTest::newRow("wide and negative figures")
-            << QStringList{"update Asset set zcQuantity=12345.75 where zcCode='M0001'",
+            << QStringList{"update Asset set zcQuantity=1234.5 where zcCode='M0001'",
+                           "update Asset set zcQuantity=-12345.75 where zcCode='M0006'",
                            "update Asset set zcNetsalvage=-12.5 where zcCode='M0002'",
                            "update Asset set zcAmount=-491100, zcCanValue=-24555 where zcCode='M0003'",
                            "update Asset set zcPrice=1234567.89, zcUseYear=120 where zcCode='M0004'",
