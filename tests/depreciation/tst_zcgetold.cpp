@@ -589,8 +589,8 @@ private slots:
 
     // At 1024x768 with 净残率, 数量 and 单价 ticked, every column shows its header whole and every
     // number stands whole, the widest figure a negative one or not; 规格 keeps its header's width
-    // however long the specifications are. A long code and name widen their columns only up to a
-    // cap: the grid scrolls sideways rather than squeeze the others.
+    // however long the specifications are. Codes and names stand whole up to a cap; longer ones
+    // widen their columns only up to it, and the grid scrolls sideways rather than squeeze the others.
     void gridAt1024ShowsEveryHeaderAndNumberWhole_data()
     {
         QTest::addColumn<QStringList>("changes");  // statements run on the 26 assets before the run
@@ -602,7 +602,9 @@ private slots:
                            "update Asset set zcNetsalvage=-12.5 where zcCode='M0002'",
                            "update Asset set zcAmount=-491100, zcCanValue=-24555 where zcCode='M0003'",
                            "update Asset set zcPrice=1234567.89, zcUseYear=120 where zcCode='M0004'",
-                           "update Asset set zcInZDate='1990-01-15' where zcCode='M0005'"}
+                           "update Asset set zcInZDate='1990-01-15' where zcCode='M0005'",
+                           "update Asset set zcCode='GD-2024-BG-0007' where zcCode='M0007'",
+                           "update Asset set zcName='笔记本电脑资产及扩展坞' where zcCode='M0008'"}
             << false;
         QTest::newRow("long codes, names and specifications")
             << QStringList{"update Asset set zcCode='GD-2024-BANGONG-SHEBEI-DIANNAO-'||zcCode, "
@@ -654,12 +656,19 @@ private slots:
         for (int c = 0; c < grid->ColumnCount(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
         QVERIFY(total >= room);
         if (total > room) QTRY_VERIFY(grid->View()->horizontalScrollBar()->isVisible());
-        if (longIdentifiers)
-            for (const char* field : {"zcCode", "zcName"}) {
-                const QString name = QStringLiteral("tvMain") + QLatin1String(field);
-                const QString text = grid->Model()->CellText(0, grid->ColumnByName(name));
+        for (const char* field : {"zcCode", "zcName"}) {
+            const QString name = QStringLiteral("tvMain") + QLatin1String(field);
+            const int c = grid->ColumnByName(name);
+            if (longIdentifiers) {
+                const QString text = grid->Model()->CellText(0, c);
                 QVERIFY2(grid->Column(name).minWidth < metrics.horizontalAdvance(text), qPrintable(text));
+                continue;
             }
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                const QString text = grid->Model()->CellText(row, c);
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(text) + 6, qPrintable(text));
+            }
+        }
     }
 
     // The run's rows are read once, to be shown: sizing the columns reads nothing more from them.
