@@ -1,4 +1,5 @@
 #include "TestAppFolder.h"
+#include "WorkCounts.h"
 #include "core/uDM.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -17,6 +18,8 @@
 #include <memory>
 #include <thread>
 #include <sqlite3.h>
+
+using WorkProbe::Work;
 
 Q_DECLARE_METATYPE(Query::GridCounting)
 
@@ -357,7 +360,7 @@ private slots:
         QList<QVariantList> columns[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
             PagedRows::SetSideReadsFrom(partsFrom);
-            const int before = PagedRows::ColumnsReadInParts();
+            const WorkCounts work;
             Query query(&DM->AdoConn);
             query.SetGridMode(0, QStringLiteral("ID"));
             query.SetSQL(AscendingSql);
@@ -369,7 +372,7 @@ private slots:
             }
             columns[partsFrom == 0] << values;
             const bool inParts = partsFrom == 0 && !uncommitted;
-            QCOMPARE(PagedRows::ColumnsReadInParts() - before, inParts ? query.FieldCount() - 1 : 0);
+            QCOMPARE(work[Work::ColumnReadInParts], inParts ? qint64(query.FieldCount() - 1) : 0);
         }
         QCOMPARE(columns[1], columns[0]);
         QCOMPARE(columns[0][0].size(), 4 * 3007);
@@ -404,13 +407,13 @@ private slots:
         QList<QVariantList> passes[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
             PagedRows::SetSideReadsFrom(partsFrom);
-            const int before = PagedRows::StreamsReadAhead();
+            const WorkCounts work;
             query.Paged()->ForEachRecord([&](int record) {
                 QVariantList row;
                 for (int field = 0; field < query.FieldCount(); ++field) row << query.RawValue(record, field);
                 passes[partsFrom == 0] << row;
             });
-            QCOMPARE(PagedRows::StreamsReadAhead() - before, partsFrom == 0 && change != u"uncommitted" ? 1 : 0);
+            QCOMPARE(work[Work::PassReadAhead], qint64(partsFrom == 0 && change != u"uncommitted" ? 1 : 0));
         }
         QCOMPARE(passes[1].size(), 3007);
         QCOMPARE(passes[1], passes[0]);
@@ -436,7 +439,7 @@ private slots:
         OpenAscending(query);
         QVERIFY(query.RecordCount() > 10000);  // more than the reader may hold
         const QString change = QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1'");
-        const int before = PagedRows::StreamsReadAhead();
+        const WorkCounts work;
         QString refused;
         int visited = 0;
         query.Paged()->ForEachRecord([&](int record) {
@@ -449,7 +452,7 @@ private slots:
             }
             DM->AdoConn.Execute(QStringLiteral("create temp table kept(x)"));
         });
-        QCOMPARE(PagedRows::StreamsReadAhead() - before, 1);
+        QCOMPARE(work[Work::PassReadAhead], qint64(1));
         QCOMPARE(visited, query.RecordCount());
         QVERIFY2(refused.startsWith(SqliteReason::WritesRefused()), qPrintable(refused));
         QVERIFY(!DM->AdoConn.InTransaction());
@@ -485,14 +488,14 @@ private slots:
         QTRY_VERIFY(NewReadersKeptOut(file));
 
         PagedRows::SetSideReadsFrom(0);
-        const int inParts = PagedRows::ColumnsReadInParts();
+        const WorkCounts work;
         QElapsedTimer taken;
         taken.start();
         QCOMPARE(ColumnsAndPass(query), expected);
         // The busy timeout of the program's connection is 5 s: one wait of it, let alone one per
         // part, would show here.
         QCOMPARE_LT(taken.elapsed(), 4500);
-        QCOMPARE(PagedRows::ColumnsReadInParts(), inParts);
+        QCOMPARE(work[Work::ColumnReadInParts], qint64(0));
         letWriterCommit.dismiss();
         reading.Reset();
         writer.join();

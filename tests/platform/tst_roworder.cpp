@@ -1,3 +1,4 @@
+#include "WorkCounts.h"
 #include "platform/widgets/RowOrder.h"
 #include "platform/widgets/TextRanks.h"
 #include <QCollator>
@@ -111,15 +112,15 @@ private slots:
         TextRanks kept;
         SortedRows(all, Qt::AscendingOrder, &kept);
         QCOMPARE(kept.Remembered(), size_t(2000));
-        qint64 before = TextRanks::KeysMade();
+        WorkCounts work;
         SortedRows(Names(1, 2000, 10), Qt::AscendingOrder, &kept);
         SortedRows(all, Qt::DescendingOrder, &kept);
-        QCOMPARE(TextRanks::KeysMade() - before, 0);
-        before = TextRanks::KeysMade();
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(0));
+        work.Reset();
         const QStringList saved = Renamed(all, 1000, QStringLiteral("资产名称0001改"));
         QCOMPARE(InOrder(saved, SortedRows(saved, Qt::AscendingOrder, &kept)),
                  InOrder(saved, CollatedOrder(saved, Qt::AscendingOrder)));
-        QVERIFY2(TextRanks::KeysMade() - before <= 16, qPrintable(QString::number(TextRanks::KeysMade() - before)));
+        QVERIFY2(work[WorkProbe::Work::SortKeyMade] <= 16, qPrintable(QString::number(work[WorkProbe::Work::SortKeyMade])));
     }
 
     // The keys of many texts are made on several threads; one that fails there is made again on
