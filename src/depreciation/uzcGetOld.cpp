@@ -418,8 +418,9 @@ void TzcGetOld::KeepIdentifiersReadable(const DepreciationRun::Written& written)
     }
 }
 
-// The number columns without a fixed format are never cut either: the run gave the smallest and
-// the largest value of each, the widest texts among whole numbers and the figures of the register.
+// The number columns without a fixed format are never cut either: they are sized by the smallest
+// and the largest value the run wrote, whose texts are the widest of whole numbers and of the short
+// figures a register holds there (a long fraction between them may still be cut).
 void TzcGetOld::KeepNumbersWhole(const DepreciationRun::Written& written)
 {
     const QFontMetrics metrics = tvMain->View()->fontMetrics();
