@@ -10,6 +10,7 @@
 #include "platform/text/PlainText.h"
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,22 +69,40 @@ QString AssetCondition(const DepreciationRun::Filter& filter)
            codeCondition;
 }
 
+// Where a copied value is noted, if anywhere: a text with the longest, a number in its range.
+struct CopyNote {
+    DepreciationRun::LongestText* longest = nullptr;
+    DepreciationRun::Range* range = nullptr;
+};
+
 // A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30). Each value
 // goes to the row in its stored form: a stored text as its UTF-8 bytes, without a round trip
 // through QString.
-void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind)
+void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind, const CopyNote& note)
 {
     switch (kind) {
     case CopyKind::Text:
-        if (const auto utf8 = field.AsUtf8())
+        if (const auto utf8 = field.AsUtf8()) {
             row.SetText(target, *utf8);
-        else if (field.IsNull())
+            if (note.longest) note.longest->Offer(*utf8);
+        } else if (field.IsNull()) {
             row.SetText(target, {});
-        else
+        } else {
             row.SetValue(target, field.AsString());
+        }
         return;
-    case CopyKind::Integer: row.SetInteger(target, field.AsInteger()); return;
-    case CopyKind::Float: row.SetFloat(target, field.AsFloat()); return;
+    case CopyKind::Integer: {
+        const qint64 value = field.AsInteger();
+        row.SetInteger(target, value);
+        if (note.range) note.range->Offer(double(value));
+        return;
+    }
+    case CopyKind::Float: {
+        const double value = field.AsFloat();
+        row.SetFloat(target, value);
+        if (note.range) note.range->Offer(value);
+        return;
+    }
     case CopyKind::Money: row.SetFloat(target, RoundMoney(field.AsFloat())); return;
     case CopyKind::Date: {
         QDate date;
@@ -105,7 +124,7 @@ int ClampToInt(qint64 value)
 // The fields a run reads and the columns it writes, found by name once per run rather than once
 // per asset. The fields read the asset the run stands on; the columns are those of the row insert.
 struct DepreciationRun::TRunFields {
-    TRunFields(Query& asset, TableInsert& row)
+    TRunFields(Query& asset, TableInsert& row, const std::map<QString, CopyNote>& notes)
         : Row(row),
           AssetID(asset.FieldByName(QStringLiteral("ID"))),
           UseYear(asset.FieldByName(QStringLiteral("zcUseYear"))),
@@ -114,9 +133,6 @@ struct DepreciationRun::TRunFields {
           Netsalvage(asset.FieldByName(QStringLiteral("zcNetsalvage"))),
           YiZheJiu(asset.FieldByName(QStringLiteral("zcYiZheJiu"))),
           OldTypeID(asset.FieldByName(QStringLiteral("zcOldTypeID"))),
-          CodeText(asset.FieldByName(QStringLiteral("zcCode"))),
-          NameText(asset.FieldByName(QStringLiteral("zcName"))),
-          Quantity(asset.FieldByName(QStringLiteral("zcQuantity"))),
           ID(row.Column(QStringLiteral("ID"))),
           zcID(row.Column(QStringLiteral("zcID"))),
           CurrMonth(row.Column(QStringLiteral("CurrMonth"))),
@@ -125,17 +141,21 @@ struct DepreciationRun::TRunFields {
           LeiJiMoney(row.Column(QStringLiteral("LeiJiMoney"))),
           JingValue(row.Column(QStringLiteral("JingValue")))
     {
-        for (const CopiedColumn& c : CopiedColumns)
-            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
+        for (const CopiedColumn& c : CopiedColumns) {
+            const auto note = notes.find(Name(c.target));
+            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind,
+                              note == notes.end() ? CopyNote() : note->second});
+        }
     }
 
     struct Copy {
         int target;
         Field source;
         CopyKind kind;
+        CopyNote note;
     };
     TableInsert& Row;
-    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID, CodeText, NameText, Quantity;
+    Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
     int ID, zcID, CurrMonth, CurrYear, ThisMonthMoney, LeiJiMoney, JingValue;
     std::vector<Copy> Copied;
 };
@@ -252,9 +272,14 @@ void DepreciationRun::AppendRows(const Filter& filter)
     TableInsert rows(connection_, QStringLiteral("GetJTOld"), WrittenColumns());
     Query assets(&connection_);
     assets.SetSQL(QStringLiteral(" select ") + ReadColumns() + QStringLiteral(" From Asset where not IsClear ") + AssetCondition(filter));
+    const std::map<QString, CopyNote> notes = {{QStringLiteral("zcCode"), {&longestCode_, nullptr}},
+                                               {QStringLiteral("zcName"), {&longestName_, nullptr}},
+                                               {QStringLiteral("zcUseYear"), {nullptr, &useYears_}},
+                                               {QStringLiteral("zcNetsalvage"), {nullptr, &netsalvage_}},
+                                               {QStringLiteral("zcQuantity"), {nullptr, &quantity_}}};
     std::optional<TRunFields> fields;
     assets.ForEachRow([&] {
-        if (!fields) fields.emplace(assets, rows);
+        if (!fields) fields.emplace(assets, rows, notes);
         AppendRow(*fields);
     });
 }
@@ -265,22 +290,9 @@ void DepreciationRun::AppendRow(TRunFields& fields)
     WriteOrderedGuid(guid);
     fields.Row.SetText(fields.ID, std::string_view(guid, sizeof guid));
     fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
-    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
+    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind, c.note);
     Calculate(fields);
     fields.Row.Execute();
-    Note(fields);
-}
-
-// The values as written: a Null code or name is an empty text, a Null number 0.
-void DepreciationRun::Note(TRunFields& fields)
-{
-    if (const auto code = fields.CodeText.AsUtf8()) longestCode_.Offer(*code);
-    if (const auto name = fields.NameText.AsUtf8()) longestName_.Offer(*name);
-    useYears_.Offer(double(fields.UseYear.AsInteger()));
-    netsalvage_.Offer(fields.Netsalvage.AsFloat());
-    quantity_.Offer(fields.Quantity.AsFloat());
-    months_.Offer(GetOldOptions->Months);
-    years_.Offer(GetOldOptions->Years);
 }
 
 void DepreciationRun::Calculate(TRunFields& fields)
@@ -301,6 +313,8 @@ void DepreciationRun::Calculate(TRunFields& fields)
 
     fields.Row.SetText(fields.CurrMonth, std::to_string(calc.Months));
     fields.Row.SetText(fields.CurrYear, std::to_string(calc.Years));
+    months_.Offer(calc.Months);
+    years_.Offer(calc.Years);
     fields.Row.SetFloat(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
     fields.Row.SetFloat(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
     fields.Row.SetFloat(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));

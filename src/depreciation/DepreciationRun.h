@@ -61,8 +61,7 @@ public:
     // What the last Execute wrote; empty before it and after a failed one.
     Written WrittenRows() const;
 
-private:
-    struct TRunFields;
+    // The run's notes of what it writes, taken as each value is copied.
     // The longest of the texts offered, in UTF-8 as stored.
     class LongestText {
     public:
@@ -73,12 +72,15 @@ private:
         std::size_t weight_ = 0;
         std::string text_;
     };
+    // The smallest and the largest of the numbers offered.
     struct Range {
         double low = 0, high = 0;
         bool seen = false;
         void Offer(double value);
     };
-    void Note(TRunFields& fields);
+
+private:
+    struct TRunFields;
     void DeleteLastRun();
     static void KeepOnlyTheDelete(Transaction& newRows, Transaction& run);
     void AppendRows(const Filter& filter);
