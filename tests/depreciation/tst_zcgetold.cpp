@@ -117,6 +117,27 @@ struct RunFixture {
         form->Form()->dxbbDate->SetDate(month);
         form->actSearchExecute();
     }
+    // The register replaced by 26 laptops of 291,100.00 coded by the pattern (%1 numbers them):
+    // figures of six digits, totals of seven, enough rows for the vertical scroll bar.
+    void Laptops(const QString& code)
+    {
+        folder.Exec(QStringLiteral("delete from Asset"));
+        for (int i = 0; i < 26; ++i)
+            folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
+                                       "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe,zcQuantity,zcPrice) "
+                                       "values('%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad',1,"
+                                       "291100)")
+                            .arg(code.arg(i, 4, 10, QLatin1Char('0'))));
+    }
+    // The form shown at 1024x768 with the chooser's columns of these fields ticked, then run.
+    void RunAt1024(const QStringList& ticked)
+    {
+        for (const QString& field : ticked) form->tvMain->SetColumnVisible(QStringLiteral("tvMain") + field, true);
+        form->resize(1024, 768);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Run();
+    }
     QStringList Codes() { return Column(form->ADOQuery1, "zcCode"); }
     int StoredRows() { return folder.Scalar(QStringLiteral("select count(*) from GetJTOld")).toInt(); }
     void InstallTemplate()
@@ -522,21 +543,9 @@ private slots:
         QFETCH(bool, chooserColumns);
         QFETCH(bool, fits);
         RunFixture f;
-        f.folder.Exec(QStringLiteral("delete from Asset"));
-        // Figures of six digits, totals of seven: enough rows for the vertical scroll bar.
-        for (int i = 0; i < 26; ++i)
-            f.folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
-                                         "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe) "
-                                         "values('%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad')")
-                              .arg(code.arg(i, 4, 10, QLatin1Char('0'))));
+        f.Laptops(code);
         DataGrid* grid = f.form->tvMain;
-        if (chooserColumns)
-            for (const char* field : {"zcNetsalvage", "zcQuantity", "zcPrice", "DepName"})
-                grid->SetColumnVisible(QStringLiteral("tvMain") + QLatin1String(field), true);
-        f.form->resize(1024, 768);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        f.Run();
+        f.RunAt1024(chooserColumns ? QStringList{"zcNetsalvage", "zcQuantity", "zcPrice", "DepName"} : QStringList());
         QCOMPARE(grid->RowCount(), 26);
         QHeaderView* header = grid->View()->horizontalHeader();
         const QFontMetrics metrics = grid->View()->fontMetrics();
@@ -616,21 +625,10 @@ private slots:
         QFETCH(QStringList, changes);
         QFETCH(bool, longIdentifiers);
         RunFixture f;
-        f.folder.Exec(QStringLiteral("delete from Asset"));
-        for (int i = 0; i < 26; ++i)
-            f.folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
-                                         "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe,zcQuantity,zcPrice) "
-                                         "values('M%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad',1,"
-                                         "291100)")
-                              .arg(i, 4, 10, QLatin1Char('0')));
+        f.Laptops(QStringLiteral("M%1"));
         for (const QString& change : changes) f.folder.Exec(change);
         DataGrid* grid = f.form->tvMain;
-        for (const char* field : {"zcNetsalvage", "zcQuantity", "zcPrice"})
-            grid->SetColumnVisible(QStringLiteral("tvMain") + QLatin1String(field), true);
-        f.form->resize(1024, 768);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        f.Run();
+        f.RunAt1024({"zcNetsalvage", "zcQuantity", "zcPrice"});
         QCOMPARE(grid->RowCount(), 26);
         QHeaderView* header = grid->View()->horizontalHeader();
         const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
