@@ -11,9 +11,11 @@
 #include "core/uPicturesAside.h"
 #include "core/uSafetyCopy.h"
 #include "core/uSchemaUpgrade.h"
+#include "platform/os/RunFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteLock.h"
 #include "FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -296,10 +299,11 @@ private slots:
     {
         TestAppFolder folder(false);
         const QString dead = QStringLiteral("999999999");
+        // An earlier run named by the starting program's own pid has gone as well.
         const QString own = QString::number(QCoreApplication::applicationPid());
         const QStringList leftovers = {"tarvik.mdb." + dead + ".restoring", "tarvik.mdb." + dead + ".restoring-journal",
-                                       "BakDB/mhdb20240101120000.bak." + dead + ".part"};
-        const QStringList kept = {"tarvik.mdb." + own + ".restoring", "BakDB/mhdb20240101120000.bak", "BakDB/notes." + dead + ".txt"};
+                                       "BakDB/mhdb20240101120000.bak." + dead + ".part", "tarvik.mdb." + own + ".restoring"};
+        const QStringList kept = {"BakDB/mhdb20240101120000.bak", "BakDB/notes." + dead + ".txt"};
         for (const QString& file : leftovers + kept) WriteFile(folder.File(file), "x");
         TDM dm;
         DM = &dm;
@@ -449,8 +453,8 @@ private slots:
         dialog.Form()->edtPath->setText(backup);
         dialog.Form()->cxButton1->click();
 
-        // The staged copy is named by this process and is never offered as a backup.
-        QCOMPARE(staged, QStringList{"tarvik.mdb." + QString::number(QCoreApplication::applicationPid()) + ".restoring"});
+        // The staged copy is named by this run and is never offered as a backup.
+        QCOMPARE(staged, QStringList{"tarvik.mdb." + RunFile::Name() + ".restoring"});
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].icon, Prompts::Error);
         QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));
@@ -896,6 +900,60 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith("系统初始化完毕！"), qPrintable(prompts.LastText()));
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
         QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
+    }
+
+    // The initialisation takes the write lock before it copies, moves or deletes anything, waiting
+    // for another copy of the program that holds it: a hold that ends while it waits lets it go
+    // on; one that stays is told, and nothing is copied, moved or deleted.
+    void initialisationWaitsForAnotherCopysWriteLock_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released while waiting") << true;
+        QTest::newRow("held throughout") << false;
+    }
+    void initialisationWaitsForAnotherCopysWriteLock()
+    {
+        QFETCH(bool, released);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        const QMap<QString, QString> before = Contents(folder);
+        Connection other;
+        other.Open(folder.File("tarvik.mdb"));
+        struct Holder {
+            std::optional<WriteLock> lock;
+            bool letsGo;
+            int waits = 0;
+        } holder{std::nullopt, released};
+        holder.lock.emplace(other, WriteLock::Wait::Not);
+        QVERIFY(holder.lock->Held());
+        // The program's busy handler, asked once: the other copy lets go then, or it is waited for
+        // in vain.
+        sqlite3_busy_handler(
+            DM->AdoConn.Handle(),
+            [](void* data, int) {
+                auto* h = static_cast<Holder*>(data);
+                ++h->waits;
+                if (h->letsGo) h->lock.reset();
+                return h->letsGo ? 1 : 0;
+            },
+            &holder);
+        const auto usualWait = qScopeGuard([] { sqlite3_busy_timeout(DM->AdoConn.Handle(), 5000); });
+
+        InitDialog init({0, 4});
+        QCOMPARE(holder.waits, 1);
+        if (released) {
+            QVERIFY2(prompts.LastText().startsWith("系统初始化完毕！"), qPrintable(prompts.LastText()));
+            QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
+            QCOMPARE(folder.Scalar("select count(*) from MoveAsset"), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( 数据库正被其他程序使用，请稍后再试。（database is locked） )"});
+        QVERIFY(init.dialog.isVisible());
+        QCOMPARE(Contents(folder), before);
+        QCOMPARE(SafetyCopies(folder, "before-init-*.bak"), QStringList());
+        QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
     }
 
     // Pictures that another program moved away from where the initialisation put them are not

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/SqliteReason.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -21,6 +23,17 @@ QByteArray Bytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The message of the DbError the action throws; a marker when it throws none.
+QString Refusal(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(not refused)");
 }
 }  // namespace
 
@@ -557,7 +570,7 @@ private slots:
             } catch (const DbError& e) {
                 QCOMPARE(e.message(), QStringLiteral("本次修改已被数据库撤销，数据没有保存。"));
             }
-            QVERIFY_THROWS_EXCEPTION(DbError, unit.Commit());
+            QCOMPARE(Refusal([&] { unit.Commit(); }), QStringLiteral("本次修改已被数据库撤销，数据没有保存。"));
         }
         QVERIFY(!conn.UnitLost());
         QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 0);
@@ -565,6 +578,36 @@ private slots:
         conn.Execute(QStringLiteral("insert into t values('c')"));
         next.Commit();
         QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 1);
+    }
+
+    // While writes to the file are refused (a pass reads the file on another connection), every
+    // change of the schema or of what is attached is refused as a write is, also after a read-only
+    // statement was prepared meanwhile (its own check takes the refusal's place while it prepares).
+    // Once the refusal ends the same statement goes through.
+    void changesOfTheFileAreRefusedWhileWritesAre_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("alter table") << "alter table Dep add column Extra text";
+        QTest::newRow("reindex") << "reindex";
+        QTest::newRow("analyze") << "analyze";
+        QTest::newRow("attach") << "attach ':memory:' as more";
+        QTest::newRow("detach") << "detach side";
+    }
+    void changesOfTheFileAreRefusedWhileWritesAre()
+    {
+        QFETCH(QString, sql);
+        conn.Execute(QStringLiteral("attach ':memory:' as side"));
+        conn.Execute(QStringLiteral("analyze"));  // else ANALYZE would be refused as it creates its table
+        const QString refusal = SqliteReason::WritesRefused() + QStringLiteral("（not authorized）");
+        {
+            WritesRefused refused(conn);
+            QCOMPARE(Refusal([&] { conn.Execute(sql); }), refusal);
+            Statement reading(conn.Handle(), QStringLiteral("select count(*) from Dep"), Statement::Access::ReadOnly);
+            QVERIFY(reading.Step());
+            QCOMPARE(Refusal([&] { conn.Execute(sql); }), refusal);
+            QCOMPARE(Refusal([&] { conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'x')")); }), refusal);
+        }
+        conn.Execute(sql);
     }
 
     // A savepoint that cannot be undone is not committed with the rest: the whole transaction is
