@@ -9,6 +9,8 @@
 #include "platform/os/Guid.h"
 #include "platform/text/PlainText.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -224,13 +226,20 @@ DepreciationRun::Written DepreciationRun::WrittenRows() const
 }
 
 // A text's weight is its bytes and its characters: two for a Latin letter, four for a CJK
-// character. No text is heavier than twice its bytes, so most are passed over unread.
+// character. No text is heavier than twice its bytes, so many are passed over unread; the others
+// have their continuation bytes (10xxxxxx) counted eight at a time.
 void DepreciationRun::LongestText::Offer(std::string_view utf8)
 {
     if (2 * utf8.size() <= weight_) return;
-    std::size_t weight = utf8.size();
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++weight;
+    constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
+    std::size_t continuation = 0, at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + at, 8);
+        continuation += std::size_t(std::popcount((word >> 7) & ~(word >> 6) & LowBits));
+    }
+    for (; at < utf8.size(); ++at) continuation += (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80;
+    const std::size_t weight = 2 * utf8.size() - continuation;
     if (weight <= weight_) return;
     weight_ = weight;
     text_.assign(utf8);
