@@ -1,4 +1,5 @@
 #include "uDM.h"
+#include "uColumnLimits.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
 #include "uOpenCards.h"
@@ -7,6 +8,7 @@
 #include "uSchemaUpgrade.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqliteReason.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
@@ -77,7 +79,11 @@ void OpenReadOnlyDatabase(Connection& connection, const QString& dbFile)
 }
 }  // namespace
 
-TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
+TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn)
+{
+    // A write refused for a text too long names the column as the clerk knows it.
+    SqliteReason::UseColumnLabels(ColumnLabel);
+}
 TDM::~TDM() = default;
 
 void TDM::DataModuleCreate()

@@ -6,19 +6,49 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteReason.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StepWatch.h"
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 #include <thread>
 
 namespace {
+// A statement that keeps SQLite busy for many looks of a watch, and then gives 200000.
+const QString LongCount =
+    QStringLiteral("with recursive r(n) as (select 1 union all select n + 1 from r where n < 200000) select count(*) from r");
+
+qint64 CountOf(Statement& statement)
+{
+    if (!statement.Step()) return -1;
+    return sqlite3_column_int64(statement.Handle(), 0);
+}
+
+// One way of using a connection.
+using Use = std::function<void(Connection&)>;
+
+// Labels as a program gives them: zcCode reads differently in two tables.
+QString TestLabels(const QString& table, const QString& column)
+{
+    const auto is = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    if (is(table, "Asset") && is(column, "zcCode")) return QStringLiteral("资产编号");
+    if (is(table, "attachAsset") && is(column, "zcCode")) return QStringLiteral("主资产编号");
+    if (is(table, "ClearAsset") && is(column, "PZR")) return QStringLiteral("批准人");
+    if (is(table, "Employee") && is(column, "EmpName")) return QStringLiteral("姓名");
+    return {};
+}
+
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -36,6 +66,8 @@ QString Refusal(const std::function<void()>& action)
     return QStringLiteral("(not refused)");
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(Use)
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -441,6 +473,59 @@ private slots:
         QCOMPARE(check.RecordCount(), 0);
     }
 
+    // A text too long for its column is named by the column's label in the table the statement
+    // writes, by a statement of the program's or by in-place editing, and the database's own text,
+    // which names the column, is left out; without a label, or when the table is not known for
+    // sure, the column is named as the database names it, and its text follows.
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten_data()
+    {
+        QTest::addColumn<QString>("sql");  // empty: an in-place edit of attachAsset.zcCode
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("labelled");
+        const QString x51 = u'\'' + QString(51, u'x') + u'\'';
+        QTest::newRow("insert") << "Insert into ClearAsset(zcID,PZR)select 1," + x51 << "批准人" << true;
+        QTest::newRow("update") << "update Asset set zcCode=" + x51 << "资产编号" << true;
+        QTest::newRow("the same column in another table") << "insert into attachAsset(zcCode) values(" + x51 + ")"
+                                                          << "主资产编号" << true;
+        QTest::newRow("or replace, schema and quotes") << "insert or replace into main.\"Employee\"(EmpName) values(" + x51 + ")"
+                                                       << "姓名" << true;
+        QTest::newRow("in-place editing") << ""
+                                          << "主资产编号" << true;
+        QTest::newRow("a column without a label") << "update Asset set zcMemo=" + x51 << "zcMemo" << false;
+        QTest::newRow("a table named after a prelude")
+            << "with v(t) as (select " + x51 + ") insert into Asset(zcCode) select t from v"
+            << "zcCode" << false;
+    }
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, field);
+        QFETCH(bool, labelled);
+        SqliteReason::UseColumnLabels(TestLabels);
+        const auto forget = qScopeGuard([] { SqliteReason::UseColumnLabels(nullptr); });
+        conn.Execute(QStringLiteral("insert into Asset(zcCode) values('00001')"));
+        QString reason;
+        try {
+            if (sql.isEmpty()) {
+                Query q(&conn);
+                q.SetSQL(QStringLiteral("select * from attachAsset"));
+                q.Open();
+                q.Append();
+                q.FieldByName(QStringLiteral("zcCode")).SetValue(QString(51, u'x'));
+                q.Post();
+            } else {
+                conn.Execute(sql);
+            }
+        } catch (const DbError& e) {
+            reason = e.message();
+        }
+        const QString sentence = QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。").arg(field);
+        if (labelled)
+            QCOMPARE(reason, sentence);
+        else
+            QVERIFY2(reason.startsWith(sentence + QStringLiteral("（CHECK constraint failed: ")), qPrintable(reason));
+    }
+
     void transactionsRollBack()
     {
         conn.BeginTrans();
@@ -695,6 +780,137 @@ private slots:
         QStringList names;
         for (int row = 0; row < q.RecordCount(); ++row) names << q.Text(row, 0);
         QCOMPARE(names, found);
+    }
+
+    // A watch looks in on the statements stepped while it lives and on none after it: a long
+    // statement after its end runs clean. Its room is wiped after its end, as freed memory may be:
+    // a handler left behind would call into it and break that statement.
+    void aStepWatchLooksInOnlyWhileItLives()
+    {
+        int looks = 0;
+        alignas(StepWatch) std::byte room[sizeof(StepWatch)];
+        auto* watch = new (room) StepWatch(conn, [&looks] {
+            ++looks;
+            return true;
+        });
+        Statement during(conn.Handle(), LongCount);
+        QCOMPARE(CountOf(during), qint64(200000));
+        QVERIFY(looks > 10);
+        QVERIFY(!watch->Stopped());
+        watch->~StepWatch();
+        std::memset(room, 0, sizeof room);
+
+        const int looksWhileItLived = looks;
+        Statement after(conn.Handle(), LongCount);
+        qint64 count = 0;
+        QVERIFY_THROWS_NO_EXCEPTION(count = CountOf(after));
+        QCOMPARE(count, qint64(200000));
+        QCOMPARE(looks, looksWhileItLived);
+    }
+
+    // Inside a look, the connection being stepped is not entered again: every use, closing an open
+    // query too, fails at once with the refusal, which stops nothing; another connection serves,
+    // and after the look the connection does too.
+    void aLookRefusesTheSteppedConnection_data()
+    {
+        QTest::addColumn<Use>("use");
+        QTest::newRow("prepare") << Use([](Connection& c) { Statement(c.Handle(), QStringLiteral("select 1")); });
+        QTest::newRow("execute") << Use([](Connection& c) { c.Execute(QStringLiteral("update Dep set Caption = Caption")); });
+        QTest::newRow("open a query") << Use([](Connection& c) {
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select 1"));
+            q.Open();
+        });
+        QTest::newRow("begin a transaction") << Use([](Connection& c) { c.BeginTrans(); });
+        QTest::newRow("watch it again") << Use([](Connection& c) { StepWatch(c, [] { return true; }); });
+    }
+    void aLookRefusesTheSteppedConnection()
+    {
+        QFETCH(Use, use);
+        Statement prepared(conn.Handle(), QStringLiteral("select 1"));
+        Query open(&conn);
+        open.SetSQL(QStringLiteral("select 3"));
+        open.Open();
+        bool openClosed = true;
+        sqlite3* const handle = conn.Handle();
+        bool preparedOnTheHandle = true;
+        Connection other;
+        other.OpenInMemory();
+        QStringList refusals;
+        qint64 otherCount = 0;
+        bool preparedStepped = true;
+        {
+            StepWatch watch(conn, [&] {
+                if (!refusals.isEmpty()) return true;
+                try {
+                    use(conn);
+                    refusals << QString();
+                } catch (const DbError& e) {
+                    refusals << e.message();
+                }
+                try {
+                    prepared.Step();
+                } catch (const DbError&) {
+                    preparedStepped = false;
+                }
+                try {
+                    Statement(handle, QStringLiteral("select 2"));
+                } catch (const DbError&) {
+                    preparedOnTheHandle = false;
+                }
+                try {
+                    open.Close();
+                } catch (const DbError&) {
+                    openClosed = false;
+                }
+                Statement beside(other.Handle(), QStringLiteral("select 7"));
+                otherCount = CountOf(beside);
+                return true;
+            });
+            Statement stepped(conn.Handle(), LongCount);
+            QCOMPARE(CountOf(stepped), qint64(200000));
+        }
+        QCOMPARE(refusals, QStringList{QStringLiteral("数据库正在执行查询，查询结束前不能再使用它。")});
+        QVERIFY(!preparedStepped);
+        QVERIFY(!preparedOnTheHandle);
+        QVERIFY(!openClosed);
+        QCOMPARE(open.Fields(0).AsInteger(), 3);
+        QCOMPARE(otherCount, qint64(7));
+        use(conn);
+        if (conn.InTransaction()) conn.RollbackTrans();
+        QVERIFY(prepared.Step());
+    }
+
+    // A call posted through the watch that comes due inside a look is held, and posted again when
+    // the watch ends; one whose receiver is gone by then is dropped.
+    void aCallDueInsideALookWaitsForTheWatchsEnd()
+    {
+        QObject receiver;
+        auto goneReceiver = std::make_unique<QObject>();
+        int calls = 0, callsInsideALook = 0, callsOfTheGone = 0;
+        StepWatch::PostCall(&receiver, [&] {
+            ++calls;
+            if (StepWatch::LookingIn()) ++callsInsideALook;
+        });
+        StepWatch::PostCall(goneReceiver.get(), [&] { ++callsOfTheGone; });
+        {
+            int looks = 0;
+            StepWatch watch(conn, [&] {
+                if (++looks == 2) {
+                    QCoreApplication::processEvents();
+                    goneReceiver.reset();
+                }
+                return true;
+            });
+            Statement stepped(conn.Handle(), LongCount);
+            QCOMPARE(CountOf(stepped), qint64(200000));
+            QCoreApplication::processEvents();
+            QCOMPARE(calls, 0);
+        }
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(callsInsideALook, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(callsOfTheGone, 0);
     }
 
     void backupMakesAWholeDatabase()
