@@ -137,12 +137,12 @@ PreparedPage PreparedReport::Read(const StoredPage& stored, bool resolve) const
     return page;
 }
 
-PreparedReport::StoredPage PreparedReport::Store(const PreparedPage& page)
+PreparedReport::StoredPage PreparedReport::Store(PreparedPage&& page)
 {
     const qint64 bytes = LaidOutSize(page);
     if (laidOutBytes_ + bytes > laidOutBound_) return Encode(page);
     laidOutBytes_ += bytes;
-    return page;
+    return std::move(page);
 }
 
 void PreparedReport::Forget(const StoredPage& stored)
@@ -165,18 +165,18 @@ std::vector<PreparedPage> PreparedReport::Pages() const
     return pages;
 }
 
-void PreparedReport::AddPage(const PreparedPage& page)
+void PreparedReport::AddPage(PreparedPage page)
 {
     readBack_.reset();
-    pages_.push_back(Store(page));
+    pages_.push_back(Store(std::move(page)));
 }
 
-void PreparedReport::ReplacePage(int index, const PreparedPage& page)
+void PreparedReport::ReplacePage(int index, PreparedPage page)
 {
     readBack_.reset();
     StoredPage& stored = pages_.at(size_t(index));
     Forget(stored);
-    stored = Store(page);
+    stored = Store(std::move(page));
 }
 
 void PreparedReport::SetTotalPages(int total)
@@ -253,6 +253,6 @@ bool PreparedReport::SetText(ItemPosition at, const QString& text)
     item.text = text;
     item.value = value;
     item.totalPages = false;
-    ReplacePage(at.page, page);
+    ReplacePage(at.page, std::move(page));
     return true;
 }
