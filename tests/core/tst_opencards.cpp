@@ -2,6 +2,7 @@
 // program that has gone left behind, taken out of the way at the next start.
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "core/uDM.h"
 #include "core/uOpenCards.h"
 #include "platform/db/Connection.h"
@@ -12,20 +13,6 @@
 
 namespace {
 const QString DeadPid = QStringLiteral("999999999");  // no running process
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString CardRecord(TestAppFolder& folder, const QString& pid, int n, const QStringList& codes)
 {
@@ -106,14 +93,14 @@ private slots:
         QCOMPARE(Rows(folder), QStringLiteral("00002:b.jpg,00003:c.jpg / 00003:鼠标"));
         QCOMPARE(QDir(moved + "/Images/00001").entryList(QDir::Files), QStringList{"a.jpg"});
         QVERIFY(!QFileInfo::exists(folder.File("Images/00001")));
-        QCOMPARE(Bytes(folder.File("Images/00002/b.jpg")), QByteArray("00002/b.jpg"));
-        QCOMPARE(Bytes(folder.File("Images/00003/c.jpg")), QByteArray("00003/c.jpg"));
+        QCOMPARE(ReadFile(folder.File("Images/00002/b.jpg")), QByteArray("00002/b.jpg"));
+        QCOMPARE(ReadFile(folder.File("Images/00003/c.jpg")), QByteArray("00003/c.jpg"));
         QVERIFY(!QFileInfo::exists(folder.File("Config/Config.Ini." + DeadPid + ".writing")));
         QVERIFY(!QFileInfo::exists(dead));
         QVERIFY(QFileInfo::exists(live));
 
         // The rows written beside the pictures put them back as they were.
-        for (const QString& statement : QString::fromUtf8(Bytes(moved + "/rows.sql")).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& statement : QString::fromUtf8(ReadFile(moved + "/rows.sql")).split(u'\n', Qt::SkipEmptyParts))
             folder.Exec(statement);
         QCOMPARE(Rows(folder), before);
         QCOMPARE(folder.Scalar("select Quantity from attachAsset where Name='键''盘'"), QStringLiteral("2.5"));
