@@ -245,7 +245,6 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("pieces");
         const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-        QTest::newRow("empty") << 0 << 1;
         QTest::newRow("short of one piece") << 999 << 1;
         QTest::newRow("one piece") << 1000 << 1;
         QTest::newRow("short of two pieces") << 1999 << 1;

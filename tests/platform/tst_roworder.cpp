@@ -209,7 +209,7 @@ private slots:
             return kept.Remembered();
         });
         // A watchdog, no measure: the sorts take a moment, a lookup that loops never returns.
-        if (remembered.wait_for(std::chrono::minutes(5)) != std::future_status::ready)
+        if (remembered.wait_for(std::chrono::minutes(2)) != std::future_status::ready)
             qFatal("a lookup in the table of remembered texts does not end");
         QCOMPARE(remembered.get(), size_t(300));
     }
