@@ -1,4 +1,5 @@
 #include "TestAppFolder.h"
+#include "WorkCounts.h"
 #include "core/uDM.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -8,7 +9,6 @@
 #include "platform/db/Statement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
-#include "platform/widgets/TextRanks.h"
 #include <QTableView>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 #include <sqlite3.h>
+
+using WorkProbe::Work;
 
 Q_DECLARE_METATYPE(Query::GridCounting)
 
@@ -281,17 +283,14 @@ private slots:
         ListGrid loaded(-1, {});
         ListGrid paged(0, key);
         QVERIFY(paged.query.GridMode());
-        const qint64 before = TextRanks::KeysMade();
-        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-            loaded.grid.SortBy(QStringLiteral("zcName"), order);
-            paged.grid.SortBy(QStringLiteral("zcName"), order);
-            QCOMPARE(paged.Shown(), loaded.Shown());
-        }
-        const qint64 firstSorts = TextRanks::KeysMade() - before;
-        for (ListGrid* list : {&loaded, &paged}) list->grid.SetValueFilter(QStringLiteral("zcUseYear"), QStringLiteral("3"));
         for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcName"), Qt::AscendingOrder);
         QCOMPARE(paged.Shown(), loaded.Shown());
-        QCOMPARE(TextRanks::KeysMade() - before, firstSorts);
+        const WorkCounts work;
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcName"), Qt::DescendingOrder);
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SetValueFilter(QStringLiteral("zcUseYear"), QStringLiteral("3"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(work[Work::SortKeyMade], qint64(0));
     }
 
     // A column without a declared type has the kind of its first values, as when the rows are loaded.
@@ -413,7 +412,7 @@ private slots:
         QList<QVariantList> columns[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
             PagedRows::SetSideReadsFrom(partsFrom);
-            const int before = PagedRows::ColumnsReadInParts();
+            const WorkCounts work;
             Query query(&DM->AdoConn);
             query.SetGridMode(0, QStringLiteral("ID"));
             query.SetSQL(AscendingSql);
@@ -425,7 +424,7 @@ private slots:
             }
             columns[partsFrom == 0] << values;
             const bool inParts = partsFrom == 0 && !uncommitted;
-            QCOMPARE(PagedRows::ColumnsReadInParts() - before, inParts ? query.FieldCount() - 1 : 0);
+            QCOMPARE(work[Work::ColumnReadInParts], inParts ? qint64(query.FieldCount() - 1) : 0);
         }
         QCOMPARE(columns[1], columns[0]);
         QCOMPARE(columns[0][0].size(), 4 * 3007);
@@ -460,13 +459,13 @@ private slots:
         QList<QVariantList> passes[2];
         for (const int partsFrom : {std::numeric_limits<int>::max(), 0}) {
             PagedRows::SetSideReadsFrom(partsFrom);
-            const int before = PagedRows::StreamsReadAhead();
+            const WorkCounts work;
             query.Paged()->ForEachRecord([&](int record) {
                 QVariantList row;
                 for (int field = 0; field < query.FieldCount(); ++field) row << query.RawValue(record, field);
                 passes[partsFrom == 0] << row;
             });
-            QCOMPARE(PagedRows::StreamsReadAhead() - before, partsFrom == 0 && change != u"uncommitted" ? 1 : 0);
+            QCOMPARE(work[Work::PassReadAhead], qint64(partsFrom == 0 && change != u"uncommitted" ? 1 : 0));
         }
         QCOMPARE(passes[1].size(), 3007);
         QCOMPARE(passes[1], passes[0]);
@@ -492,7 +491,7 @@ private slots:
         OpenAscending(query);
         QVERIFY(query.RecordCount() > 10000);  // more than the reader may hold
         const QString change = QStringLiteral("update Asset set zcName = '改过' where zcCode = 'X1'");
-        const int before = PagedRows::StreamsReadAhead();
+        const WorkCounts work;
         QString refused;
         int visited = 0;
         query.Paged()->ForEachRecord([&](int record) {
@@ -505,7 +504,7 @@ private slots:
             }
             DM->AdoConn.Execute(QStringLiteral("create temp table kept(x)"));
         });
-        QCOMPARE(PagedRows::StreamsReadAhead() - before, 1);
+        QCOMPARE(work[Work::PassReadAhead], qint64(1));
         QCOMPARE(visited, query.RecordCount());
         QVERIFY2(refused.startsWith(SqliteReason::WritesRefused()), qPrintable(refused));
         QVERIFY(!DM->AdoConn.InTransaction());
@@ -541,14 +540,14 @@ private slots:
         QTRY_VERIFY(NewReadersKeptOut(file));
 
         PagedRows::SetSideReadsFrom(0);
-        const int inParts = PagedRows::ColumnsReadInParts();
+        const WorkCounts work;
         {
             // The writer opened its connection before: only the side reads count here.
             const BusyWaitCounter busyWaits;
             QCOMPARE(ColumnsAndPass(query), expected);
             QCOMPARE(busyWaits.Waits(), 0);
         }
-        QCOMPARE(PagedRows::ColumnsReadInParts(), inParts);
+        QCOMPARE(work[Work::ColumnReadInParts], qint64(0));
         letWriterCommit.dismiss();
         reading.Reset();
         writer.join();

@@ -1,3 +1,4 @@
+#include "WorkCounts.h"
 #include "platform/widgets/RowOrder.h"
 #include "platform/widgets/TextRanks.h"
 #include <QCollator>
@@ -126,18 +127,18 @@ private slots:
         TextRanks kept;
         SortedRows(all, Qt::AscendingOrder, &kept);
         QCOMPARE(kept.Remembered(), size_t(2000));
-        qint64 before = TextRanks::KeysMade();
+        WorkCounts work;
         // A filter that leaves no rows, or only empty cells, forgets nothing.
         SortedRows(QStringList(), Qt::AscendingOrder, &kept);
         SortedRows(QStringList{QString(), QString()}, Qt::AscendingOrder, &kept);
         SortedRows(Names(1, 2000, 10), Qt::AscendingOrder, &kept);
         SortedRows(all, Qt::DescendingOrder, &kept);
-        QCOMPARE(TextRanks::KeysMade() - before, 0);
-        before = TextRanks::KeysMade();
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(0));
+        work.Reset();
         const QStringList saved = Renamed(all, 1000, QStringLiteral("资产名称0001改"));
         QCOMPARE(InOrder(saved, SortedRows(saved, Qt::AscendingOrder, &kept)),
                  InOrder(saved, CollatedOrder(saved, Qt::AscendingOrder)));
-        QVERIFY2(TextRanks::KeysMade() - before <= 16, qPrintable(QString::number(TextRanks::KeysMade() - before)));
+        QVERIFY2(work[WorkProbe::Work::SortKeyMade] <= 16, qPrintable(QString::number(work[WorkProbe::Work::SortKeyMade])));
     }
 
     // Each sort adds a text just after the one added before, ahead of the same known neighbour, so
@@ -151,12 +152,13 @@ private slots:
         Ranked(kept, texts);
         QString added = QStringLiteral("资产名称0050");
         bool keyedAll = false;
+        WorkCounts work;
         for (int sort = 0; sort < 30; ++sort) {
             added += u'1';
             texts.prepend(added);  // first in the list: a tie would show it first
-            const qint64 before = TextRanks::KeysMade();
+            work.Reset();
             const TextRanks::Sorted sorted = Ranked(kept, texts);
-            keyedAll = keyedAll || TextRanks::KeysMade() - before >= texts.size();
+            keyedAll = keyedAll || work[WorkProbe::Work::SortKeyMade] >= texts.size();
             const std::vector<int> order(sorted.order.begin(), sorted.order.end());
             QCOMPARE(InOrder(texts, order), InOrder(texts, CollatedOrder(texts, Qt::AscendingOrder)));
             for (size_t k = 1; k < sorted.order.size(); ++k)
@@ -173,9 +175,9 @@ private slots:
         TextRanks kept;
         Ranked(kept, Names(1, 100));
         const QStringList texts = Names(50, 300);
-        const qint64 before = TextRanks::KeysMade();
+        const WorkCounts work;
         Ranked(kept, texts);
-        QCOMPARE(TextRanks::KeysMade() - before, qint64(texts.size()));
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(texts.size()));
         QCOMPARE(kept.Remembered(), size_t(texts.size()));
     }
 
@@ -189,10 +191,10 @@ private slots:
         const QString added = QStringLiteral("资产名称0055甲");
         Ranked(kept, Names(10, 1000, 10) << added);  // between 0050 and 0060
         QCOMPARE(kept.Remembered(), size_t(1000 - 9 + 1));
-        const qint64 before = TextRanks::KeysMade();
+        const WorkCounts work;
         const QStringList known = Names(1, 50) + Names(60, 1000) << added;
         const TextRanks::Sorted sorted = Ranked(kept, known);
-        QCOMPARE(TextRanks::KeysMade() - before, 0);
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(0));
         const std::vector<int> order(sorted.order.begin(), sorted.order.end());
         QCOMPARE(InOrder(known, order), InOrder(known, CollatedOrder(known, Qt::AscendingOrder)));
     }

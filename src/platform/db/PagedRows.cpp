@@ -4,6 +4,7 @@
 #include "RowsAhead.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "platform/probe/WorkProbe.h"
 #include <QAtomicInt>
 #include <QScopeGuard>
 #include <QtGlobal>
@@ -64,8 +65,6 @@ int SideReadsFromEnvironment()
     return ok && rows >= 0 ? rows : 100000;
 }
 int sideReadsFrom = SideReadsFromEnvironment();
-int columnsReadInParts = 0;
-int streamsReadAhead = 0;
 
 // One part of a whole column, on a read-only connection of its own: the records [first, end) of
 // `keys`, which must come back exactly in that order.
@@ -418,7 +417,7 @@ bool PagedRows::StreamAhead(const QString& source, const std::function<void(int 
     if (file.isEmpty()) return false;
     const WritesRefused refused(connection_);  // the reader's lock is held while it waits
     RowsAhead ahead(file, source, dates_);
-    ++streamsReadAhead;
+    WorkProbe::Note(WorkProbe::Work::PassReadAhead);
     while (record < rowCount_ && ahead.Next(stream_)) {
         for (int row = 0; row < stream_.RowCount() && record < rowCount_; ++row) {
             if (stream_.TypeOf(row, keyColumn_) != RowStore::Type::Integer ||
@@ -433,8 +432,6 @@ bool PagedRows::StreamAhead(const QString& source, const std::function<void(int 
 }
 
 void PagedRows::SetSideReadsFrom(int rows) { sideReadsFrom = rows; }
-int PagedRows::ColumnsReadInParts() { return columnsReadInParts; }
-int PagedRows::StreamsReadAhead() { return streamsReadAhead; }
 
 // The database file that other connections can read this result from, as the program's connection
 // sees it: a keyed result of at least `rows` rows (and of the threshold), of a file, with nothing
@@ -473,7 +470,7 @@ bool PagedRows::ReadColumnInParts(int column, RowStore& values) const
     if (!std::all_of(read.begin(), read.end(), [](const ColumnPart& part) { return part.read; })) return false;
     values = std::move(read[0].values);
     for (size_t p = 1; p < read.size(); ++p) values.AppendRows(read[p].values);
-    ++columnsReadInParts;
+    WorkProbe::Note(WorkProbe::Work::ColumnReadInParts);
     return true;
 }
 

@@ -63,10 +63,6 @@ public:
     // the rows of a pass (ForEachRecord) ahead, on connections of their own (the default suits a
     // large register; tests lower it).
     static void SetSideReadsFrom(int rows);
-    // How many whole columns were read in parts, and how many passes (ForEachRecord) read their
-    // rows ahead on a thread of their own, so far (tests check that the way is taken).
-    static int ColumnsReadInParts();
-    static int StreamsReadAhead();
     bool HasWholeColumn(int column) const { return columns_.count(column) > 0; }
     // The column read whole (LoadColumn), its values in its first column by record.
     const RowStore& WholeColumn(int column) const;

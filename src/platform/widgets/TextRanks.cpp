@@ -1,5 +1,6 @@
 #include "TextRanks.h"
 #include "platform/os/InParts.h"
+#include "platform/probe/WorkProbe.h"
 #include <QCollator>
 #include <QHash>
 #include <QHashFunctions>
@@ -17,7 +18,6 @@ constexpr quint64 Spacing = quint64(1) << 20;
 constexpr quint64 Top = quint64(1) << 62;
 constexpr size_t Threads = 4;
 constexpr size_t ItemsPerThread = 50000;
-std::atomic<qint64> keysMade{0};
 
 QCollator Collator()
 {
@@ -35,7 +35,7 @@ Keys MakeKeys(const TextRanks::TextOf& text, const std::vector<size_t>& items)
     InParts::Run(items.size(), Threads, ItemsPerThread, [&](size_t from, size_t to) {
         const QCollator collator = Collator();
         for (size_t i = from; i < to; ++i) keys[i].emplace(collator.sortKey(text(items[i])));
-        keysMade += qint64(to - from);
+        WorkProbe::Note(WorkProbe::Work::SortKeyMade, qint64(to - from));
     });
     return keys;
 }
@@ -56,8 +56,6 @@ std::vector<size_t> KeyOrder(const Keys& keys)
 struct TextRanks::Gap {
     quint64 low, high;
 };
-
-qint64 TextRanks::KeysMade() { return keysMade; }
 
 quint64 TextRanks::Fingerprint(std::string_view utf8)
 {
@@ -159,7 +157,7 @@ bool TextRanks::PlaceNew(const TextOf& text, const std::vector<size_t>& fresh, c
         auto found = knownKeys.find(at);
         if (found == knownKeys.end()) {
             found = knownKeys.emplace(at, collator.sortKey(text(known[at]))).first;
-            ++keysMade;
+            WorkProbe::Note(WorkProbe::Work::SortKeyMade);
         }
         return found->second;
     };

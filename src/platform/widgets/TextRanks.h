@@ -31,8 +31,6 @@ public:
     Sorted Sort(size_t count, const PrintOf& print, const TextOf& text);
     void Clear();
     size_t Remembered() const;
-    // How many sort keys were made so far (tests check that known texts need none).
-    static qint64 KeysMade();
 
 private:
     struct Gap;
