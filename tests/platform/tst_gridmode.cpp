@@ -147,9 +147,10 @@ bool NewReadersKeptOut(const QString& file)
 // default while it lives, is the system's own but for counting them.
 class BusyWaitCounter {
 public:
-    BusyWaitCounter() : vfs_(*sqlite3_vfs_find(nullptr))
+    BusyWaitCounter()
     {
         base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
         vfs_.zName = "count-busy-waits";
         vfs_.xSleep = &Sleep;
         sleeps = 0;
@@ -168,7 +169,7 @@ private:
     }
     static inline std::atomic<int> sleeps{0};
     static inline sqlite3_vfs* base_ = nullptr;
-    sqlite3_vfs vfs_;
+    sqlite3_vfs vfs_{};
 };
 
 // The whole values of every column but the key, and one pass over the records.
