@@ -10,6 +10,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
+#include "platform/os/RunFile.h"
 #include "platform/os/SafeFile.h"
 #include "platform/os/TempFiles.h"
 #include "platform/os/Writable.h"
@@ -82,6 +83,8 @@ TDM::~TDM() = default;
 void TDM::DataModuleCreate()
 {
     AppPath = AppFolder::Path();
+    // This run's mark, which the names of its records and half-written files carry.
+    RunFile::Start(AppPath + QStringLiteral("Config"));
     // Half-written files (copies of a backup or restore, saved templates, the ini) that an earlier
     // run did not finish.
     TempFiles::RemoveLeftovers(AppPath);

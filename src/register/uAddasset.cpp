@@ -12,8 +12,12 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "core/uOpenCards.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/WriteLock.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HourGlass.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/text/PlainText.h"
 #include <QKeyEvent>
@@ -388,7 +392,7 @@ bool TAddasset::CodeOrBarCodeTaken(const QString& code, const QString& barCode)
     }
     // Any number of assets may have no bar code.
     if (!barCode.isEmpty() && RecordExists(QStringLiteral("select * from Asset where zcBarCode=") + SqlText::QuotedTrimmed(barCode))) {
-        ShowMsg(QStringLiteral("已存在条码为【") + barCode + QStringLiteral("】的资产！"), 0);
+        ShowMsg(BarCodeTakenText(barCode), 0);
         return true;
     }
     return false;
@@ -406,18 +410,55 @@ QString TAddasset::CodeRefusal() const
     return {};
 }
 
+std::function<void()>& TAddasset::InsertHook()
+{
+    static std::function<void()> hook = [] {};
+    return hook;
+}
+
+// The row goes in only while no stored asset has its code or bar code, checked in the same
+// immediate unit: two copies saving one code at the same moment cannot both succeed.
+bool TAddasset::InsertIfFree(const QString& code, const QString& barCode)
+{
+    HourGlass hourGlass;
+    try {
+        WriteLock lock(DM->AdoConn, WriteLock::Wait::AsUsual);
+        if (DM->AdoConn.Execute(AssetInsertIfFreeSQL(ReadValues())) == 1) {
+            lock.Commit();
+            return true;
+        }
+        const bool codeTaken = RecordExists(QStringLiteral("select ID from Asset where zcCode=") + SqlText::QuotedTrimmed(code));
+        hourGlass.Restore();
+        ShowMsg(codeTaken ? DuplicateCodeText(code) : BarCodeTakenText(barCode), 0);
+    } catch (const std::exception& e) {
+        hourGlass.Restore();
+        ShowSqlFailure(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 void TAddasset::InsertAsset()
 {
     const QString code = PlainText::TrimControls(ui->edtCode->text());
+    const QString barCode = PlainText::TrimControls(ui->edtBarCode->text());
+    // What a card that ended without saving left under the code is no part of this asset.
+    try {
+        OpenCards::SweepBeforeSaving(DM->AdoConn, DM->AppPath, code);
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()), 0);
+        return;
+    }
     // Another card writes its pictures and sub-assets under the code: saving would make them ours.
     if (Writes->HeldElsewhere(code)) {
         ShowMsg(HeldByAnotherCardText(code), 0);
         return;
     }
-    if (CodeOrBarCodeTaken(code, PlainText::TrimControls(ui->edtBarCode->text()))) return;
-    if (!ExecSQL(AssetInsertSQL(ReadValues()))) return;
+    if (CodeOrBarCodeTaken(code, barCode)) return;
+    InsertHook()();
+    if (!InsertIfFree(code, barCode)) return;
     if (IMainFunction* main = GetMainFunction()) main->RefreshAssetList();
-    ShowMsg(QStringLiteral("增加资产成功！"), 0);
+    const TAssetCardWrites::Gone gone = Writes->TakeGoneRows();
+    ShowMsg(AssetAddedText(gone.Pictures, gone.SubAssets, gone.Folder), 0);
     if (!ui->cxCheckBox1->isChecked()) {
         accept();
         return;

@@ -2,6 +2,7 @@
 #include "core/uBaseEditForm.h"
 #include "core/uCommon.h"
 #include "platform/db/Query.h"
+#include <functional>
 #include <memory>
 
 class TAssetCardWrites;
@@ -19,6 +20,10 @@ class TAddasset : public TBaseEditForm {
 public:
     TAddasset(int Mode, int AssetID, QWidget* parent = nullptr);
     ~TAddasset() override;
+
+    // Called between the checks of a new asset's code and its insert; tests write there as
+    // another copy of the program would. Does nothing otherwise.
+    static std::function<void()>& InsertHook();
 
     // Shows the card modally in the mode for the asset (0 for a new one) and frees it afterwards.
     static void ShowAssetCard(int Mode, int AssetID);
@@ -76,6 +81,7 @@ private:
     void LoadReferences();
     void InsertAsset();
     bool UpdateAsset();
+    bool InsertIfFree(const QString& code, const QString& barCode);
     bool CodeOrBarCodeTaken(const QString& code, const QString& barCode);
     QString CodeRefusal() const;
     TAssetCardValues ReadValues() const;

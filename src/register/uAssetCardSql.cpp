@@ -1,4 +1,5 @@
 #include "uAssetCardSql.h"
+#include <QDir>
 #include "depreciation/MoneyRound.h"
 #include "platform/db/SqlText.h"
 #include "platform/text/PlainText.h"
@@ -53,6 +54,33 @@ QString AssetInsertSQL(const TAssetCardValues& v)
                "zcNetsalvage,zcCanValue,zcQuantity,zcPrice,zcAmount,zcOldTypeID,zcUseDepID,zcUsePersonID,zcTypeID,"
                "zcSourceID,zcUseInfoID,zcSaveAddress,zcJLUnitID,zcMemo,Maker,MakeTime,zcYiZheJiu) Select ") +
            values.join(u',');
+}
+
+QString AssetInsertIfFreeSQL(const TAssetCardValues& v)
+{
+    const QString code = SqlText::QuotedTrimmed(v.Code);
+    const QString barCode = SqlText::QuotedTrimmed(v.BarCode);
+    return AssetInsertSQL(v) + QStringLiteral(
+                                   " where not exists(select 1 from Asset where zcCode=%1) and (%2='' or not exists("
+                                   "select 1 from Asset where zcBarCode=%2))")
+                                   .arg(code, barCode);
+}
+
+QString AssetAddedText(int picturesGone, int subAssetsGone, const QString& folder)
+{
+    QString text = QStringLiteral("增加资产成功！");
+    if (picturesGone == 0 && subAssetsGone == 0) return text;
+    QStringList gone;
+    if (picturesGone > 0) gone << QStringLiteral("%1张图片").arg(picturesGone);
+    if (subAssetsGone > 0) gone << QStringLiteral("%1条附属资产").arg(subAssetsGone);
+    text += QStringLiteral("但本卡片录入的%1已不在数据库中，").arg(gone.join(QStringLiteral("和")));
+    if (folder.isEmpty()) return text + QStringLiteral("已被其他程序删除。");
+    return text + QStringLiteral("已被移到文件夹“%1”中。").arg(QDir::toNativeSeparators(folder));
+}
+
+QString BarCodeTakenText(const QString& barCode)
+{
+    return QStringLiteral("已存在条码为【") + barCode + QStringLiteral("】的资产！");
 }
 
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID)

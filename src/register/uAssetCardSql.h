@@ -33,10 +33,18 @@ struct TAssetCardValues {
 
 // The insert of a new asset; MakeTime is the entry date, as the register has always kept it.
 QString AssetInsertSQL(const TAssetCardValues& v);
+// The same insert, writing no row when a stored asset has the code, or the bar code when it is not
+// empty: the check and the row in one statement, so that no other program's insert comes between.
+QString AssetInsertIfFreeSQL(const TAssetCardValues& v);
 // The update of an existing asset: every column the card edits except the code, the bar code,
 // the maker and the make time.
 QString AssetUpdateSQL(const TAssetCardValues& v, int AssetID);
 // The card's refusal of a code that a stored asset has.
 QString DuplicateCodeText(const QString& code);
+// "增加资产成功！", and how many of the pictures and sub-assets the card wrote are no longer in the
+// database and where they went (a folder in "BakDB", or nothing when no sweep moved them).
+QString AssetAddedText(int picturesGone, int subAssetsGone, const QString& folder);
+// The card's refusal of a bar code that a stored asset has.
+QString BarCodeTakenText(const QString& barCode);
 // The card's refusal of a code under which another open card writes.
 QString HeldByAnotherCardText(const QString& code);

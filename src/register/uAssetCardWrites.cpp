@@ -2,10 +2,12 @@
 #include "core/uDM.h"
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
+#include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/os/PathHelper.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -62,6 +64,35 @@ void TAssetCardWrites::PictureFileRenamed(const QString& code, const QString& ol
 {
     for (auto& file : addedFiles_)
         if (file.first == code && file.second == oldName) file.second = newName;
+}
+
+namespace {
+// The IDs of the list that have no row in the table any more; they leave the list.
+QList<qint64> TakeMissing(const QString& table, QList<qint64>& ids)
+{
+    if (ids.isEmpty()) return {};
+    Query q(&DM->AdoConn);
+    q.SetSQL(QStringLiteral("select ID from %1 where ID in (%2)").arg(table, IdList(ids)));
+    q.Open();
+    QSet<qint64> present;
+    for (q.First(); !q.Eof(); q.Next()) present.insert(q.Fields(0).AsInteger());
+    QList<qint64> missing;
+    for (qint64 id : ids)
+        if (!present.contains(id)) missing << id;
+    ids.removeIf([&](qint64 id) { return !present.contains(id); });
+    return missing;
+}
+}  // namespace
+
+TAssetCardWrites::Gone TAssetCardWrites::TakeGoneRows()
+{
+    const QList<qint64> pictures = TakeMissing(QStringLiteral("zcImage"), imageIDs_);
+    const QList<qint64> subAssets = TakeMissing(QStringLiteral("attachAsset"), attachIDs_);
+    Gone gone{int(pictures.size()), int(subAssets.size()), QString()};
+    if (!pictures.isEmpty() || !subAssets.isEmpty())
+        gone.Folder = OpenCards::FolderHoldingRows(
+            DM->AppPath, {{QStringLiteral("zcImage"), pictures}, {QStringLiteral("attachAsset"), subAssets}});
+    return gone;
 }
 
 void TAssetCardWrites::DiscardUnsaved()

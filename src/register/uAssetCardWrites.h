@@ -27,6 +27,16 @@ public:
     void PictureFileAdded(const QString& code, const QString& name);
     void PictureFileRenamed(const QString& code, const QString& oldName, const QString& newName);
 
+    // The rows the card wrote that are no longer in the database (another program deleted them, or
+    // took them away as a dead card's), and the folder in "BakDB" they were moved to, if any; they
+    // are told once and forgotten.
+    struct Gone {
+        int Pictures = 0;
+        int SubAssets = 0;
+        QString Folder;
+    };
+    Gone TakeGoneRows();
+
     // Removes the card's rows written under a code that no stored asset has (one transaction), then
     // the picture files the card added under such a code, and the code's folder under "Images"
     // when it is then empty. When the rows cannot be removed, the files stay with them, and so does

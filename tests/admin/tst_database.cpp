@@ -11,6 +11,7 @@
 #include "core/uPicturesAside.h"
 #include "core/uSafetyCopy.h"
 #include "core/uSchemaUpgrade.h"
+#include "platform/os/RunFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
@@ -296,10 +297,11 @@ private slots:
     {
         TestAppFolder folder(false);
         const QString dead = QStringLiteral("999999999");
+        // An earlier run named by the starting program's own pid has gone as well.
         const QString own = QString::number(QCoreApplication::applicationPid());
         const QStringList leftovers = {"tarvik.mdb." + dead + ".restoring", "tarvik.mdb." + dead + ".restoring-journal",
-                                       "BakDB/mhdb20240101120000.bak." + dead + ".part"};
-        const QStringList kept = {"tarvik.mdb." + own + ".restoring", "BakDB/mhdb20240101120000.bak", "BakDB/notes." + dead + ".txt"};
+                                       "BakDB/mhdb20240101120000.bak." + dead + ".part", "tarvik.mdb." + own + ".restoring"};
+        const QStringList kept = {"BakDB/mhdb20240101120000.bak", "BakDB/notes." + dead + ".txt"};
         for (const QString& file : leftovers + kept) WriteFile(folder.File(file), "x");
         TDM dm;
         DM = &dm;
@@ -449,8 +451,8 @@ private slots:
         dialog.Form()->edtPath->setText(backup);
         dialog.Form()->cxButton1->click();
 
-        // The staged copy is named by this process and is never offered as a backup.
-        QCOMPARE(staged, QStringList{"tarvik.mdb." + QString::number(QCoreApplication::applicationPid()) + ".restoring"});
+        // The staged copy is named by this run and is never offered as a backup.
+        QCOMPARE(staged, QStringList{"tarvik.mdb." + RunFile::Name() + ".restoring"});
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].icon, Prompts::Error);
         QVERIFY2(prompts.LastText().contains(message), qPrintable(prompts.LastText()));

@@ -5,6 +5,7 @@
 #include "platform/os/Guid.h"
 #include "platform/os/InParts.h"
 #include "platform/os/PathHelper.h"
+#include "platform/os/RunFile.h"
 #include "platform/os/SafeDelete.h"
 #include "platform/os/TempFiles.h"
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <unistd.h>
 #include <algorithm>
@@ -156,28 +158,37 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("real"))));
     }
 
-    // A temporary file goes only when no running instance of the program owns it: its own run's
-    // and those of a process that has ended or is another program are told apart by the name.
+    // A temporary file goes only when the run that writes it has gone: its own run's stay, and so
+    // do those an earlier version's running process writes (named by its pid alone, whatever the
+    // program); a gone run's go, also one named by the starting program's pid.
     void leftoverTemporaryFiles()
     {
         QProcess other;  // a running process that is not this program
         other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(other.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished();
+            RunFile::Stop();
+        });
         const QString folder = dir.filePath(QStringLiteral("temp"));
         QDir().mkpath(folder);
-        const QString own = QString::number(QCoreApplication::applicationPid());
-        const QStringList removed = {"a.bak.999999999.part", "tarvik.mdb.999999999.restoring-journal", "Config.Ini.999999999.writing",
-                                     "b.bak." + QString::number(other.processId()) + ".part"};
-        const QStringList kept = {"c.bak." + own + ".part", "tarvik.mdb." + own + ".restoring", "20240101120000.bak",
-                                  "notes.999999999.txt"};
+        RunFile::Start(dir.path());
+        const QString run = RunFile::Name();
+        const QString gone = QStringLiteral("999999999-0123456789abcdef");
+        const QString ownPid = QString::number(QCoreApplication::applicationPid());
+        const QString otherPid = QString::number(other.processId());
+        const QStringList removed = {"a.bak.999999999.part",         "tarvik.mdb.999999999.restoring-journal",
+                                     "Config.Ini.999999999.writing", "c.bak." + ownPid + ".part",
+                                     "a.bak." + gone + ".part",      "tarvik.mdb." + gone + ".restoring-journal"};
+        const QStringList kept = {"b.bak." + otherPid + ".part", "c.bak." + run + ".part", "tarvik.mdb." + run + ".restoring",
+                                  "20240101120000.bak",          "notes.999999999.txt",    "d.bak.999999999-XYZ.part"};
         for (const QString& name : removed + kept) WriteFile(folder + u'/' + name);
-        QCOMPARE(TempFiles::For(folder + QStringLiteral("/x.bak"), QStringLiteral("part")), folder + "/x.bak." + own + ".part");
+        QCOMPARE(TempFiles::For(folder + QStringLiteral("/x.bak"), QStringLiteral("part")), folder + "/x.bak." + run + ".part");
         QCOMPARE(TempFiles::RemoveLeftovers(folder), int(removed.size()));
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
-        other.kill();
-        other.waitForFinished();
     }
 
     void guidTextForm()

@@ -250,7 +250,9 @@ private slots:
             QVERIFY(!QFile::exists(file));
         }
         QDir config(f.folder.File(QStringLiteral("Config")));
-        QCOMPARE(config.entryList(QDir::Files), (QStringList{"frmSearchEmbForm2.ini", "frmSearchEmbForm3.ini"}));
+        QStringList written = config.entryList(QDir::Files);
+        written.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("run-")); });  // the run's own mark
+        QCOMPARE(written, (QStringList{"frmSearchEmbForm2.ini", "frmSearchEmbForm3.ini"}));
 
         TfrmStampCollect window;
         TfrmSearchEmbForm* form = Focus(&window, QStringLiteral("资产明细查询"));

@@ -15,6 +15,10 @@
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "core/uDM.h"
+#include "platform/db/Connection.h"
+#include <sqlite3.h>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -582,6 +586,122 @@ private slots:
         card.Ok();
         QCOMPARE(prompts.LastText(), message.isEmpty() ? QStringLiteral("增加资产成功！") : message);
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), message.isEmpty() ? QStringLiteral("3") : QStringLiteral("2"));
+    }
+
+    // A code typed by hand under which a card of a copy that has gone left rows: saving first moves
+    // them aside, with the notice, so the stored asset has none of them. When that cannot be done
+    // (the write lock not had, a record whose run cannot be tested), nothing is saved.
+    void whatAGoneCardLeftUnderTheCodeIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("refusal");  // empty: saved
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("a record whose run cannot be tested")
+            << "untestable"
+            << "无法确定另一资产卡片是否仍在录入编号为【00009】的资产，资产没有保存，请稍后再试。";
+        QTest::newRow("the write lock of another program") << "lock"
+                                                           << "数据库正被其他程序使用，请稍后再试。（database is locked）";
+    }
+    void whatAGoneCardLeftUnderTheCodeIsNotSaved()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, refusal);
+        ScriptedPrompts prompts;
+        folder->Exec(
+            {QStringLiteral("insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('00009','.jpg','a.jpg','Images\\00009')"),
+             QStringLiteral("insert into attachAsset(zcCode,Name) values('00009','键盘')")});
+        QDir().mkpath(folder->File(QStringLiteral("Images/00009")));
+        QFile picture(folder->File(QStringLiteral("Images/00009/a.jpg")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.close();
+        const QString run = obstacle == u"untestable" ? QStringLiteral("4243-00000000000000cc") : QStringLiteral("999999999");
+        const QString suffix = obstacle == u"untestable" ? QStringLiteral(".codes") : QStringLiteral(".open");
+        QFile record(folder->File(QStringLiteral("Config/card-") + run + QStringLiteral("-1") + suffix));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("00009\n");
+        record.close();
+        // A run file that is no file: its lock cannot be tested.
+        if (obstacle == u"untestable")
+            QVERIFY(QDir().mkpath(folder->File(QStringLiteral("Config/run-") + run + QStringLiteral(".lock"))));
+        Connection other;
+        if (obstacle == u"lock") {
+            other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+            other.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+            sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        }
+
+        Card card;
+        card.ui->edtCode->setText(QStringLiteral("00009"));
+        card.FillMandatory();
+        card.Ok();
+        if (other.Connected()) other.RollbackTrans();
+        const QString rows = QStringLiteral(
+            "select (select count(*) from zcImage where zcCode='00009') || (select count(*) from attachAsset where "
+            "zcCode='00009')");
+        if (!refusal.isEmpty()) {
+            QCOMPARE(prompts.Texts(), QStringList{refusal});
+            QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), QStringLiteral("0"));
+            QCOMPARE(folder->Scalar(rows), QStringLiteral("11"));
+            QVERIFY(card.form->isVisible());
+            return;
+        }
+        const QStringList aside = QDir(folder->File(QStringLiteral("BakDB"))).entryList({QStringLiteral("Card-*")}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        const QString moved = folder->File(QStringLiteral("BakDB/") + aside[0]);
+        QCOMPARE(prompts.Texts(), (QStringList{QStringLiteral("有资产卡片没有保存就中断了，它录入的图片和附属资产已移到文件夹“") +
+                                                   QDir::toNativeSeparators(moved) + QStringLiteral("”中。"),
+                                               QStringLiteral("增加资产成功！")}));
+        QCOMPARE(Column(*folder, QStringLiteral("zcCode")), QStringLiteral("00009"));
+        QCOMPARE(folder->Scalar(rows), QStringLiteral("00"));
+        QVERIFY(QFileInfo::exists(moved + QStringLiteral("/Images/00009/a.jpg")));
+        QVERIFY(!QFileInfo::exists(folder->File(QStringLiteral("Images/00009"))));
+    }
+
+    // Another program stores an asset between the card's checks and its insert: the insert, which
+    // checks again in the same unit, writes nothing and names what clashed. Empty bar codes never
+    // clash.
+    void anAssetStoredBetweenTheChecksAndTheInsert_data()
+    {
+        QTest::addColumn<QString>("stored");  // code and bar code the other program stores
+        QTest::addColumn<QString>("typed");   // those typed on the card
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the code") << "00001,X"
+                                  << "00001,"
+                                  << "已存在编号为【00001】的资产！";
+        QTest::newRow("the code in other letter case") << "x1,X"
+                                                       << "X1,"
+                                                       << "已存在编号为【X1】的资产！";
+        QTest::newRow("the bar code") << "00099,B1"
+                                      << "00001,B1"
+                                      << "已存在条码为【B1】的资产！";
+        QTest::newRow("both without bar code") << "00099,"
+                                               << "00001,"
+                                               << "增加资产成功！";
+    }
+    void anAssetStoredBetweenTheChecksAndTheInsert()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Connection other;
+        other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+        TAddasset::InsertHook() = [&] {
+            const QStringList values = stored.split(u',');
+            other.Execute(
+                QStringLiteral("insert into Asset(zcCode,zcBarCode,zcName) values('%1','%2','另一')").arg(values[0], values[1]));
+        };
+        const auto unhook = qScopeGuard([] { TAddasset::InsertHook() = [] {}; });
+        Card card;
+        card.ui->edtCode->setText(typed.section(u',', 0, 0));
+        card.ui->edtBarCode->setText(typed.section(u',', 1, 1));
+        card.FillMandatory();
+        card.Ok();
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        const bool saved = message == u"增加资产成功！";
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from Asset")), saved ? QStringLiteral("2") : QStringLiteral("1"));
+        QVERIFY(saved || card.form->isVisible());
     }
 
     void tickedBoxKeepsTheCardOpenWithTheNextCode()

@@ -655,6 +655,49 @@ private slots:
         QCOMPARE(QDir(folder->File(QStringLiteral("Config"))).entryList({QStringLiteral("card-*")}, QDir::Files), QStringList());
     }
 
+    // At 确定 a new card checks the picture rows it wrote: rows another program removed meanwhile
+    // are told, with the folder a sweep moved them to, instead of only the success.
+    void aCardWhoseRowsWentSaysSoWhenSaved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");  // %1: the folder
+        QTest::newRow("all there") << ""
+                                   << "增加资产成功！";
+        QTest::newRow("deleted by another program") << "deleted"
+                                                    << "增加资产成功！但本卡片录入的1张图片已不在数据库中，已被其他程序删除。";
+        QTest::newRow("moved aside by a sweep") << "moved"
+                                                << "增加资产成功！但本卡片录入的1张图片已不在数据库中，已被移到文件夹“%1”中。";
+    }
+    void aCardWhoseRowsWentSaysSoWhenSaved()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+        const QString id = folder->Scalar(QStringLiteral("select ID from zcImage where ImgName='a.jpg'"));
+        QString aside;
+        if (how == u"moved") {
+            aside = folder->File(QStringLiteral("BakDB/Card-20260101000000"));
+            WriteBytes(folder->File(QStringLiteral("BakDB/Card-20250101000000/rows.sql")),
+                       "insert into zcImage(ID,zcCode) values(999,'x');\n");
+            WriteBytes(aside + QStringLiteral("/rows.sql"), "insert into zcImage(ID,zcCode,Ext,ImgName,ImgPath) values(" +
+                                                                id.toUtf8() + ",'00007','.jpg','a.jpg','Images\\00007');\n");
+        }
+        if (!how.isEmpty()) {
+            Connection other;
+            other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+            other.Execute(QStringLiteral("delete from zcImage where ID=") + id);
+        }
+        prompts.Reset();
+        card.ui->edtName->setText(QStringLiteral("相机"));
+        card.ui->btnOK->click();
+        QCOMPARE(prompts.Texts(), QStringList{QString(message).replace(QStringLiteral("%1"), QDir::toNativeSeparators(aside))});
+        QCOMPARE(folder->Scalar(QStringLiteral(
+                     "select group_concat(a.zcCode||':'||i.ImgName) from Asset a join zcImage i on i.zcCode=a.zcCode")),
+                 how.isEmpty() ? QStringLiteral("00007:a.jpg,00007:d.jpg") : QStringLiteral("00007:d.jpg"));
+    }
+
     // On a database that takes no change, a card that wrote nothing writes nothing as it closes.
     void aCardThatWroteNothingClosesWithoutAWord_data()
     {

@@ -1,40 +1,24 @@
 #include "TempFiles.h"
-#include <QCoreApplication>
+#include "RunFile.h"
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace TempFiles {
 
-namespace {
-const QStringList Kinds = {QStringLiteral("part"), QStringLiteral("restoring"), QStringLiteral("writing")};
-
-QString Executable(qint64 pid) { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)); }
-}  // namespace
-
-QString For(const QString& path, const QString& kind)
-{
-    return QStringLiteral("%1.%2.%3").arg(path).arg(QCoreApplication::applicationPid()).arg(kind);
-}
-
-bool OwnedByRunningProgram(qint64 pid)
-{
-    if (pid == QCoreApplication::applicationPid()) return true;
-    if (!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) return false;
-    const QString exe = Executable(pid);
-    // Another user's process hides its executable: keep its files rather than guess.
-    return exe.isEmpty() || exe == Executable(QCoreApplication::applicationPid());
-}
+QString For(const QString& path, const QString& kind) { return QStringLiteral("%1.%2.%3").arg(path, RunFile::Name(), kind); }
 
 int RemoveLeftovers(const QString& folder)
 {
-    static const QRegularExpression name(QStringLiteral(R"(^.+\.(\d+)\.(%1)(-journal)?$)").arg(Kinds.join(u'|')));
+    // An earlier version looks for a pid alone before the kind: the present names, whose run name
+    // holds a '-', are never taken for its own.
+    static const QRegularExpression name(
+        QStringLiteral(R"(^.+\.(%1)\.(?:part|restoring|writing)(?:-journal)?$)").arg(RunFile::NamePattern()));
     int removed = 0;
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = name.match(entry);
-        if (!match.hasMatch() || OwnedByRunningProgram(match.captured(1).toLongLong())) continue;
+        if (!match.hasMatch() || RunFile::Of(match.captured(1)) != RunFile::State::Gone) continue;
         if (QFile::remove(dir.filePath(entry))) ++removed;
     }
     return removed;

@@ -2,15 +2,14 @@
 #include <QString>
 
 // Temporary files beside a file that is being written whole (a backup, a restore, any file the
-// program saves): their names carry the process id, so that a file left by an interrupted run is
-// told from one in use.
+// program saves): their names carry the name of the run that writes them (RunFile), so that a file
+// left by an interrupted run is told from one in use.
 namespace TempFiles {
-// "<path>.<process id>.<kind>", e.g. "tarvik.mdb.4711.restoring"; the kinds are "part" (backups),
-// "restoring" and "writing" (every other file).
+// "<path>.<run name>.<kind>", e.g. "tarvik.mdb.4711-00c0ffee12345678.restoring"; the kinds are
+// "part" (backups), "restoring" and "writing" (every other file). A run without a run file is
+// named by its process id, as earlier versions named theirs ("tarvik.mdb.4711.restoring").
 QString For(const QString& path, const QString& kind);
-// Removes the temporary files in `folder` (and SQLite's journals of them) whose process is no
-// running instance of this program. Returns the number removed.
+// Removes the temporary files in `folder` (and SQLite's journals of them) whose run has gone.
+// Returns the number removed.
 int RemoveLeftovers(const QString& folder);
-// True while the process is this program (its executable is ours), or when that cannot be told.
-bool OwnedByRunningProgram(qint64 pid);
 }  // namespace TempFiles
