@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestAppFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -16,13 +17,6 @@
 #include <sqlite3.h>
 #include <thread>
 
-namespace {
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -122,7 +116,7 @@ private slots:
         conn.Close();
         TestAppFolder::LeaveUnfinishedChange(dbPath);
         const QString journal = dbPath + QStringLiteral("-journal");
-        const QByteArray file = Bytes(dbPath), journalBytes = Bytes(journal);
+        const QByteArray file = ReadFile(dbPath), journalBytes = ReadFile(journal);
         QVERIFY(!journalBytes.isEmpty());
         Connection c;
         if (!readOnly) {
@@ -142,8 +136,8 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(dbPath));
         }
         QVERIFY(!c.Connected());
-        QCOMPARE(Bytes(dbPath), file);
-        QCOMPARE(Bytes(journal), journalBytes);
+        QCOMPARE(ReadFile(dbPath), file);
+        QCOMPARE(ReadFile(journal), journalBytes);
     }
 
     // Another program put a new file in place of the open one (a restore): a write is refused with
