@@ -94,7 +94,7 @@ void TSearchAssetClear::FormShow()
 
 void TSearchAssetClear::dxbbSearchClick(QObject*)
 {
-    vgWhere->PostEditor();
+    if (!vgWhere->PostEditor()) return;
     QryMain.Close();  // a search that fails leaves the grid empty
     QString Where;
     BuildClearWhere(Where);

@@ -122,7 +122,7 @@ void TSearchAssetLend::FormShow() { FillLendLookUps(vgWhere); }
 
 void TSearchAssetLend::dxbbSearchClick(QObject*)
 {
-    vgWhere->PostEditor();
+    if (!vgWhere->PostEditor()) return;
     QryMain.Close();  // a search that fails leaves the grid empty
     QString Where;
     BuildLendWhere(Where);

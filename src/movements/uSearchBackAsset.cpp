@@ -77,7 +77,7 @@ void TSearchBackAsset::FormShow()
 
 void TSearchBackAsset::dxbbSearchClick(QObject*)
 {
-    vgWhere->PostEditor();
+    if (!vgWhere->PostEditor()) return;
     QryMain.Close();  // a search that fails leaves the grid empty
     QString Where;
     BuildBackWhere(Where);

@@ -153,11 +153,17 @@ void TfrmSearchEmbForm::AddComboRow(const QString& RowName, const QString& Desc,
 }
 
 // A first empty choice, then one per row of the item query (field 0 the value, field 1 the
-// text); no choice at all when the query gives no row.
+// text); no choice at all when the query gives no row, or when the clerk cancelled it.
 void TfrmSearchEmbForm::FillComboItems(VerticalGridComboRow* Row, const QString& ItemSQL)
 {
     if (ItemSQL.isEmpty()) return;
-    OpenQuery(qryTemp, ItemSQL);
+    qryTemp.Close();
+    qryTemp.SetConnection(&DM->AdoConn);
+    qryTemp.SetSQL(ItemSQL);
+    if (!OpenStoppable(qryTemp, this)) {
+        ShowMsg(QStringLiteral("“%1”的选项查询已取消，这一行没有可选的项目。").arg(Row->Caption()), 0);
+        return;
+    }
     if (!qryTemp.IsEmpty()) Row->AddItem(QString(), NoChoice);
     for (int item = 0; item < qryTemp.RecordCount(); ++item) {
         qryTemp.MoveTo(item);
@@ -206,7 +212,8 @@ void TfrmSearchEmbForm::FitFilterPanel()
 void TfrmSearchEmbForm::DoQuery()
 {
     HourGlass hourGlass;
-    vgWhere->PostEditor();
+    // A date typed wrongly is refused here, with its message, before any statement steps.
+    if (!vgWhere->PostEditor()) return;
     qryUnit.Close();
     if (!CheckDateRanges()) return;
     BuildWhere();

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
+#include "platform/db/WriteLock.h"
 #include "FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -886,6 +888,60 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith("系统初始化完毕！"), qPrintable(prompts.LastText()));
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
         QVERIFY(!QFile::exists(PicturesAside::RecordPath(folder.Path())));
+    }
+
+    // The initialisation takes the write lock before it copies, moves or deletes anything, waiting
+    // for another copy of the program that holds it: a hold that ends while it waits lets it go
+    // on; one that stays is told, and nothing is copied, moved or deleted.
+    void initialisationWaitsForAnotherCopysWriteLock_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released while waiting") << true;
+        QTest::newRow("held throughout") << false;
+    }
+    void initialisationWaitsForAnotherCopysWriteLock()
+    {
+        QFETCH(bool, released);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        FillEveryTable(folder);
+        const QMap<QString, QString> before = Contents(folder);
+        Connection other;
+        other.Open(folder.File("tarvik.mdb"));
+        struct Holder {
+            std::optional<WriteLock> lock;
+            bool letsGo;
+            int waits = 0;
+        } holder{std::nullopt, released};
+        holder.lock.emplace(other, WriteLock::Wait::Not);
+        QVERIFY(holder.lock->Held());
+        // The program's busy handler, asked once: the other copy lets go then, or it is waited for
+        // in vain.
+        sqlite3_busy_handler(
+            DM->AdoConn.Handle(),
+            [](void* data, int) {
+                auto* h = static_cast<Holder*>(data);
+                ++h->waits;
+                if (h->letsGo) h->lock.reset();
+                return h->letsGo ? 1 : 0;
+            },
+            &holder);
+        const auto usualWait = qScopeGuard([] { sqlite3_busy_timeout(DM->AdoConn.Handle(), 5000); });
+
+        InitDialog init({0, 4});
+        QCOMPARE(holder.waits, 1);
+        if (released) {
+            QVERIFY2(prompts.LastText().startsWith("系统初始化完毕！"), qPrintable(prompts.LastText()));
+            QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
+            QCOMPARE(folder.Scalar("select count(*) from MoveAsset"), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(prompts.Texts(), QStringList{"SQL 提交错误！( 数据库正被其他程序使用，请稍后再试。（database is locked） )"});
+        QVERIFY(init.dialog.isVisible());
+        QCOMPARE(Contents(folder), before);
+        QCOMPARE(SafetyCopies(folder, "before-init-*.bak"), QStringList());
+        QVERIFY(QFile::exists(folder.File("Images/00001/a.jpg")));
+        QCOMPARE(QDir(folder.File("BakDB")).entryList({"Images-*"}, QDir::Dirs), QStringList{});
     }
 
     // Pictures that another program moved away from where the initialisation put them are not

@@ -8,6 +8,7 @@
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "core/uSchemaUpgrade.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QDir>
@@ -169,6 +170,39 @@ private slots:
         }
         QCOMPARE(ReadFile(db), before);
         QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+    }
+
+    // What an upgrade had to tell is told at a start that can also forget it: a read-only start
+    // keeps it for later, the next writable start tells it once.
+    void upgradeNoticesWaitForAStartThatCanWrite()
+    {
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        const QString notice = QStringLiteral("资产编号已加长。");
+        {
+            // An upgrade whose run ended before it told the user.
+            Connection c;
+            c.Open(db);
+            const int current = SchemaUpgrade::CurrentVersion();
+            c.Execute(QStringLiteral("PRAGMA user_version = %1").arg(current - 1));
+            const SchemaStep step{current, [&](Connection&, QStringList& notices) { notices << notice; }};
+            QCOMPARE(SchemaUpgrade::Run(c, QString(), {step}), QStringList{notice});
+        }
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        ScriptedPrompts prompts;
+        {
+            StartedModule m;
+            QVERIFY(m.dm.AdoConn.ReadOnly());
+            QCOMPARE(prompts.Texts(), QStringList());
+        }
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        for (const QStringList& told : {QStringList{notice}, QStringList()}) {
+            prompts.Reset();
+            StartedModule m;
+            QVERIFY(!m.dm.AdoConn.ReadOnly());
+            QCOMPARE(prompts.Texts(), told);
+        }
     }
 
     // Before an upgrade the start copies the database: on a full disk it says that it needs room

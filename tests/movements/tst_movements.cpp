@@ -653,6 +653,30 @@ private slots:
         QCOMPARE(f.Stored("Asset where zcCode='00002'", "zcUseDepID,zcSaveAddress"), QStringLiteral("4|'Hall'"));
     }
 
+    // The 调入部门 and keeper left empty keep the asset's own; after a transfer refused because the
+    // asset moved meanwhile they are empty again, so that a second 确定 keeps where the asset is now
+    // rather than taking it back to where it was when the dialog opened.
+    void aTransferRefusedMeanwhileKeepsTheEmptyAfterEmpty()
+    {
+        Fixture f;
+        auto form = TMoveAsset::Open(f.Id());
+        form->show();
+        form->Form()->edtNowAddress->setText(QStringLiteral("Lab"));
+        Connection other;
+        other.Open(DM->AdoConn.Path());
+        other.Execute(QStringLiteral("update Asset set zcUseDepID=4, zcUsePersonID=7 where ID=") + f.Id());
+        form->Form()->btnOK->click();
+        QCOMPARE(f.Count("MoveAsset"), 0);
+        QCOMPARE(form->Form()->edtNowDep->Value(), QVariant());
+        QCOMPARE(form->Form()->edtNowUsePerson->Value(), QVariant());
+        QCOMPARE(form->Form()->edtNowAddress->text(), QStringLiteral("Lab"));
+        form->Form()->btnOK->click();
+        QCOMPARE(f.prompts.LastText(), QStringLiteral("资产转移成功！"));
+        QCOMPARE(f.Stored("MoveAsset", "zcDepID,zcUsePersonID,NowDepID,NowUsePersonID,NowAddress"),
+                 QStringLiteral("4|7|4|7|'Lab'"));
+        QCOMPARE(f.Stored("Asset where zcCode='00002'", "zcUseDepID,zcUsePersonID,zcSaveAddress"), QStringLiteral("4|7|'Lab'"));
+    }
+
     // ---- vouchers
 
     void voucherVariables_data()

@@ -6,14 +6,17 @@
 #include "movements/uSearchAssetLend.h"
 #include "movements/uSearchBackAsset.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/VerticalGrid.h"
 #include "platform/widgets/VerticalGridComboRow.h"
+#include "platform/widgets/VerticalGridDateRow.h"
 #include "platform/widgets/VerticalGridEditorRow.h"
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
@@ -409,6 +412,39 @@ private slots:
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(form->QryMain.SQL(), TSearchAssetLend::LendSelect() + " and b.zcCode='C003'");
         QCOMPARE(form->tvMain->RowCount(), 1);
+    }
+
+    // A date typed wrongly in a date row is refused with its message, by 查询 and by Enter alike:
+    // no search runs with the undone date (the conditions given with it stay unsearched).
+    void aWronglyTypedDateStopsTheSearch_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("查询") << false;
+        QTest::newRow("Enter in the row") << true;
+    }
+    void aWronglyTypedDateStopsTheSearch()
+    {
+        QFETCH(bool, byEnter);
+        TestAppFolder folder;
+        AddMovements(folder);
+        ScriptedPrompts prompts;
+        auto form = MakeForm(History::Lend);
+        form->dxbbSearch->click();
+        const QString searched = form->QryMain.SQL();
+        Row(*form, "edtzcCode")->SetValue("C003");
+        auto* date = qobject_cast<VerticalGridDateRow*>(Row(*form, "edLendDate"));
+        QVERIFY(date);
+        QLineEdit* typed = date->Edit()->LineEdit();
+        QTest::keyClicks(typed, "2024-02-30");
+
+        if (byEnter)
+            QTest::keyClick(typed, Qt::Key_Return);
+        else
+            form->dxbbSearch->click();
+
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期，没有被采用。")});
+        QCOMPARE(form->QryMain.SQL(), searched);
+        QCOMPARE(typed->text(), QString());
     }
 
     void clearEmptiesTheRowsWithoutSearching()

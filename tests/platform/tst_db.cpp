@@ -5,7 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/SqliteReason.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StepWatch.h"
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
@@ -13,10 +15,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
+namespace {
+// A statement that keeps SQLite busy for many looks of a watch, and then gives 200000.
+const QString LongCount =
+    QStringLiteral("with recursive r(n) as (select 1 union all select n + 1 from r where n < 200000) select count(*) from r");
+
+qint64 CountOf(Statement& statement)
+{
+    if (!statement.Step()) return -1;
+    return sqlite3_column_int64(statement.Handle(), 0);
+}
+
+// One way of using a connection.
+using Use = std::function<void(Connection&)>;
+
+// The message of the DbError the action throws; a marker when it throws none.
+QString Refusal(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(not refused)");
+}
+}  // namespace
+
+Q_DECLARE_METATYPE(Use)
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -551,7 +585,7 @@ private slots:
             } catch (const DbError& e) {
                 QCOMPARE(e.message(), QStringLiteral("本次修改已被数据库撤销，数据没有保存。"));
             }
-            QVERIFY_THROWS_EXCEPTION(DbError, unit.Commit());
+            QCOMPARE(Refusal([&] { unit.Commit(); }), QStringLiteral("本次修改已被数据库撤销，数据没有保存。"));
         }
         QVERIFY(!conn.UnitLost());
         QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 0);
@@ -559,6 +593,36 @@ private slots:
         conn.Execute(QStringLiteral("insert into t values('c')"));
         next.Commit();
         QCOMPARE(conn.Execute(QStringLiteral("delete from t")), 1);
+    }
+
+    // While writes to the file are refused (a pass reads the file on another connection), every
+    // change of the schema or of what is attached is refused as a write is, also after a read-only
+    // statement was prepared meanwhile (its own check takes the refusal's place while it prepares).
+    // Once the refusal ends the same statement goes through.
+    void changesOfTheFileAreRefusedWhileWritesAre_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("alter table") << "alter table Dep add column Extra text";
+        QTest::newRow("reindex") << "reindex";
+        QTest::newRow("analyze") << "analyze";
+        QTest::newRow("attach") << "attach ':memory:' as more";
+        QTest::newRow("detach") << "detach side";
+    }
+    void changesOfTheFileAreRefusedWhileWritesAre()
+    {
+        QFETCH(QString, sql);
+        conn.Execute(QStringLiteral("attach ':memory:' as side"));
+        conn.Execute(QStringLiteral("analyze"));  // else ANALYZE would be refused as it creates its table
+        const QString refusal = SqliteReason::WritesRefused() + QStringLiteral("（not authorized）");
+        {
+            WritesRefused refused(conn);
+            QCOMPARE(Refusal([&] { conn.Execute(sql); }), refusal);
+            Statement reading(conn.Handle(), QStringLiteral("select count(*) from Dep"), Statement::Access::ReadOnly);
+            QVERIFY(reading.Step());
+            QCOMPARE(Refusal([&] { conn.Execute(sql); }), refusal);
+            QCOMPARE(Refusal([&] { conn.Execute(QStringLiteral("insert into Dep(PID,Caption) values(0,'x')")); }), refusal);
+        }
+        conn.Execute(sql);
     }
 
     // A savepoint that cannot be undone is not committed with the rest: the whole transaction is
@@ -646,6 +710,137 @@ private slots:
         QStringList names;
         for (int row = 0; row < q.RecordCount(); ++row) names << q.Text(row, 0);
         QCOMPARE(names, found);
+    }
+
+    // A watch looks in on the statements stepped while it lives and on none after it: a long
+    // statement after its end runs clean. Its room is wiped after its end, as freed memory may be:
+    // a handler left behind would call into it and break that statement.
+    void aStepWatchLooksInOnlyWhileItLives()
+    {
+        int looks = 0;
+        alignas(StepWatch) std::byte room[sizeof(StepWatch)];
+        auto* watch = new (room) StepWatch(conn, [&looks] {
+            ++looks;
+            return true;
+        });
+        Statement during(conn.Handle(), LongCount);
+        QCOMPARE(CountOf(during), qint64(200000));
+        QVERIFY(looks > 10);
+        QVERIFY(!watch->Stopped());
+        watch->~StepWatch();
+        std::memset(room, 0, sizeof room);
+
+        const int looksWhileItLived = looks;
+        Statement after(conn.Handle(), LongCount);
+        qint64 count = 0;
+        QVERIFY_THROWS_NO_EXCEPTION(count = CountOf(after));
+        QCOMPARE(count, qint64(200000));
+        QCOMPARE(looks, looksWhileItLived);
+    }
+
+    // Inside a look, the connection being stepped is not entered again: every use, closing an open
+    // query too, fails at once with the refusal, which stops nothing; another connection serves,
+    // and after the look the connection does too.
+    void aLookRefusesTheSteppedConnection_data()
+    {
+        QTest::addColumn<Use>("use");
+        QTest::newRow("prepare") << Use([](Connection& c) { Statement(c.Handle(), QStringLiteral("select 1")); });
+        QTest::newRow("execute") << Use([](Connection& c) { c.Execute(QStringLiteral("update Dep set Caption = Caption")); });
+        QTest::newRow("open a query") << Use([](Connection& c) {
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select 1"));
+            q.Open();
+        });
+        QTest::newRow("begin a transaction") << Use([](Connection& c) { c.BeginTrans(); });
+        QTest::newRow("watch it again") << Use([](Connection& c) { StepWatch(c, [] { return true; }); });
+    }
+    void aLookRefusesTheSteppedConnection()
+    {
+        QFETCH(Use, use);
+        Statement prepared(conn.Handle(), QStringLiteral("select 1"));
+        Query open(&conn);
+        open.SetSQL(QStringLiteral("select 3"));
+        open.Open();
+        bool openClosed = true;
+        sqlite3* const handle = conn.Handle();
+        bool preparedOnTheHandle = true;
+        Connection other;
+        other.OpenInMemory();
+        QStringList refusals;
+        qint64 otherCount = 0;
+        bool preparedStepped = true;
+        {
+            StepWatch watch(conn, [&] {
+                if (!refusals.isEmpty()) return true;
+                try {
+                    use(conn);
+                    refusals << QString();
+                } catch (const DbError& e) {
+                    refusals << e.message();
+                }
+                try {
+                    prepared.Step();
+                } catch (const DbError&) {
+                    preparedStepped = false;
+                }
+                try {
+                    Statement(handle, QStringLiteral("select 2"));
+                } catch (const DbError&) {
+                    preparedOnTheHandle = false;
+                }
+                try {
+                    open.Close();
+                } catch (const DbError&) {
+                    openClosed = false;
+                }
+                Statement beside(other.Handle(), QStringLiteral("select 7"));
+                otherCount = CountOf(beside);
+                return true;
+            });
+            Statement stepped(conn.Handle(), LongCount);
+            QCOMPARE(CountOf(stepped), qint64(200000));
+        }
+        QCOMPARE(refusals, QStringList{QStringLiteral("数据库正在执行查询，查询结束前不能再使用它。")});
+        QVERIFY(!preparedStepped);
+        QVERIFY(!preparedOnTheHandle);
+        QVERIFY(!openClosed);
+        QCOMPARE(open.Fields(0).AsInteger(), 3);
+        QCOMPARE(otherCount, qint64(7));
+        use(conn);
+        if (conn.InTransaction()) conn.RollbackTrans();
+        QVERIFY(prepared.Step());
+    }
+
+    // A call posted through the watch that comes due inside a look is held, and posted again when
+    // the watch ends; one whose receiver is gone by then is dropped.
+    void aCallDueInsideALookWaitsForTheWatchsEnd()
+    {
+        QObject receiver;
+        auto goneReceiver = std::make_unique<QObject>();
+        int calls = 0, callsInsideALook = 0, callsOfTheGone = 0;
+        StepWatch::PostCall(&receiver, [&] {
+            ++calls;
+            if (StepWatch::LookingIn()) ++callsInsideALook;
+        });
+        StepWatch::PostCall(goneReceiver.get(), [&] { ++callsOfTheGone; });
+        {
+            int looks = 0;
+            StepWatch watch(conn, [&] {
+                if (++looks == 2) {
+                    QCoreApplication::processEvents();
+                    goneReceiver.reset();
+                }
+                return true;
+            });
+            Statement stepped(conn.Handle(), LongCount);
+            QCOMPARE(CountOf(stepped), qint64(200000));
+            QCoreApplication::processEvents();
+            QCOMPARE(calls, 0);
+        }
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(callsInsideALook, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(callsOfTheGone, 0);
     }
 
     void backupMakesAWholeDatabase()

@@ -648,6 +648,7 @@ private slots:
         ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
         QVERIFY(paged.query.GridMode());
         QSignalSpy reopened(&paged.query, &Query::Reopened);
+        const WorkCounts work;
         Connection other;
         if (by == u"other") {
             other.Open(folder->File(QStringLiteral("tarvik.mdb")));
@@ -658,10 +659,56 @@ private slots:
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
         paged.Show();  // its totals and rows past the first ones: the copy
         if (!by.isEmpty()) QTRY_COMPARE(reopened.count(), 1);
+        if (by.isEmpty()) {
+            // The copy's own rows are no change: nothing is read again.
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(reopened.count(), 0);
+        }
+        QCOMPARE(work[Work::ResultCounted], by.isEmpty() ? 0 : 1);
         ListGrid loaded(-1, {});
         QCOMPARE(paged.query.RecordCount(), loaded.query.RecordCount());
         QCOMPARE(paged.Shown(), loaded.Shown());
         QCOMPARE(paged.Exported(), loaded.Exported());
+    }
+
+    // A result read again smaller than it was keeps the cursor inside it: a cursor that stood past
+    // the new end stands on the last row.
+    void aCursorPastTheEndOfAResultReadAgainComesBackInside()
+    {
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        paged.query.Last();
+        QCOMPARE(paged.query.Cursor(), 7);
+        Connection other;
+        other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+        other.Execute(QStringLiteral("delete from Asset where zcCode in ('B2', 'c3', 'd4')"));
+        paged.query.Paged()->LoadColumn(2);  // from the copy, which reads the result again
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.query.RecordCount(), 5);
+        QCOMPARE(paged.query.Cursor(), 4);
+        QCOMPARE(paged.query.FieldByName(QStringLiteral("zcCode")).AsString(), loaded.query.Text(4, 1));
+    }
+
+    // Inside one of the program's transactions, where no copy is made, an unkeyed list reads the
+    // rows past its first ones from the statement itself: each record shows its own values, the
+    // transaction's changes among them, in the list's order and sorted.
+    void anUnkeyedListReadInsideATransactionShowsEachRecord()
+    {
+        DM->AdoConn.BeginTrans();
+        const auto rollBack = qScopeGuard([] { DM->AdoConn.RollbackTrans(); });
+        folder->Exec(QStringLiteral("update Asset set zcName = ifnull(zcName, '') || '改' where zcCode in ('a1', 'd4')"));
+        ListGrid paged(3, {}, Query::GridCounting::StepRows, false);
+        QVERIFY(paged.query.GridMode());
+        paged.query.Paged()->Fetch({6, 3});  // records apart, as a screen of sorted rows asks for them
+        paged.Show();
+        ListGrid loaded(-1, {});
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcCode"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from sqlite_temp_master")), QStringLiteral("0"));
+        // What was read is kept while the transaction lasts.
+        const WorkCounts work;
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(work[Work::WindowRead], 0);
     }
 
     // The copy is never made inside one of the program's transactions, which could undo it and

@@ -1,3 +1,4 @@
+#include "Watchdog.h"
 #include "WorkCounts.h"
 #include "platform/widgets/RowOrder.h"
 #include "platform/widgets/TextRanks.h"
@@ -5,7 +6,6 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -203,17 +203,12 @@ private slots:
     // table would never end. Texts are remembered one sort at a time, past the table's first sizes.
     void rememberedTextsNeverFillTheirTable()
     {
-        auto remembered = std::async(std::launch::async, [] {
-            TextRanks kept;
-            QStringList texts = Names(1, 20);
-            Ranked(kept, texts);
-            for (int next = 21; next <= 300; ++next) Ranked(kept, texts << Names(next, next));
-            return kept.Remembered();
-        });
-        // A watchdog, no measure: the sorts take a moment, a lookup that loops never returns.
-        if (remembered.wait_for(std::chrono::minutes(2)) != std::future_status::ready)
-            qFatal("a lookup in the table of remembered texts does not end");
-        QCOMPARE(remembered.get(), size_t(300));
+        const Watchdog watchdog(std::chrono::seconds(120), "a lookup in the table of remembered texts");
+        TextRanks kept;
+        QStringList texts = Names(1, 20);
+        Ranked(kept, texts);
+        for (int next = 21; next <= 300; ++next) Ranked(kept, texts << Names(next, next));
+        QCOMPARE(kept.Remembered(), size_t(300));
     }
 
     // The keys of many texts are made on several threads; one that fails there is made again on

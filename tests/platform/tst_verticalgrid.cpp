@@ -1,3 +1,4 @@
+#include "ScriptedPrompts.h"
 #include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/ImageComboBox.h"
 #include "platform/widgets/VerticalGrid.h"
@@ -145,13 +146,16 @@ private slots:
         QTest::keyClick(date->Edit()->LineEdit(), Qt::Key_Backspace);
         QVERIFY(date->IsNull());
 
-        // A date half typed is no value; posting the editor drops it.
+        // A date half typed is no value; posting the editor refuses it, undoes it and says so.
+        ScriptedPrompts prompts;
         date->SetValue(QDate(2024, 1, 2));
         date->Edit()->LineEdit()->selectAll();
         QTest::keyClicks(date->Edit()->LineEdit(), "2024-13");
         QCOMPARE(date->Value(), QVariant(QDate(2024, 1, 2)));
-        grid.PostEditor();
+        QVERIFY(!grid.PostEditor());
         QCOMPARE(date->Edit()->Text(), QString("2024-01-02"));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-13”不是有效的日期，没有被采用。")});
+        QVERIFY(grid.PostEditor());
 
         QTest::keyClicks(spin->SpinEdit(), "12");
         QCOMPARE(spin->Value(), QVariant(12));
@@ -334,8 +338,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), a->KeyTarget());
     }
 
+    // Enter posts the editor before the key is reported: a date typed whole is taken (in its
+    // shown form) first; a text that is no date is refused with its message and undone, and the
+    // Enter goes no further.
     void keysAreReportedAndEnterPostsTheEditorFirst()
     {
+        ScriptedPrompts prompts;
         VerticalGrid grid;
         auto* text = grid.AddTextRow("edtText", "文字");
         auto* date = grid.AddDateRow("edtDate", "日期");
@@ -352,9 +360,19 @@ private slots:
         QTest::keyClicks(date->KeyTarget(), "2024-1");
         keys.clear();
         QTest::keyClick(date->KeyTarget(), Qt::Key_Return);
+        QCOMPARE(keys, QList<int>());
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("“2024-1”不是有效的日期，没有被采用。")});
+        QCOMPARE(date->Edit()->Text(), QString("2024-01-02"));
+
+        date->Edit()->LineEdit()->selectAll();
+        QTest::keyClicks(date->KeyTarget(), "20240305");
+        keys.clear();
+        QTest::keyClick(date->KeyTarget(), Qt::Key_Return);
         QCOMPARE(keys, (QList<int>{Qt::Key_Return}));
-        QCOMPARE(dateShownAtEnter, QString("2024-01-02"));  // the half-typed date was dropped first
+        QCOMPARE(dateShownAtEnter, QString("2024-03-05"));
+        QCOMPARE(date->Value(), QVariant(QDate(2024, 3, 5)));
         QCOMPARE(text->Value(), QVariant("x"));
+        QCOMPARE(prompts.Texts().size(), 1);
     }
 
     // ---- mouse

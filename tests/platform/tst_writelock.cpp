@@ -4,8 +4,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/WriteLock.h"
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -29,6 +32,7 @@ private slots:
     void init()
     {
         dbPath = dir.filePath(QStringLiteral("t%1.db").arg(QTest::currentTestFunction()));
+        QFile::remove(dbPath);  // a table's rows run on the same file name
         TestAppFolder::CreateDatabase(dbPath);
         conn.Open(dbPath);
         other.Open(dbPath);
@@ -67,6 +71,41 @@ private slots:
         WriteLock now(other, WriteLock::Wait::Not);
         QVERIFY(now.Held());
         QCOMPARE(Scalar(other, QStringLiteral("select group_concat(Caption) from Dep where PID=1")), QStringLiteral("a"));
+    }
+
+    // How each way meets a lock another program holds, told by the calls of the connection's busy
+    // handler: Wait::Not asks it not once and gives up; Wait::AsUsual asks it, and a hold that ends
+    // while it waits (here on its first call) gives it the lock.
+    void aHeldLockIsWaitedForOnlyAsUsual_data()
+    {
+        QTest::addColumn<bool>("asUsual");
+        QTest::newRow("not") << false;
+        QTest::newRow("as usual") << true;
+    }
+    void aHeldLockIsWaitedForOnlyAsUsual()
+    {
+        QFETCH(bool, asUsual);
+        struct Waiting {
+            std::optional<WriteLock> holder;
+            int calls = 0;
+        } waiting;
+        waiting.holder.emplace(conn, WriteLock::Wait::Not);
+        QVERIFY(waiting.holder->Held());
+        sqlite3_busy_handler(
+            other.Handle(),
+            [](void* data, int) {
+                auto* w = static_cast<Waiting*>(data);
+                ++w->calls;
+                w->holder.reset();  // the other program lets go
+                return 1;
+            },
+            &waiting);
+        const auto usualWait = qScopeGuard([this] { sqlite3_busy_timeout(other.Handle(), 5000); });
+        WriteLock lock(other, asUsual ? WriteLock::Wait::AsUsual : WriteLock::Wait::Not);
+        QCOMPARE(lock.Held(), asUsual);
+        QCOMPARE(waiting.calls, asUsual ? 1 : 0);
+        QCOMPARE(waiting.holder.has_value(), !asUsual);
+        QCOMPARE(other.InTransaction(), asUsual);
     }
 };
 

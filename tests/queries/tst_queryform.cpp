@@ -4,9 +4,15 @@
 #include "PythonReader.h"
 #include "TestAppFolder.h"
 #include "WaitWindow.h"
+#include "Watchdog.h"
+#include "core/uQueryWait.h"
 #include "core/AviUnit.h"
 #include "core/uDM.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StepWatch.h"
+#include "platform/ui/Guard.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/FieldEditors.h"
 #include "platform/widgets/FilterPanel.h"
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/GridHeader.h"
@@ -34,10 +40,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
+
+const QString Endless = QStringLiteral("with recursive r(n) as (select 1 union all select n + 1 from r) ");
+const QString HandlersBox = QStringLiteral("处理程序的提示");
+const QString Reentry = QStringLiteral("数据库正在执行查询，查询结束前不能再使用它。");
 
 const QString Base = QStringLiteral(
     "select a.zcCode as 编号, a.zcName as 名称, a.zcAmount as 原值, a.zcInZDate as 入账日期, a.zcUseDepID as 部门号 "
@@ -135,6 +147,39 @@ QList<QStringList> ReadWorkbook(const QString& path)
                          path);
 }
 
+// Whether a statement of the connection is being stepped: SQLite's own view, read past the
+// program's connection.
+bool Stepping(sqlite3* db)
+{
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        if (sqlite3_stmt_busy(st)) return true;
+    return false;
+}
+
+// The wait window's clock for as long as it lives: 100 ms a reading, so that the window comes at
+// the query's first looks.
+struct FastQueryClock {
+    FastQueryClock()
+    {
+        SetQueryWaitClock([this] { return now += 100; });
+    }
+    ~FastQueryClock() { SetQueryWaitClock({}); }
+    qint64 now = 0;
+};
+
+// Notes the reading of the wait window's clock when the window shows.
+struct WaitWindowShown : QObject {
+    explicit WaitWindowShown(const qint64& clock) : clock_(clock) { qApp->installEventFilter(this); }
+    ~WaitWindowShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TAviForm*>(watched) && at < 0) at = clock_;
+        return false;
+    }
+    const qint64& clock_;
+    qint64 at = -1;
+};
+
 // Another window of the program, painting and ticking like the main window's clock: it notes
 // whether it ever ran while a statement of the program's connection was being stepped.
 struct OtherWindow : QWidget {
@@ -148,19 +193,13 @@ struct OtherWindow : QWidget {
         });
         clock.start();
     }
-    static bool Stepping()
-    {
-        sqlite3* db = DM->AdoConn.Handle();
-        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
-            if (sqlite3_stmt_busy(st)) return true;
-        return false;
-    }
-    void Note() { ranWhileStepping = ranWhileStepping || Stepping(); }
+    void Note() { ranWhileStepping = ranWhileStepping || Stepping(db); }
     void paintEvent(QPaintEvent*) override
     {
         ++paints;
         Note();
     }
+    sqlite3* const db = DM->AdoConn.Handle();  // read before any step: the connection refuses it inside one
     QTimer clock;
     int ticks = 0, paints = 0;
     bool ranWhileStepping = false;
@@ -635,6 +674,160 @@ private slots:
         form->btnQuery->trigger();
         QCOMPARE(Fixture::Codes(form.get()).left(17), QStringLiteral("00001,00002,00003"));
         QCOMPARE(f.prompts.messages.size(), 1);
+    }
+
+    // The wait window comes once the query has run for one second by the clock it goes by, not
+    // sooner and not much later. The clock is the test's: one millisecond a reading.
+    void theWaitWindowComesAfterOneSecond()
+    {
+        Fixture f;
+        qint64 now = 0;
+        SetQueryWaitClock([&now] { return ++now; });
+        const auto realClock = qScopeGuard([] { SetQueryWaitClock({}); });
+        auto form = Fixture::Form(QStringLiteral("60"), Endless + "select count(*) as n from r");
+        WaitWindowShown shown(now);
+        QString title;
+        CancelWaitWindowOnceShown(title);
+        const Watchdog watchdog(std::chrono::seconds(15), "the wait window of a runaway query");
+
+        form->btnQuery->trigger();
+
+        QCOMPARE(title, QStringLiteral("正在查询,请等待..."));
+        QVERIFY2(shown.at >= 1000 && shown.at <= 1100, QByteArray::number(shown.at));
+    }
+
+    // An item query that would run for good gets the wait window of the query; its 取消 leaves
+    // that row without choices, the clerk is told which row, and the rows after it are filled.
+    void aRunawayItemQueryIsCancelledFromItsWaitWindow()
+    {
+        Fixture f;
+        f.folder.Exec(QStringLiteral("insert into SearchParam(iMainId,cParamDesc,cParamName,cComType,cSQL) values"
+                                     "(70,'使用部门','a.zcUseDepID','TcxImageComboBox','") +
+                      Endless +
+                      QStringLiteral("select n, n from r'),"
+                                     "(70,'部门','a.zcDepID','TcxImageComboBox','select ID, Caption from Dep order by ID')"));
+        QString title;
+        CancelWaitWindowOnceShown(title);
+        const Watchdog watchdog(std::chrono::seconds(15), "a runaway item query");
+
+        auto form = Fixture::Form(QStringLiteral("70"));
+
+        QCOMPARE(title, QStringLiteral("正在查询,请等待..."));
+        QCOMPARE(Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcUseDepID")->ItemCount(), 0);
+        QCOMPARE(Fixture::RowOf<VerticalGridComboRow>(form.get(), "cmb_a_zcDepID")->ItemCount(), 3);
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("“使用部门”的选项查询已取消，这一行没有可选的项目。")});
+        for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TAviForm*>(window));
+        QVERIFY(!form->qryTemp.Active());
+    }
+
+    // Handlers that run while the query steps: the wait window takes the focus, so a focus-out
+    // handler runs there, its box waits for the step's end and its use of the connection fails at
+    // once, with the error shown after the step; a queued call of the program waits whole. None
+    // hangs.
+    void handlersWhileTheQueryStepsReachNoBoxAndNoConnection_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<bool>("usesConnection");
+        QTest::addColumn<QStringList>("shownAfter");
+        QTest::newRow("focus-out handler opening a box") << false << false << QStringList{HandlersBox};
+        QTest::newRow("focus-out handler using the connection") << false << true << QStringList{Reentry};
+        QTest::newRow("queued call opening a box") << true << false << QStringList{HandlersBox};
+        QTest::newRow("queued call using the connection") << true << true << QStringList{};
+    }
+    void handlersWhileTheQueryStepsReachNoBoxAndNoConnection()
+    {
+        QFETCH(bool, queued);
+        QFETCH(bool, usesConnection);
+        QFETCH(QStringList, shownAfter);
+        Fixture f;
+        struct {
+            int runs = 0;
+            bool inside = false, boxShownInside = false, refused = false;
+            qint64 read = 0;
+        } seen;
+        auto form = Fixture::Form(QStringLiteral("60"), Endless + "select count(*) as n from r");
+        auto* edit = new QLineEdit(form.get());
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "x");
+        sqlite3* const db = DM->AdoConn.Handle();
+        const auto handler = [&] {
+            if (seen.runs++ > 0) return;
+            seen.inside = Stepping(db);
+            if (!queued) CancelShownWaitWindow();
+            if (usesConnection) {
+                Query q(&DM->AdoConn);
+                q.SetSQL(QStringLiteral("select 5"));
+                try {
+                    q.Open();
+                } catch (const DbError&) {
+                    seen.refused = true;
+                    throw;
+                }
+                seen.read = q.Fields(0).AsInteger();
+            } else {
+                CurrentPrompts().Message(QStringLiteral("提示"), HandlersBox, Prompts::Information, Prompts::Ok);
+                seen.boxShownInside = seen.inside && f.prompts.Texts().contains(HandlersBox);
+            }
+        };
+        QString title;
+        if (queued) {
+            StepWatch::PostCall(form.get(), [&handler] { Guarded(handler); });
+            CancelWaitWindowOnceShown(title);
+        } else {
+            GuardedConnect(edit, &QLineEdit::editingFinished, form.get(), handler);
+        }
+        FastQueryClock clock;
+        const Watchdog watchdog(std::chrono::seconds(15), "a handler while the query steps");
+
+        form->btnQuery->trigger();
+
+        QCOMPARE(f.prompts.Texts().value(0), QStringLiteral("查询已取消！"));
+        QCOMPARE(seen.runs, queued ? 0 : 1);
+        QVERIFY(!seen.boxShownInside);
+        QCOMPARE(seen.refused, usesConnection && !queued);
+        QTRY_COMPARE(seen.runs, 1);
+        QCOMPARE(seen.inside, !queued);
+        QTRY_COMPARE(f.prompts.Texts(), QStringList{QStringLiteral("查询已取消！")} + shownAfter);
+        if (queued && usesConnection) QCOMPARE(seen.read, qint64(5));
+    }
+
+    // A wrongly typed date in a condition row is refused with its message, whether the query is
+    // started by its button or by Enter: the query does not run, and the row is focused undone.
+    void aWronglyTypedDateStopsTheQuery_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("查询") << false;
+        QTest::newRow("Enter in the row") << true;
+    }
+    void aWronglyTypedDateStopsTheQuery()
+    {
+        QFETCH(bool, byEnter);
+        Fixture f;
+        auto form = Fixture::Form();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* begin = Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_Begin_zcInZDate");
+        begin->SetValue(QDate(2024, 3, 1));
+        Fixture::RowOf<VerticalGridDateRow>(form.get(), "dedt_End_zcInZDate")->SetValue(QDate(2024, 3, 31));
+        QLineEdit* typed = begin->Edit()->LineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, "2024-02-30");
+
+        if (byEnter)
+            QTest::keyClick(typed, Qt::Key_Return);
+        else
+            form->btnQuery->trigger();
+
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("“2024-02-30”不是有效的日期，没有被采用。")});
+        QVERIFY(!form->qryUnit.Active());
+        QVERIFY(form->QuerySQL.isEmpty());
+        QCOMPARE(typed->text(), QStringLiteral("2024-03-01"));
+        QCOMPARE(form->vgWhere->FocusedRow(), begin);
     }
 };
 

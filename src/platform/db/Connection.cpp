@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "SqliteReason.h"
 #include "Statement.h"
+#include "StepWatch.h"
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <sqlite3.h>
@@ -115,6 +116,7 @@ sqlite3* Connection::Handle() const
 {
     if (!db_)
         throw DbError(QStringLiteral("数据库连接未打开。"));
+    StepWatch::RefuseReentry(db_);
     return db_;
 }
 

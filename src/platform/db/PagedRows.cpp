@@ -183,6 +183,7 @@ void PagedRows::CountAndAddUp(Statement& statement, const std::vector<int>& colu
         for (size_t i = 0; i < columns.size(); ++i)
             if (!AddHeld(sums[i], head_, row, columns[i])) numbersOnly[i] = false;
     counted_ = StateNow();
+    WorkProbe::Note(WorkProbe::Work::ResultCounted);
     int rows = head_.RowCount();
     for (bool more = true; more; more = statement.Step()) {
         ++rows;
@@ -221,6 +222,7 @@ bool PagedRows::Materialise() const
     Forget();
     Statement count(connection_.Handle(), QStringLiteral("select count(*) from temp.") + QuotedIdentifier(table_));
     count.Step();
+    WorkProbe::Note(WorkProbe::Work::ResultCounted);
     rowCount_ = int(sqlite3_column_int64(count.Handle(), 0));
     if (readAgain_) readAgain_();
     return true;
@@ -255,6 +257,7 @@ QString PagedRows::ColumnSource(int column) const
 
 void PagedRows::ReadWindow(Window& window, const std::vector<int>& records) const
 {
+    WorkProbe::Note(WorkProbe::Work::WindowRead);
     window.rows.Reset(dates_);
     const QString marks = Marks(records.size());
     if (Keyed()) {

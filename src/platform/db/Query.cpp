@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "PagedRows.h"
 #include "Statement.h"
+#include "StepWatch.h"
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <QScopeGuard>
@@ -408,12 +409,10 @@ void Query::ReadAgain()
 {
     cursor_ = std::max(0, std::min(cursor_, RecordCount() - 1));
     eof_ = bof_ = IsEmpty();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (state_ != State::Inactive) emit Reopened();
-        },
-        Qt::QueuedConnection);
+    // The grids read the connection when told: never from inside a step.
+    StepWatch::PostCall(this, [this] {
+        if (state_ != State::Inactive) emit Reopened();
+    });
 }
 
 int Query::PagedCount() const { return paged_->RowCount(); }
@@ -441,6 +440,8 @@ void Query::ForEachRow(const std::function<void()>& visit)
 void Query::Close()
 {
     if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在导出，不能关闭或重新打开数据集。"));
+    // Inside a look at a step the statement being stepped may be this query's own.
+    if (state_ != State::Inactive && connection_) StepWatch::RefuseReentry(*connection_);
     insertStatement_.reset();
     counting_ = false;
     if (state_ == State::Inactive) return;

@@ -1,6 +1,7 @@
 #include "Statement.h"
 #include "DbError.h"
 #include "SqliteReason.h"
+#include "StepWatch.h"
 #include <QDateTime>
 #include <QVariant>
 #include <cstring>
@@ -130,6 +131,7 @@ void Statement::RefuseWritesToFile(sqlite3* db, bool refuse)
 
 Statement::Statement(sqlite3* db, const QString& sql, Access access) : db_(db)
 {
+    StepWatch::RefuseReentry(db_);
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     bool refused = false;
@@ -169,6 +171,7 @@ QString Statement::Subquery() const
 
 bool Statement::Step()
 {
+    StepWatch::RefuseReentry(db_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -177,6 +180,7 @@ bool Statement::Step()
 
 void Statement::Reset()
 {
+    StepWatch::RefuseReentry(db_);
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }

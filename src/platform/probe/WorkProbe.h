@@ -10,8 +10,10 @@ enum class Work {
     ColumnReadInParts,  // a whole column of a large list read in parts side by side
     PassReadAhead,      // a pass over a large list whose rows were read ahead on a thread
     SortKeyMade,        // a text's collation key made for a sort
+    ResultCounted,      // an unkeyed list's rows counted: at the open, and again when its copy differs
+    WindowRead,         // a window of a large list's rows read from the database
 };
-constexpr int WorkKinds = 3;
+constexpr int WorkKinds = 5;
 
 using Hook = void (*)(Work work, qint64 count);
 

@@ -11,7 +11,9 @@ class QWindow;
 // pressed, while no other window paints and no other handler runs. What others would have done is
 // held back, not lost: input to them is dropped as a modal window drops it, their timers fire again
 // later, and their paints are made once this object is gone. Queued calls and Qt's own
-// housekeeping pass.
+// housekeeping pass: Qt cannot post a queued call again once it has been taken away. The program's
+// own queued calls are posted with StepWatch::PostCall, which holds them while a step is looked in
+// on, and the prompts open no window then (CurrentPrompts).
 class OneWindowEvents : public QObject {
 public:
     explicit OneWindowEvents(QWidget* window);

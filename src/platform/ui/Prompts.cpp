@@ -1,4 +1,5 @@
 #include "Prompts.h"
+#include "platform/db/StepWatch.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -137,6 +138,26 @@ public:
     }
 };
 
+// The prompts while a statement steps (StepWatch::LookingIn): a window opened there would run its
+// own event loop inside the step, with every handler of the program, and could not be closed. A
+// message is kept and shown once the step has ended; a question cannot wait for its answer, so it
+// gets the answer of Esc, and a chooser is cancelled.
+class PromptsAfterStep : public Prompts {
+public:
+    Button Message(const QString& caption, const QString& text, Icon icon, int buttons) override
+    {
+        if (buttons & Cancel) return Cancel;
+        if (buttons & No) return No;
+        StepWatch::PostCall(qApp, [caption, text, icon, buttons] { CurrentPrompts().Message(caption, text, icon, buttons); });
+        return (buttons & Yes) ? Yes : Ok;
+    }
+    bool InputText(const QString&, const QString&, QString&) override { return false; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString ExistingFolder(const QString&, const QString&) override { return {}; }
+};
+
 QtPrompts& QtDefault()
 {
     static QtPrompts prompts;
@@ -147,5 +168,10 @@ Prompts* installed = nullptr;
 
 }  // namespace
 
-Prompts& CurrentPrompts() { return installed ? *installed : QtDefault(); }
+Prompts& CurrentPrompts()
+{
+    static PromptsAfterStep afterStep;
+    if (StepWatch::LookingIn()) return afterStep;
+    return installed ? *installed : QtDefault();
+}
 void SetPrompts(Prompts* prompts) { installed = prompts; }

@@ -25,7 +25,9 @@ public:
     virtual QString ExistingFolder(const QString& caption, const QString& folder) = 0;
 };
 
-// The Prompts in use; the Qt dialogs unless a test installed its own.
+// The Prompts in use; the Qt dialogs unless a test installed its own. While a statement steps
+// (StepWatch::LookingIn) none opens a window: a message is shown when the step has ended, a
+// question gets the answer of Esc, input and choosers are cancelled.
 Prompts& CurrentPrompts();
 // Installs prompts (not owned); nullptr restores the Qt dialogs.
 void SetPrompts(Prompts* prompts);

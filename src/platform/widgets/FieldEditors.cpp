@@ -174,21 +174,24 @@ void DateEdit::SetDate(const QDate& date)
     edit_->setText(last_.isValid() ? last_.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
-void DateEdit::EditingFinished()
+void DateEdit::EditingFinished() { TakeTypedText(); }
+
+bool DateEdit::TakeTypedText()
 {
     const QString text = edit_->text().trimmed();
     if (text.isEmpty()) {
         SetDate(QDate());
-        return;
+        return true;
     }
     const QDate typed = Parse(text);
     if (typed.isValid()) {
         SetDate(typed);
-        return;
+        return true;
     }
-    if (keepsTextThatIsNoDate_) return;
+    if (keepsTextThatIsNoDate_) return false;
     SetDate(last_);
     RefuseTypedText(text);
+    return false;
 }
 
 void DateEdit::RefuseTypedText(const QString& text)

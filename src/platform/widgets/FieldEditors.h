@@ -62,6 +62,10 @@ public:
 
     static QDate Parse(const QString& text);
 
+    // Takes what was typed as leaving the box does: a date or an empty text is taken; a text that
+    // is no date gives false, and is undone with a message unless the box keeps it.
+    bool TakeTypedText();
+
 private:
     void EditingFinished();
     void RefuseTypedText(const QString& text);

@@ -169,10 +169,16 @@ void VerticalGrid::MoveRow(VerticalGridRow* row, int index)
     Relayout();
 }
 
-void VerticalGrid::PostEditor()
+bool VerticalGrid::PostEditor()
 {
-    for (VerticalGridRow* row : Rows())
-        if (auto* editorRow = qobject_cast<VerticalGridEditorRow*>(row)) editorRow->PostEditor();
+    for (VerticalGridRow* row : Rows()) {
+        auto* editorRow = qobject_cast<VerticalGridEditorRow*>(row);
+        if (editorRow && !editorRow->PostEditor()) {
+            SetFocusedRow(editorRow);
+            return false;
+        }
+    }
+    return true;
 }
 
 void VerticalGrid::SetFocusedRow(VerticalGridRow* row)
@@ -516,7 +522,8 @@ bool VerticalGrid::eventFilter(QObject* watched, QEvent* event)
         viewport()->update();
     } else if (row && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) row->PostEditor();
+        // Enter on a text the row refused goes no further: the clerk was told, the row undid it.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !row->PostEditor()) return true;
         emit KeyPressed(key);
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -59,8 +59,9 @@ public:
     // Moves a row to another place among its siblings.
     void MoveRow(VerticalGridRow* row, int index);
 
-    // Takes what is pending in the editors into the rows' values.
-    void PostEditor();
+    // Takes what is pending in the editors into the rows' values. False when a row refused what
+    // was typed (the clerk is told): that row is focused.
+    [[nodiscard]] bool PostEditor();
     VerticalGridRow* FocusedRow() const { return focusedRow_; }
     // Focuses the row (its editor, for an editor row) and brings it into view.
     void SetFocusedRow(VerticalGridRow* row);

@@ -49,7 +49,9 @@ void VerticalGridDateRow::Typed(const QString& text)
     if (date.isValid()) EditorChanged(date);
 }
 
-void VerticalGridDateRow::PostEditor()
+bool VerticalGridDateRow::PostEditor()
 {
+    const bool taken = Edit()->TakeTypedText();
     if (Edit()->Text() != Text()) Redisplay();
+    return taken;
 }

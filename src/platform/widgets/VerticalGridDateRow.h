@@ -4,9 +4,9 @@
 
 class DateEdit;
 
-// A date row: a date typed as "yyyy-mm-dd" or picked from a calendar. Its value is a QDate, or
-// Null while the editor is empty. A text that is no date yet leaves the value as it was, and is
-// dropped when the editor is left or posted.
+// A date row: a date typed as "yyyy-mm-dd" (or as the date edit reads it) or picked from a
+// calendar. Its value is a QDate, or Null while the editor is empty. A text that is no date yet
+// leaves the value as it was; when the editor is left or posted, it is undone and the clerk told.
 class VerticalGridDateRow : public VerticalGridEditorRow {
     Q_OBJECT
 public:
@@ -15,7 +15,7 @@ public:
 
     QDate Date() const { return Value().toDate(); }
     QString Text() const override;  // "yyyy-mm-dd"; empty for Null
-    void PostEditor() override;
+    bool PostEditor() override;
 
 protected:
     QWidget* CreateEditor(QWidget* parent) override;

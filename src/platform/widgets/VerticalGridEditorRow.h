@@ -22,9 +22,9 @@ public:
     QWidget* Editor() const { return editor_; }
     // The widget that takes the keyboard focus and the keys of the editor.
     QWidget* KeyTarget() const;
-    // Takes what is still pending in the editor (a date being typed) into the value, or drops it
-    // when it is no value.
-    virtual void PostEditor() {}
+    // Takes what is still pending in the editor (a date being typed) into the value. False when
+    // it is no value: the row has refused it (see each row kind).
+    virtual bool PostEditor() { return true; }
 
 signals:
     void ValueChanged();
