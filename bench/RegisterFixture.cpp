@@ -1,4 +1,5 @@
 #include "RegisterFixture.h"
+#include "CpuClock.h"
 #include "core/uDM.h"
 #include "core/uIniOptions.h"
 #include "platform/db/Connection.h"
@@ -89,11 +90,12 @@ void RegisterFixture::Connect()
 
 double TimeIt(const char* name, const std::function<void()>& work)
 {
+    const double cpuBefore = ProcessCpuMs();
     QElapsedTimer t;
     t.start();
     work();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%-40s %10.1f ms\n", name, ms);
+    std::printf("%-40s %10.1f ms  cpu %10.1f ms\n", name, ms, ProcessCpuMs() - cpuBefore);
     std::fflush(stdout);
     return ms;
 }

@@ -22,7 +22,8 @@ private:
     std::unique_ptr<TDM> dm_;
 };
 
-// Milliseconds of a piece of work, printed as "name: N ms".
+// Milliseconds of a piece of work, printed as "name  N ms  cpu M ms": its wall time and the CPU
+// time the process used meanwhile, over all threads. Returns the wall time.
 double TimeIt(const char* name, const std::function<void()>& work);
 // The process's peak resident memory in MB.
 double PeakMemoryMB();

@@ -35,7 +35,7 @@ QTreeWidgetItem* FindNode(TreeList* tree, const QString& id, const QString& type
     return nullptr;
 }
 // The program started on the register's folder through its start-up script, until it reports its
-// main window shown; prints the time and the child's peak memory.
+// main window shown; prints the time, the child's CPU time and its peak memory.
 void TimeStart(const QString& folder)
 {
     const QString script = folder + QStringLiteral("start.txt");
@@ -56,7 +56,10 @@ void TimeStart(const QString& folder)
     const bool shown = process.readAllStandardOutput().contains("main window shown");
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    std::printf("%-40s %10.1f ms\n", shown ? "program start to main window shown" : "program start FAILED", ms);
+    const double childCpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("%-40s %10.1f ms  cpu %10.1f ms\n", shown ? "program start to main window shown" : "program start FAILED", ms,
+                childCpuMs);
     std::printf("%-40s %10.1f MB\n", "program start peak memory", double(usage.ru_maxrss) / 1024.0);
 }
 

@@ -1,11 +1,12 @@
 // The report preview over the main asset list, as the program opens it: the list in grid mode
 // behind, the shipped basic list template "Asset.rmf", the preview shown and exposed. Measured in
 // a process of its own per run: the time from the command to the first page painted, to the whole
-// report prepared, and the peak memory of the process. Two lists: every asset, and one category
-// (a tenth of the register). With --baseline, the same runs of another build of this benchmark
-// (the program as it was) go beside them, alternating, one process at a time.
-// Usage: bench_report [asset count] [--rounds n] [--baseline path/to/bench_report] [--database file]
+// report prepared, the process's CPU time (over all threads) to each, and its peak memory. Two lists: every asset, and one
+// category (a tenth of the register). With --baseline, the same runs of another build of this benchmark (the program as it was)
+// go beside them, alternating, one process at a time. Usage: bench_report [asset count] [--rounds n] [--baseline
+// path/to/bench_report] [--database file]
 //        (default 10,000 assets, 1 round; --database keeps the register made for the next runs)
+#include "CpuClock.h"
 #include "core/uAssetSelect.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -83,6 +84,8 @@ QString LoadAverage()
 struct Measured {
     double firstMs = -1;
     double wholeMs = -1;
+    double firstCpuMs = -1;
+    double wholeCpuMs = -1;
     int pages = 0;
 };
 
@@ -91,7 +94,10 @@ struct Measured {
 // showed), then closes it.
 class PreviewWatch : public QObject {
 public:
-    PreviewWatch(const QElapsedTimer& clock, Measured& measured) : clock_(clock), measured_(measured) {}
+    PreviewWatch(const QElapsedTimer& clock, double cpuStart, Measured& measured)
+        : clock_(clock), cpuStart_(cpuStart), measured_(measured)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -101,6 +107,7 @@ protected:
         static_cast<QWidget*>(watched)->removeEventFilter(this);
         watched->event(event);  // the page is painted before the time is taken
         measured_.firstMs = Milliseconds(clock_);
+        measured_.firstCpuMs = ProcessCpuMs() - cpuStart_;
         Finish(static_cast<QWidget*>(watched)->window());
         return true;
     }
@@ -113,10 +120,12 @@ private:
             return;
         }
         measured_.wholeMs = Milliseconds(clock_);
+        measured_.wholeCpuMs = ProcessCpuMs() - cpuStart_;
         QTimer::singleShot(0, preview, &QWidget::close);
     }
 
     const QElapsedTimer& clock_;
+    double cpuStart_;
     Measured& measured_;
     bool painted_ = false;
 };
@@ -150,7 +159,8 @@ int RunChild(const QString& database, const QString& list)
     });
     Measured measured;
     QElapsedTimer clock;
-    PreviewWatch watch(clock, measured);
+    double cpuStart = 0;
+    PreviewWatch watch(clock, cpuStart, measured);
     // The page view takes the watch as it is polished, before it first paints.
     struct Offer : QObject {
         PreviewWatch* watch = nullptr;
@@ -162,18 +172,19 @@ int RunChild(const QString& database, const QString& list)
     } offer;
     offer.watch = &watch;
     qApp->installEventFilter(&offer);
+    cpuStart = ProcessCpuMs();
     clock.start();
     report.LoadFromFile(ShippedTemplate(QStringLiteral("Asset.rmf")));
     report.ShowPreview(&grid);
     qApp->removeEventFilter(&offer);
     const double afterClose = StatusMegabytes("VmRSS");
-    std::printf("RESULT %.1f %.1f %.1f %.1f %.1f %d\n", measured.firstMs, measured.wholeMs, StatusMegabytes("VmHWM"), afterClose,
-                beforeCommand, assets.RecordCount());
+    std::printf("RESULT %.1f %.1f %.1f %.1f %.1f %d %.1f %.1f\n", measured.firstMs, measured.wholeMs, StatusMegabytes("VmHWM"),
+                afterClose, beforeCommand, assets.RecordCount(), measured.firstCpuMs, measured.wholeCpuMs);
     return measured.firstMs >= 0 && measured.wholeMs >= 0 ? 0 : 1;
 }
 
 struct Run {
-    double firstMs, wholeMs, peakMb, afterCloseMb, beforeMb;
+    double firstMs, wholeMs, peakMb, afterCloseMb, beforeMb, firstCpuMs, wholeCpuMs;
 };
 
 bool RunProcess(const QString& program, const QString& database, const QString& list, Run& run)
@@ -184,8 +195,9 @@ bool RunProcess(const QString& program, const QString& database, const QString& 
     if (!child.waitForFinished(-1) || child.exitCode() != 0) return false;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> f = line.split(' ');
-        if (f.value(0) != "RESULT" || f.size() < 6) continue;
-        run = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
+        if (f.value(0) != "RESULT" || f.size() < 9) continue;
+        run = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
+               f[5].toDouble(), f[7].toDouble(), f[8].toDouble()};
         return true;
     }
     return false;
@@ -251,18 +263,21 @@ int main(int argc, char** argv)
                 runs[list + u' ' + variant].push_back(run);
             }
     std::printf("load average at the end: %s\n", qPrintable(LoadAverage()));
-    std::printf("%-16s %24s %24s %24s %24s %24s   (min / median / max)\n", "", "first page ms", "whole ms", "peak MB",
-                "before command MB", "after close MB");
+    std::printf("%-16s %24s %24s %24s %24s %24s %24s %24s   (min / median / max)\n", "", "first page ms", "first page cpu ms",
+                "whole ms", "whole cpu ms", "peak MB", "before command MB", "after close MB");
     for (const auto& [name, list] : runs) {
-        std::vector<double> first, whole, peak, before, after;
+        std::vector<double> first, firstCpu, whole, wholeCpu, peak, before, after;
         for (const Run& r : list) {
             first.push_back(r.firstMs);
+            firstCpu.push_back(r.firstCpuMs);
             whole.push_back(r.wholeMs);
+            wholeCpu.push_back(r.wholeCpuMs);
             peak.push_back(r.peakMb);
             before.push_back(r.beforeMb);
             after.push_back(r.afterCloseMb);
         }
-        std::printf("%-16s %24s %24s %24s %24s %24s\n", qPrintable(name), qPrintable(Spread(first)), qPrintable(Spread(whole)),
+        std::printf("%-16s %24s %24s %24s %24s %24s %24s %24s\n", qPrintable(name), qPrintable(Spread(first)),
+                    qPrintable(Spread(firstCpu)), qPrintable(Spread(whole)), qPrintable(Spread(wholeCpu)),
                     qPrintable(Spread(peak)), qPrintable(Spread(before)), qPrintable(Spread(after)));
     }
     return 0;

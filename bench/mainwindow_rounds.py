@@ -12,7 +12,8 @@ build, other = sys.argv[1], sys.argv[2]
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 sizes = [int(s) for s in sys.argv[4:]] or [100000, 1000000]
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-line = re.compile(r"^(.+?)\s+([0-9.]+) (ms|MB)$")
+# "name  N ms" or "name  N MB", a timed step followed by "  cpu M ms" (the process's CPU time).
+line = re.compile(r"^(.+?)\s+([0-9.]+) (ms|MB)(?:\s+cpu\s+([0-9.]+) ms)?$")
 
 
 def load():
@@ -25,7 +26,12 @@ def run(build_dir):
                          capture_output=True, text=True, check=True).stdout
     if "NOT PAINTED" in out or "NOT EXPOSED" in out:
         sys.exit(f"{build_dir}: a step was not painted\n{out}")
-    return {m.group(1).strip(): float(m.group(2)) for m in map(line.match, out.splitlines()) if m}
+    figures = {}
+    for m in filter(None, map(line.match, out.splitlines())):
+        figures[m.group(1).strip()] = float(m.group(2))
+        if m.group(4):
+            figures[m.group(1).strip() + " [cpu]"] = float(m.group(4))
+    return figures
 
 
 def spread(values):

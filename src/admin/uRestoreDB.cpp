@@ -23,6 +23,9 @@
 namespace {
 
 QString DatabasePath() { return DM->AppPath + TDM::DatabaseFileName(); }
+// The file that holds the data: the database file once its symbolic links are followed. The
+// restored file is staged beside it and renamed over it, so that a link stays a link.
+QString DataFile() { return SafeFile::ThroughLinks(DatabasePath()); }
 
 // Refuses a file that lacks a table or column of this program's database.
 void CheckSchema(Connection& file)
@@ -42,6 +45,15 @@ void CheckIntegrity(Connection& file)
         throw RestoreRefused(QStringLiteral("文件已损坏（完整性检查：") + result + QStringLiteral("）"));
 }
 
+// Refuses a file whose own definition of a view of the program would show other rows than the
+// program's: the program reads its data through the view.
+void CheckViews(Connection& file)
+{
+    const std::vector<SchemaCheck::ProgramView> altered = SchemaCheck::AlteredViews(file);
+    if (!altered.empty())
+        throw RestoreRefused(QStringLiteral("文件中的视图%1与本程序的定义不同").arg(SchemaCheck::ViewNames(altered)));
+}
+
 // Refuses a file that a later version of the program made: its tables may mean other things.
 void CheckVersion(Connection& file)
 {
@@ -57,12 +69,12 @@ RestoreRefused RefusalOfChosen(const DbError& e, const QString& staging, const Q
     return RestoreRefused(reason);
 }
 
-// A copy of the chosen backup next to the database file, brought up to the current schema, so that
+// A copy of the chosen backup next to the data file, brought up to the current schema, so that
 // the final step is one rename. The chosen file is only read; whatever is wrong with it is found in
 // the copy, before the database in use is touched. The copy has the database's permissions.
-QString StageBackup(const QString& fileName, QStringList& notices)
+QString StageBackup(const QString& fileName, const QString& dataFile, QStringList& notices)
 {
-    const QString staging = TempFiles::For(DatabasePath(), QStringLiteral("restoring"));
+    const QString staging = TempFiles::For(dataFile, QStringLiteral("restoring"));
     try {
         DatabaseFile::CopyFile(fileName, staging, DatabasePath());
     } catch (const DatabaseFile::CopyFailed& e) {
@@ -78,6 +90,7 @@ QString StageBackup(const QString& fileName, QStringList& notices)
         staged.Open(staging);
         CheckVersion(staged);
         SchemaCheck::VerifyUpgradable(staged);
+        CheckViews(staged);
         CheckIntegrity(staged);
         // An older backup passes through the same upgrade steps as an older database at start;
         // the staged file is itself a copy, so the upgrade makes none. The restore tells what the
@@ -124,12 +137,12 @@ void PutBack(const QString& safetyCopy, const QString& database)
 
 // Swaps the staged file in under a closed connection and opens it. When that fails, the database
 // as it was before is put back and opened again before the error goes on.
-void SwapIn(const QString& staging, const QString& safetyCopy)
+void SwapIn(const QString& staging, const QString& dataFile, const QString& safetyCopy)
 {
     const QString database = DatabasePath();
     DM->AdoConn.Close();
     TRestoreDB::SwapHook()(QStringLiteral("rename"));
-    if (SafeFile::PutInPlace(staging, database) != 0) {
+    if (SafeFile::PutInPlace(staging, dataFile) != 0) {
         DM->AdoConn.Open(database);
         throw std::runtime_error(QStringLiteral("无法替换数据库文件“%1”，原数据库未改变。").arg(database).toStdString());
     }
@@ -183,11 +196,12 @@ QString TRestoreDB::RestoreDatabase(const QString& FileName, QStringList* notice
     DM->AdoConn.RequireWritable();
     HourGlass hourGlass;
     QStringList upgradeNotices;
-    const QString staging = StageBackup(FileName, upgradeNotices);
+    const QString dataFile = DataFile();
+    const QString staging = StageBackup(FileName, dataFile, upgradeNotices);
     QString safetyCopy;
     try {
         safetyCopy = MakeSafetyCopy();
-        SwapIn(staging, safetyCopy);
+        SwapIn(staging, dataFile, safetyCopy);
     } catch (...) {
         QFile::remove(staging);
         throw;

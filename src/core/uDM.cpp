@@ -1,4 +1,5 @@
 #include "uDM.h"
+#include "uColumnLimits.h"
 #include "u_PubUtils.h"
 #include "uIniOptions.h"
 #include "uOpenCards.h"
@@ -7,6 +8,7 @@
 #include "uSchemaUpgrade.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqliteReason.h"
 #include "platform/db/SqlText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
@@ -77,7 +79,11 @@ void OpenReadOnlyDatabase(Connection& connection, const QString& dbFile)
 }
 }  // namespace
 
-TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn) {}
+TDM::TDM(QObject* parent) : QObject(parent), qryPub(&AdoConn)
+{
+    // A write refused for a text too long names the column as the clerk knows it.
+    SqliteReason::UseColumnLabels(ColumnLabel);
+}
 TDM::~TDM() = default;
 
 void TDM::DataModuleCreate()
@@ -91,6 +97,8 @@ void TDM::DataModuleCreate()
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("BakDB"));
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Report"));
     TempFiles::RemoveLeftovers(AppPath + QStringLiteral("Config"));
+    // A restore stages its copy beside the file a linked database names.
+    TempFiles::RemoveLeftoversOf(SafeFile::ThroughLinks(AppPath + DatabaseFileName()));
     Connect();
     // A connection that opened stays in use even when "Config.Ini" could not be written back.
     if (AdoConn.Connected()) {
@@ -140,7 +148,8 @@ void TDM::UpgradeSchema()
         if (SchemaUpgrade::FileVersion(AdoConn) > SchemaUpgrade::CurrentVersion())
             throw DbError(QStringLiteral("数据库文件由较新版本的程序创建，本程序不能打开。"));
         SchemaCheck::VerifyUpgradable(AdoConn);
-        if (AdoConn.ReadOnly() && SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion())
+        if (AdoConn.ReadOnly() && (SchemaUpgrade::FileVersion(AdoConn) < SchemaUpgrade::CurrentVersion() ||
+                                   !SchemaCheck::AlteredViews(AdoConn).empty()))
             throw NeedsChanging(AdoConn.Path());
         SchemaUpgrade::Run(AdoConn, AppPath + QStringLiteral("BakDB"));
         SchemaCheck::Verify(AdoConn);

@@ -3,7 +3,9 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -39,18 +41,56 @@ QStringList TableNames(Connection& connection)
     return Column0(connection, QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\' order by rowid"));
 }
 
-// The tables of db/schema.sql, built once into a database in memory.
-const Tables& Reference()
+// The tables and views of db/schema.sql, built once into a database in memory.
+struct Schema {
+    Tables tables;
+    std::vector<SchemaCheck::ProgramView> views;
+};
+
+std::vector<SchemaCheck::ProgramView> ReadViews(Connection& connection)
 {
-    static const Tables tables = [] {
+    Query query(&connection);
+    query.SetSQL(QStringLiteral("select name, sql from sqlite_master where type='view' order by rowid"));
+    query.Open();
+    std::vector<SchemaCheck::ProgramView> views;
+    for (; !query.Eof(); query.Next()) views.push_back({query.Fields(0).AsString(), query.Fields(1).AsString()});
+    return views;
+}
+
+const Schema& ReferenceSchema()
+{
+    static const Schema schema = [] {
         QFile file(QStringLiteral(":/db/schema.sql"));
         if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("程序缺少数据库结构文件。"));
         Connection memory;
         memory.OpenInMemory();
         DatabaseFile::RunScript(memory, QString::fromUtf8(file.readAll()));
-        return ReadTables(memory, TableNames(memory));
+        return Schema{ReadTables(memory, TableNames(memory)), ReadViews(memory)};
     }();
-    return tables;
+    return schema;
+}
+
+const Tables& Reference() { return ReferenceSchema().tables; }
+
+// A statement with its whitespace set aside: runs of it become one space, and none is kept next to
+// a sign ("a.ID ,b" reads "a.ID,b"), while two words stay apart ("Dep AS c" is no "DepASc").
+QString WithoutLayout(const QString& sql)
+{
+    static const QRegularExpression aroundSign(QStringLiteral(" ?([^\\w ]) ?"), QRegularExpression::UseUnicodePropertiesOption);
+    return sql.simplified().replace(aroundSign, QStringLiteral("\\1"));
+}
+
+// A view's definition as the file holds it: its type must be "view", its text may differ in
+// whitespace only. Null when the file has nothing of that name.
+QString StoredDefinition(Connection& connection, const QString& name)
+{
+    Query query(&connection);
+    query.SetSQL(
+        QStringLiteral("select type, sql from sqlite_master where name=%1 collate nocase").arg(SqlText::QuotedAsIs(name)));
+    query.Open();
+    if (query.IsEmpty()) return QString();
+    if (query.Fields(0).AsString() != u"view") return QStringLiteral("%1 %2").arg(query.Fields(0).AsString(), name);
+    return query.Fields(1).AsString();
 }
 
 bool ContainsName(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
@@ -99,6 +139,21 @@ void VerifyUpgradable(Connection& connection)
     const QStringList present = TableNames(connection);
     if (!ContainsName(present, QStringLiteral("Asset")) || !ContainsName(present, QStringLiteral("InSys")))
         Refuse(connection, Missing(connection));
+}
+
+std::vector<ProgramView> AlteredViews(Connection& connection)
+{
+    std::vector<ProgramView> altered;
+    for (const ProgramView& view : ReferenceSchema().views)
+        if (WithoutLayout(StoredDefinition(connection, view.name)) != WithoutLayout(view.definition)) altered.push_back(view);
+    return altered;
+}
+
+QString ViewNames(const std::vector<ProgramView>& views)
+{
+    QStringList names;
+    for (const ProgramView& view : views) names << QStringLiteral("“%1”").arg(view.name);
+    return names.join(QStringLiteral("、"));
 }
 
 }  // namespace SchemaCheck

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Connection;
 
@@ -19,5 +20,18 @@ void Verify(Connection& connection);
 // Refuses, before any upgrade step may write to it, a file without the asset register and the
 // operators (an empty file, another program's database): every version of this program has both.
 void VerifyUpgradable(Connection& connection);
+
+// A view of db/schema.sql and its CREATE VIEW statement.
+struct ProgramView {
+    QString name;
+    QString definition;
+};
+
+// The program's views that the file defines otherwise than the program does (whitespace aside), or
+// lacks: the program reads its data through them. Views and indexes of the file's own are no
+// concern of the program's and are not looked at.
+std::vector<ProgramView> AlteredViews(Connection& connection);
+// The views' names as a message names them: "“SearchAssetLend”、“…”".
+QString ViewNames(const std::vector<ProgramView>& views);
 
 }  // namespace SchemaCheck

@@ -1,5 +1,6 @@
 #include "uSchemaUpgrade.h"
 #include "uOperatorCodes.h"
+#include "uSchemaCheck.h"
 #include "uSafetyCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -113,20 +114,52 @@ void RunStep(Connection& connection, const SchemaStep& step, QStringList& notice
     notices += stepNotices;
 }
 
+// The program's views as the program defines them, in place of what the file holds under their
+// names. A view holds no data: only the rows the program is shown through it change back. Done
+// before the steps, which may rename tables that a view names.
+void PutBackViews(Connection& connection, const std::vector<SchemaCheck::ProgramView>& views, const QString& safetyCopy,
+                  QStringList& notices)
+{
+    QString notice =
+        QStringLiteral("数据库中的视图%1与本程序的定义不同，已改回本程序的定义。").arg(SchemaCheck::ViewNames(views));
+    if (!safetyCopy.isEmpty()) notice += QStringLiteral("原数据库已备份到：") + QDir::toNativeSeparators(safetyCopy);
+    Transaction transaction(connection);
+    try {
+        for (const SchemaCheck::ProgramView& view : views) {
+            connection.Execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view.name));
+            connection.Execute(view.definition);
+        }
+        RecordNotices(connection, {notice});
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        throw DbError(QStringLiteral("数据库中的视图%1无法改回本程序的定义：%2")
+                          .arg(SchemaCheck::ViewNames(views), QString::fromUtf8(e.what())));
+    }
+    notices << notice;
+}
+
 }  // namespace
 
 QStringList Run(Connection& connection, const QString& backupFolder, const std::vector<SchemaStep>& steps, QString* safetyCopy)
 {
     const int from = FileVersion(connection);
     QStringList notices;
+    QString copy;
     bool copied = false;
+    const auto copyOnce = [&] {
+        if (copied || backupFolder.isEmpty()) return;
+        copy = MakeSafetyCopy(connection, backupFolder, from);
+        if (safetyCopy) *safetyCopy = copy;
+        copied = true;
+    };
+    const std::vector<SchemaCheck::ProgramView> altered = SchemaCheck::AlteredViews(connection);
+    if (!altered.empty()) {
+        copyOnce();
+        PutBackViews(connection, altered, copy, notices);
+    }
     for (const SchemaStep& step : steps) {
         if (step.version <= from) continue;
-        if (!copied && !backupFolder.isEmpty()) {
-            const QString copy = MakeSafetyCopy(connection, backupFolder, from);
-            if (safetyCopy) *safetyCopy = copy;
-            copied = true;
-        }
+        copyOnce();
         RunStep(connection, step, notices);
     }
     return notices;

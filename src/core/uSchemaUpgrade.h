@@ -22,11 +22,13 @@ const std::vector<SchemaStep>& Steps();
 int CurrentVersion();
 int FileVersion(Connection& connection);
 
-// Runs every step above the file's version, each in its own transaction together with the new
-// user_version and what the step has to tell (kept in the file until ForgetNotices). Before the
-// first step a whole copy of the file goes into `backupFolder`; its path is returned in
-// `safetyCopy`. An empty `backupFolder` makes no copy (for a file that is itself a copy). Throws
-// DbError when the copy or a step fails: the file then stays at the last step that was done.
+// Puts back the program's views where the file holds them otherwise (SchemaCheck::AlteredViews),
+// with a notice, then runs every step above the file's version, each in its own transaction
+// together with the new user_version and what the step has to tell (kept in the file until
+// ForgetNotices). Before the first change a whole copy of the file goes into `backupFolder`; its
+// path is returned in `safetyCopy`. An empty `backupFolder` makes no copy (for a file that is
+// itself a copy). Throws DbError when the copy or a step fails: the file then stays at the last
+// step that was done.
 QStringList Run(Connection& connection, const QString& backupFolder, QString* safetyCopy = nullptr);
 QStringList Run(Connection& connection, const QString& backupFolder, const std::vector<SchemaStep>& steps,
                 QString* safetyCopy = nullptr);

@@ -9,7 +9,10 @@
 #include "platform/os/Guid.h"
 #include "platform/text/PlainText.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,22 +71,40 @@ QString AssetCondition(const DepreciationRun::Filter& filter)
            codeCondition;
 }
 
+// Where a copied value is noted, if anywhere: a text with the longest, a number in its range.
+struct CopyNote {
+    DepreciationRun::LongestText* longest = nullptr;
+    DepreciationRun::Range* range = nullptr;
+};
+
 // A Null of the asset row becomes an empty text, 0, or for a date day 0 (1899-12-30). Each value
 // goes to the row in its stored form: a stored text as its UTF-8 bytes, without a round trip
 // through QString.
-void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind)
+void CopyValue(TableInsert& row, int target, const Field& field, CopyKind kind, const CopyNote& note)
 {
     switch (kind) {
     case CopyKind::Text:
-        if (const auto utf8 = field.AsUtf8())
+        if (const auto utf8 = field.AsUtf8()) {
             row.SetText(target, *utf8);
-        else if (field.IsNull())
+            if (note.longest) note.longest->Offer(*utf8);
+        } else if (field.IsNull()) {
             row.SetText(target, {});
-        else
+        } else {
             row.SetValue(target, field.AsString());
+        }
         return;
-    case CopyKind::Integer: row.SetInteger(target, field.AsInteger()); return;
-    case CopyKind::Float: row.SetFloat(target, field.AsFloat()); return;
+    case CopyKind::Integer: {
+        const qint64 value = field.AsInteger();
+        row.SetInteger(target, value);
+        if (note.range) note.range->Offer(double(value));
+        return;
+    }
+    case CopyKind::Float: {
+        const double value = field.AsFloat();
+        row.SetFloat(target, value);
+        if (note.range) note.range->Offer(value);
+        return;
+    }
     case CopyKind::Money: row.SetFloat(target, RoundMoney(field.AsFloat())); return;
     case CopyKind::Date: {
         QDate date;
@@ -105,7 +126,7 @@ int ClampToInt(qint64 value)
 // The fields a run reads and the columns it writes, found by name once per run rather than once
 // per asset. The fields read the asset the run stands on; the columns are those of the row insert.
 struct DepreciationRun::TRunFields {
-    TRunFields(Query& asset, TableInsert& row)
+    TRunFields(Query& asset, TableInsert& row, const std::map<QString, CopyNote>& notes)
         : Row(row),
           AssetID(asset.FieldByName(QStringLiteral("ID"))),
           UseYear(asset.FieldByName(QStringLiteral("zcUseYear"))),
@@ -122,14 +143,18 @@ struct DepreciationRun::TRunFields {
           LeiJiMoney(row.Column(QStringLiteral("LeiJiMoney"))),
           JingValue(row.Column(QStringLiteral("JingValue")))
     {
-        for (const CopiedColumn& c : CopiedColumns)
-            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind});
+        for (const CopiedColumn& c : CopiedColumns) {
+            const auto note = notes.find(Name(c.target));
+            Copied.push_back({row.Column(Name(c.target)), asset.FieldByName(Name(c.source)), c.kind,
+                              note == notes.end() ? CopyNote() : note->second});
+        }
     }
 
     struct Copy {
         int target;
         Field source;
         CopyKind kind;
+        CopyNote note;
     };
     TableInsert& Row;
     Field AssetID, UseYear, InZDate, Amount, Netsalvage, YiZheJiu, OldTypeID;
@@ -161,6 +186,9 @@ std::uint8_t DepreciationRun::MethodOf(qint64 OldTypeID, int UseYears)
 
 void DepreciationRun::Execute(const QDate& month, const Filter& filter)
 {
+    written_ = false;
+    longestCode_ = longestName_ = {};
+    useYears_ = netsalvage_ = quantity_ = months_ = years_ = {};
     const LargePageCache cache(connection_, 64 * 1024);
     // SQLite as the system builds it overwrites every freed page with zeros, which costs a journal
     // copy and a write of each page of the last run. Its rows are copies of the register's, so
@@ -178,6 +206,50 @@ void DepreciationRun::Execute(const QDate& month, const Filter& filter)
         throw;
     }
     run.Commit();  // when it fails, the run is undone as it ends and the last rows stay
+    written_ = true;
+}
+
+DepreciationRun::Written DepreciationRun::WrittenRows() const
+{
+    Written written;
+    if (!written_) return written;
+    written.LongestCode = longestCode_.Text();
+    written.LongestName = longestName_.Text();
+    const std::pair<const char*, const Range*> ranges[] = {{"zcUseYear", &useYears_},
+                                                           {"zcNetsalvage", &netsalvage_},
+                                                           {"zcQuantity", &quantity_},
+                                                           {"CurrMonth", &months_},
+                                                           {"CurrYear", &years_}};
+    for (const auto& [column, range] : ranges)
+        if (range->seen) written.Ranges[Name(column)] = {range->low, range->high};
+    return written;
+}
+
+// A text's weight is its bytes and its characters: two for a Latin letter, four for a CJK
+// character. No text is heavier than twice its bytes, so many are passed over unread; the others
+// have their continuation bytes (10xxxxxx) counted eight at a time.
+void DepreciationRun::LongestText::Offer(std::string_view utf8)
+{
+    if (2 * utf8.size() <= weight_) return;
+    constexpr std::uint64_t LowBits = 0x0101010101010101ULL;
+    std::size_t continuation = 0, at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + at, 8);
+        continuation += std::size_t(std::popcount((word >> 7) & ~(word >> 6) & LowBits));
+    }
+    for (; at < utf8.size(); ++at) continuation += (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80;
+    const std::size_t weight = 2 * utf8.size() - continuation;
+    if (weight <= weight_) return;
+    weight_ = weight;
+    text_.assign(utf8);
+}
+
+void DepreciationRun::Range::Offer(double value)
+{
+    if (!seen || value < low) low = value;
+    if (!seen || value > high) high = value;
+    seen = true;
 }
 
 // Appending to rows that could not be deleted would mix two runs in one list: a failed delete
@@ -209,9 +281,14 @@ void DepreciationRun::AppendRows(const Filter& filter)
     TableInsert rows(connection_, QStringLiteral("GetJTOld"), WrittenColumns());
     Query assets(&connection_);
     assets.SetSQL(QStringLiteral(" select ") + ReadColumns() + QStringLiteral(" From Asset where not IsClear ") + AssetCondition(filter));
+    const std::map<QString, CopyNote> notes = {{QStringLiteral("zcCode"), {&longestCode_, nullptr}},
+                                               {QStringLiteral("zcName"), {&longestName_, nullptr}},
+                                               {QStringLiteral("zcUseYear"), {nullptr, &useYears_}},
+                                               {QStringLiteral("zcNetsalvage"), {nullptr, &netsalvage_}},
+                                               {QStringLiteral("zcQuantity"), {nullptr, &quantity_}}};
     std::optional<TRunFields> fields;
     assets.ForEachRow([&] {
-        if (!fields) fields.emplace(assets, rows);
+        if (!fields) fields.emplace(assets, rows, notes);
         AppendRow(*fields);
     });
 }
@@ -222,7 +299,7 @@ void DepreciationRun::AppendRow(TRunFields& fields)
     WriteOrderedGuid(guid);
     fields.Row.SetText(fields.ID, std::string_view(guid, sizeof guid));
     fields.Row.SetInteger(fields.zcID, fields.AssetID.AsInteger());
-    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind);
+    for (const TRunFields::Copy& c : fields.Copied) CopyValue(fields.Row, c.target, c.source, c.kind, c.note);
     Calculate(fields);
     fields.Row.Execute();
 }
@@ -245,6 +322,8 @@ void DepreciationRun::Calculate(TRunFields& fields)
 
     fields.Row.SetText(fields.CurrMonth, std::to_string(calc.Months));
     fields.Row.SetText(fields.CurrYear, std::to_string(calc.Years));
+    months_.Offer(calc.Months);
+    years_.Offer(calc.Years);
     fields.Row.SetFloat(fields.ThisMonthMoney, RoundMoney(calc.ThisMonth));
     fields.Row.SetFloat(fields.LeiJiMoney, RoundMoney(calc.Accumulated));
     fields.Row.SetFloat(fields.JingValue, RoundMoney(calc.OriginalValue - calc.Accumulated));

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QStringList>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 
 class Connection;
 class Query;
@@ -28,6 +31,16 @@ public:
         using DbError::DbError;
     };
 
+    // What a run wrote, gathered as it writes: the form sizes its columns by it without reading
+    // the rows again.
+    struct Written {
+        // The longest code and name, a CJK character counted as two of the others.
+        QString LongestCode, LongestName;
+        // The smallest and the largest value of each number column that has no fixed format
+        // (zcUseYear, zcNetsalvage, zcQuantity, CurrMonth, CurrYear); none when no row was written.
+        std::map<QString, std::pair<double, double>> Ranges;
+    };
+
     explicit DepreciationRun(Connection& connection);
 
     // Runs the month over the assets that pass the filter. Throws DeleteFailed when the last
@@ -45,6 +58,27 @@ public:
     // and straight line otherwise; anything else no depreciation.
     static std::uint8_t MethodOf(qint64 OldTypeID, int UseYears);
 
+    // What the last Execute wrote; empty before it and after a failed one.
+    Written WrittenRows() const;
+
+    // The run's notes of what it writes, taken as each value is copied.
+    // The longest of the texts offered, in UTF-8 as stored.
+    class LongestText {
+    public:
+        void Offer(std::string_view utf8);
+        QString Text() const { return QString::fromUtf8(text_.data(), qsizetype(text_.size())); }
+
+    private:
+        std::size_t weight_ = 0;
+        std::string text_;
+    };
+    // The smallest and the largest of the numbers offered.
+    struct Range {
+        double low = 0, high = 0;
+        bool seen = false;
+        void Offer(double value);
+    };
+
 private:
     struct TRunFields;
     void DeleteLastRun();
@@ -55,4 +89,7 @@ private:
 
     Connection& connection_;
     QDate month_;
+    bool written_ = false;
+    LongestText longestCode_, longestName_;
+    Range useYears_, netsalvage_, quantity_, months_, years_;
 };

@@ -13,12 +13,14 @@
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/ImageLists.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/GridCell.h"
 #include "platform/widgets/GridMode.h"
 #include "platform/widgets/QueryModel.h"
 #include "platform/widgets/TreeList.h"
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -93,9 +95,17 @@ const std::pair<const char*, const char*> DisplayLabels[] = {
 
 QString Name(const char* latin) { return QString::fromLatin1(latin); }
 
-// The columns that identify a row, with a text as wide as the most room each may claim.
-const std::pair<const char*, const char*> IdentifierCaps[] = {{"zcCode", "GD-0000-AA-000000-00"},
-                                                              {"zcName", "资产名称资产名称资产名称"}};
+// The columns that tell the rows apart, with a text as wide as the most room each may claim. The
+// code and the name are measured by the longest the run wrote; the specification is not, so that
+// a long one never takes the room of the others.
+struct IdentifierCap {
+    const char* field;
+    const char* cap;
+    QString DepreciationRun::Written::*longest;
+};
+const IdentifierCap IdentifierCaps[] = {{"zcCode", "GD-0000-AA-000000-00", &DepreciationRun::Written::LongestCode},
+                                        {"zcName", "资产名称资产名称资产名称", &DepreciationRun::Written::LongestName},
+                                        {"zcGuiGe", "规格型号规格型号", nullptr}};
 
 // Room beside a column's text for the cell's margins (three pixels a side) and a little air: kept
 // small, so that the default columns with six-digit figures fit a grid at 1024 pixels.
@@ -191,25 +201,18 @@ void TzcGetOld::SetUpGrid()
     tvMain->SetQuery(&ADOQuery1);
     tvMain->SetColumnFiltering(false);
     tvMain->SetAutoWidth(true);
-    // The first column carries the row count in the footer: it keeps room for it, the others share
-    // the rest, the name and the date never too narrow to read.
-    tvMain->SetKeptWidth(QStringLiteral("tvMainTypeName"), 120);
     // The shares: names and money wide, month and year narrow.
-    const std::pair<const char*, int> shares[] = {{"zcCode", 70},   {"zcName", 140},        {"zcGuiGe", 70},
-                                                  {"OldTypeName", 100}, {"zcInZDate", 85},  {"zcUseYear", 55},
-                                                  {"CurrMonth", 45}, {"CurrYear", 45}};
+    const std::pair<const char*, int> shares[] = {{"TypeName", 100}, {"zcCode", 70},       {"zcName", 140},
+                                                  {"zcGuiGe", 70},   {"OldTypeName", 100}, {"zcInZDate", 85},
+                                                  {"zcUseYear", 55}, {"CurrMonth", 45},    {"CurrYear", 45}};
     for (const auto& [field, width] : shares) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), width);
     for (const char* field : MoneyColumns) tvMain->SetColumnWidth(QStringLiteral("tvMain") + Name(field), 90);
+    for (const ColumnDef& c : GridColumns)
+        if (*c.caption) SetLeastWidth(QStringLiteral("tvMain") + Name(c.field), 0);
     const QFontMetrics metrics = tvMain->View()->fontMetrics();
-    const auto least = [&](const char* field, const QString& sample) {
-        tvMain->SetColumnMinWidth(QStringLiteral("tvMain") + Name(field), metrics.horizontalAdvance(sample) + CellPadding);
-    };
-    least("zcInZDate", QStringLiteral("0000-00-00"));
-    least("OldTypeName", QStringLiteral("双倍余额递减法"));
-    least("zcUseYear", QStringLiteral("使用年限"));
-    least("CurrMonth", QStringLiteral("月份"));
-    least("CurrYear", QStringLiteral("年份"));
-    KeepIdentifiersReadable();
+    SetLeastWidth(QStringLiteral("tvMainzcInZDate"), metrics.horizontalAdvance(QStringLiteral("0000-00-00")));
+    SetLeastWidth(QStringLiteral("tvMainOldTypeName"), metrics.horizontalAdvance(QStringLiteral("双倍余额递减法")));
+    KeepIdentifiersReadable({});
     tvMain->SetRowHeight(25);
     tvMain->SetHeaderHeight(30);
     tvMain->SetFooterVisible(true);
@@ -353,8 +356,9 @@ void TzcGetOld::actSearchExecute()
     }
     ui->dxbbDate->SetDate(month);
     HourGlass hourGlass;
+    DepreciationRun run(DM->AdoConn);
     try {
-        DepreciationRun(DM->AdoConn).Execute(month, {TypeFilterIDs, DepFilterIDs, ui->dxbbzcCode->text()});
+        run.Execute(month, {TypeFilterIDs, DepFilterIDs, ui->dxbbzcCode->text()});
     } catch (const DepreciationRun::DeleteFailed& e) {
         hourGlass.Restore();
         ShowSqlFailure(e.message());
@@ -362,20 +366,20 @@ void TzcGetOld::actSearchExecute()
     } catch (...) {
         runMonth_ = month;
         try {
-            OpenRows();
+            OpenRows({});
         } catch (...) {
             ADOQuery1.Close();
         }
         throw;
     }
     runMonth_ = month;
-    OpenRows();
+    OpenRows(run.WrittenRows());
 }
 
 // A run of more rows than the threshold is read as it is shown, keyed by the rows' place in
 // GetJTOld; the money columns are read whole with the keys, for their totals and widths. Nothing
 // indexes the rows by code, so they are counted by their keys.
-void TzcGetOld::OpenRows()
+void TzcGetOld::OpenRows(const DepreciationRun::Written& written)
 {
     QStringList money;
     for (const char* field : MoneyColumns) money << Name(field);
@@ -386,27 +390,49 @@ void TzcGetOld::OpenRows()
         if (index >= 0) ADOQuery1.SetDisplayLabel(index, QString::fromUtf8(label));
     }
     KeepMoneyWhole();
-    KeepIdentifiersReadable();
+    // The row count under the first column stands whole, as the totals do.
+    SetLeastWidth(QStringLiteral("tvMainTypeName"), tvMain->FooterNeededWidth(QStringLiteral("tvMainTypeName")) - CellPadding);
+    KeepNumbersWhole(written);
+    KeepIdentifiersReadable(written);
 }
 
-// The code and the name tell the rows apart: each is at least as wide as its header and its
-// widest value, up to a cap, and in a narrow window the other columns give way first. The widest
-// values are looked for among the longest texts, a CJK character counted as two of the others.
-void TzcGetOld::KeepIdentifiersReadable()
+// No column is narrower than its header's text, nor than the text given (a cell's widest).
+void TzcGetOld::SetLeastWidth(const QString& name, int textWidth)
+{
+    const QHeaderView* header = tvMain->View()->horizontalHeader();
+    const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int caption = header->fontMetrics().horizontalAdvance(tvMain->ColumnCaption(name));
+    tvMain->SetColumnMinWidth(name, std::max(textWidth, caption) + std::max(CellPadding, headerMargins));
+}
+
+// The identifiers are at least as wide as their header and the longest value the run wrote, up to
+// a cap, and in a narrow window the other columns give way first. The run measured the values as
+// it wrote them, so the rows are not read again.
+void TzcGetOld::KeepIdentifiersReadable(const DepreciationRun::Written& written)
 {
     const QFontMetrics metrics = tvMain->View()->fontMetrics();
-    const QFontMetrics headerMetrics = tvMain->View()->horizontalHeader()->fontMetrics();
-    for (const auto& [field, cap] : IdentifierCaps) {
-        const QString name = QStringLiteral("tvMain") + Name(field);
-        int widest = headerMetrics.horizontalAdvance(tvMain->ColumnCaption(name));
-        if (ADOQuery1.Active()) {
-            const auto longest = CreateOpenQuery(
-                QStringLiteral("select %1 from GetJTOld order by length(cast(%1 as blob)) + length(%1) desc limit 20")
-                    .arg(Name(field)));
-            for (int row = 0; row < longest->RecordCount(); ++row)
-                widest = std::max(widest, metrics.horizontalAdvance(longest->Text(row, 0)));
-        }
-        tvMain->SetColumnMinWidth(name, std::min(widest, metrics.horizontalAdvance(QString::fromUtf8(cap))) + CellPadding);
+    for (const IdentifierCap& c : IdentifierCaps) {
+        const int widest = c.longest ? metrics.horizontalAdvance(written.*c.longest) : 0;
+        const QString name = QStringLiteral("tvMain") + Name(c.field);
+        SetLeastWidth(name, std::min(widest, metrics.horizontalAdvance(QString::fromUtf8(c.cap))));
+    }
+}
+
+// The number columns without a fixed format are never cut either: they are sized by the smallest
+// and the largest value the run wrote, whose texts are the widest of whole numbers and of the short
+// figures a register holds there (a long fraction between them may still be cut).
+void TzcGetOld::KeepNumbersWhole(const DepreciationRun::Written& written)
+{
+    const QFontMetrics metrics = tvMain->View()->fontMetrics();
+    for (const auto& [field, range] : written.Ranges) {
+        const QString name = QStringLiteral("tvMain") + field;
+        const int index = ADOQuery1.FindField(field);
+        if (index < 0 || tvMain->ColumnByName(name) < 0) continue;
+        const GridColumn& column = tvMain->Column(name);
+        int widest = 0;
+        for (const double value : {range.first, range.second})
+            widest = std::max(widest, metrics.horizontalAdvance(GridCell::TextOf(value, ADOQuery1.Kind(index), column)));
+        SetLeastWidth(name, widest);
     }
 }
 
@@ -430,7 +456,7 @@ void TzcGetOld::KeepMoneyWhole()
         int widest = 0;
         for (const int row : {largest, smallest})
             if (row >= 0) widest = std::max(widest, metrics.horizontalAdvance(tvMain->Model()->CellText(row, column)));
-        tvMain->SetColumnMinWidth(name, std::max(widest + CellPadding, tvMain->FooterNeededWidth(name)));
+        SetLeastWidth(name, std::max(widest, tvMain->FooterNeededWidth(name) - CellPadding));
     }
 }
 

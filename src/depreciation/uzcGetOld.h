@@ -1,4 +1,5 @@
 #pragma once
+#include "DepreciationRun.h"
 #include "core/uBaseForm.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -84,9 +85,11 @@ private:
     void AddChildIDs(const QString& table, int ID, QStringList& list, QSet<int>& visited);
     bool SelectNode(QToolButton* combo, QTreeWidgetItem* node, const QString& table, QStringList& filter);
 
-    void OpenRows();
+    void OpenRows(const DepreciationRun::Written& written);
+    void SetLeastWidth(const QString& name, int textWidth);
     void KeepMoneyWhole();
-    void KeepIdentifiersReadable();
+    void KeepNumbersWhole(const DepreciationRun::Written& written);
+    void KeepIdentifiersReadable(const DepreciationRun::Written& written);
 
     std::unique_ptr<Ui::TzcGetOld> ui;
     QDate runMonth_;

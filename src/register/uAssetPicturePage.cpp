@@ -7,6 +7,7 @@
 #include "core/u_Corefun.h"
 #include "core/u_PubUtils.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/PathHelper.h"
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Guard.h"
@@ -366,17 +367,42 @@ bool TAssetPicturePage::PictureRowExists(const QString& code, const QString& nam
 
 // ---- deleting, renaming, saving a copy
 
+namespace {
+// The row and the file go as one unit, committed only once the file is gone: a database that
+// refuses the delete keeps the picture whole, and so does a file that cannot be removed. A file
+// that has gone already is no reason to keep the row, or it would stay for good. Returns 0 or the
+// errno of the removal (the row is kept then); a failure of the database throws.
+int DeletePictureRowAndFile(qint64 id, const QString& file)
+{
+    Transaction unit(DM->AdoConn, Connection::Lock::Immediate);
+    DM->AdoConn.Execute(QStringLiteral("Delete From zcImage where ID = ") + SqlText::Integer(id));
+    if (const int error = SafeFile::Remove(file)) return error;  // undone as the unit ends
+    unit.Commit();
+    return 0;
+}
+}  // namespace
+
 void TAssetPicturePage::actDeleteExecute()
 {
     QTreeWidgetItem* node = FocusedPicture();
     if (!node) return;
     const QString name = NodeText(node, "colImgName");
     if (!ShowMsg(QStringLiteral("确定要删除名称为【") + name + QStringLiteral("】的图片吗？"), 1)) return;
-    // The row goes first: a database that refuses the delete keeps the picture whole. A picture
-    // whose file has gone is still deleted, or its row would stay for good.
     const QString file = PictureFile(node);
-    if (!ExecSQL(QStringLiteral("Delete From zcImage where ID = ") + NodeText(node, "colID"))) return;
-    QFile::remove(file);
+    int error = 0;
+    try {
+        HourGlass hourGlass;
+        error = DeletePictureRowAndFile(NodeText(node, "colID").toLongLong(), file);
+    } catch (const std::exception& e) {
+        ShowSqlFailure(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (error) {
+        ShowMsg(QStringLiteral("无法删除图片文件“%1”：%2，图片【%3】未删除。")
+                    .arg(QDir::toNativeSeparators(file), SafeFile::Reason(error), name),
+                2);
+        return;
+    }
     delete node;  // the focus moves on, and the picture area follows it
     ShowMsg(QStringLiteral("图片【") + name + QStringLiteral("】删除成功！"), 0);
 }

@@ -3,6 +3,7 @@
 #include "basicdata/uAssetType.h"
 #include "basicdata/uDepInfo.h"
 #include "core/uBaseEditForm.h"
+#include "core/uColumnLimits.h"
 #include "core/uCommon.h"
 #include "core/uDM.h"
 #include "core/uDictCategory.h"
@@ -116,7 +117,10 @@ void TBatchModifyAsset::edtFiledNamePropertiesEditValueChanged()
     ShowEditor(editor);
     switch (editor) {
     case Editor::Date: ui->edtDate->SetDate(QDate::currentDate()); break;
-    case Editor::Char: ui->edtChar->clear(); break;
+    case Editor::Char:
+        ui->edtChar->clear();
+        LimitToColumn(ui->edtChar, QStringLiteral("Asset"), ChosenField, ui->edtFiledName->Text());
+        break;
     case Editor::Float: ui->edtFloat->SetValue(0); break;
     case Editor::LookUp:
         LookUpID.clear();

@@ -86,6 +86,52 @@ QString ChangedBackup(TestAppFolder& folder, const QString& name, const QStringL
     return file;
 }
 
+// What a symbolic link holds, as written.
+QString LinkText(const QString& link)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, int(n)));
+}
+
+// Where a linked database may live: a folder beside the program's, or a tmpfs.
+void LinkedTargets()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("same file system") << "beside";
+    QTest::newRow("another file system") << "tmpfs";
+}
+
+// The program's database moved to another folder and a relative symbolic link put in its place;
+// the program's connection goes through the link. `target` stays empty when there is no tmpfs
+// that is another file system than the program folder's.
+struct LinkedDatabase {
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    QString link, target, linkText;
+    LinkedDatabase(TestAppFolder& folder, const QString& where)
+    {
+        QString targetFolder = folder.File("data");
+        if (where == "tmpfs") {
+            struct stat shm {
+            }, program{};
+            if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(folder.Path()).constData(), &program) != 0 ||
+                shm.st_dev == program.st_dev)
+                return;
+            elsewhere = std::make_unique<QTemporaryDir>("/dev/shm/fixedasset-XXXXXX");
+            targetFolder = elsewhere->path();
+        }
+        QVERIFY(QDir().mkpath(targetFolder));
+        link = folder.File("tarvik.mdb");
+        target = targetFolder + "/real.mdb";
+        linkText = QDir(folder.Path()).relativeFilePath(target);
+        DM->AdoConn.Close();
+        QVERIFY(QFile::copy(link, target));
+        QVERIFY(QFile::remove(link));
+        QCOMPARE(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(link).constData()), 0);
+        DM->AdoConn.Open(link);
+    }
+};
+
 // Sets the restore's swap hook for the life of a test.
 struct SwapHookGuard {
     explicit SwapHookGuard(std::function<void(const QString&)> hook) { TRestoreDB::SwapHook() = std::move(hook); }
@@ -356,6 +402,8 @@ private slots:
         QTest::newRow("rows that fail the integrity check") << "integrity" << "完整性检查";
         QTest::newRow("a column missing") << "column" << "remark";
         QTest::newRow("an older version the upgrade cannot take") << "upgrade" << "zcImage";
+        QTest::newRow("the program's view defined otherwise") << "view"
+                                                              << "文件中的视图“SearchAssetLend”与本程序的定义不同";
     }
     void restoreRefusesWhatIsNoBackupOfThisProgram()
     {
@@ -372,6 +420,9 @@ private slots:
                                  {"PRAGMA ignore_check_constraints = 1", "update Asset set zcName='" + QString(60, u'长') + "'"});
         if (kind == "column") file = ChangedBackup(folder, "chosen.bak", {"ALTER TABLE attachAsset DROP COLUMN remark"});
         if (kind == "upgrade") file = ChangedBackup(folder, "chosen.bak", {"DROP TABLE zcImage", "PRAGMA user_version = 1"});
+        if (kind == "view")
+            file = ChangedBackup(folder, "chosen.bak",
+                                 {"drop view SearchAssetLend", "create view SearchAssetLend as select * from LendAsset where 0"});
         if (kind == "text") WriteFile(file, "这不是数据库\n");
         if (kind == "empty") WriteFile(file, QByteArray());
         if (kind == "foreign") {
@@ -389,6 +440,7 @@ private slots:
         }
 
         const QStringList filesBefore = FilesOf(folder);
+        const QByteArray database = Bytes(folder.File("tarvik.mdb"));
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -401,6 +453,7 @@ private slots:
         QVERIFY2(!prompts.LastText().contains(".restoring"), qPrintable(prompts.LastText()));  // never the staged copy
         QVERIFY(dialog.isVisible());
         QCOMPARE(FilesOf(folder), filesBefore);
+        QCOMPARE(Bytes(folder.File("tarvik.mdb")), database);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
@@ -506,6 +559,129 @@ private slots:
         QVERIFY(PasswordHash::Matches("admin", folder.Scalar("select FWord from InSys where FCode='01'")));
         QVERIFY(PasswordHash::Matches("PW", folder.Scalar("select FWord from InSys where FCode='02'")));
         QVERIFY(QDir(folder.File("BakDB")).entryList({"mhdb*"}, QDir::Files).isEmpty());  // the staged copy needs no copy of its own
+    }
+
+    // What a backup holds of its own comes along but never acts: a stored trigger runs neither in
+    // the upgrade steps nor at a later save, and the file's own views and indexes stay.
+    void aRestoredFileBringsNoActionsOfItsOwn_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("own");  // an object of the file's that the restore keeps
+        QTest::newRow("a trigger on saving an asset")
+            << QStringList{"create trigger Wipe after update on Asset begin delete from zcImage; end"} << "Wipe";
+        QTest::newRow("a trigger on a table the upgrade steps update")
+            << QStringList{"create trigger Wipe after update on InSys begin delete from Asset; delete from zcImage; end",
+                           "PRAGMA user_version = 2"}
+            << "Wipe";
+        QTest::newRow("a view and an index")
+            << QStringList{"create view Own as select zcCode from Asset", "create index ixOwn on Asset(zcName)"} << "ixOwn";
+    }
+    void aRestoredFileBringsNoActionsOfItsOwn()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, own);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        for (const QString code : {"00001", "00002", "00003"})
+            folder.Exec(
+                {"insert into Asset(zcCode,zcName) values('" + code + "','桌子')",
+                 "insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('" + code + "','.jpg','a.jpg','Images\\" + code + "')"});
+        const QString backup = ChangedBackup(folder, "own.bak", changes);
+        folder.Exec({"delete from Asset", "delete from zcImage"});
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(backup);
+        dialog.Form()->cxButton1->click();
+
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
+        QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
+        QVERIFY(ExecSQL("update Asset set zcName='椅子' where zcCode='00001'"));
+        QVERIFY(ExecSQL("update InSys set FName=FName"));
+        QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("3"));
+        QCOMPARE(folder.Scalar("select count(*) from zcImage"), QStringLiteral("3"));
+        QCOMPARE(folder.Scalar("select count(*) from sqlite_master where name='" + own + "'"), QStringLiteral("1"));
+    }
+
+    // A database that is a relative symbolic link to a file elsewhere, also on another file system:
+    // the restored data go into that file with its permissions, and the link stays a link.
+    void restoreIntoALinkedDatabase_data() { LinkedTargets(); }
+    void restoreIntoALinkedDatabase()
+    {
+        QFETCH(QString, where);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        folder.Exec("insert into Asset(zcCode,zcName) values('00001','桌子')");
+        const QString backup = ChangedBackup(folder, "linked.bak", {});
+        folder.Exec({"delete from Asset", "insert into Asset(zcCode,zcName) values('00002','椅子')"});
+        LinkedDatabase linked(folder, where);
+        if (QTest::currentTestFailed()) return;
+        if (linked.target.isEmpty()) QSKIP("no other file system to link to");
+        QVERIFY(QFile::setPermissions(linked.target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+        TRestoreDB dialog;
+        dialog.show();
+        dialog.Form()->edtPath->setText(backup);
+        dialog.Form()->cxButton1->click();
+
+        QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
+        QCOMPARE(LinkText(linked.link), linked.linkText);
+        QCOMPARE(ScalarIn(linked.target, "select group_concat(zcCode) from Asset"), QStringLiteral("00001"));
+        QCOMPARE(Mode(linked.target), 0640);
+        QCOMPARE(DM->AdoConn.Path(), linked.link);
+        QVERIFY(ExecSQL("insert into Dep(PID,Caption) values(1,'还能写')"));
+        QCOMPARE(ScalarIn(linked.target, "select count(*) from Dep where Caption='还能写'"), QStringLiteral("1"));
+        const QStringList copies = SafetyCopies(folder);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(ScalarIn(folder.File("BakDB/" + copies[0]), "select group_concat(zcCode) from Asset"), QStringLiteral("00002"));
+        QCOMPARE(TempFilesIn(QFileInfo(linked.target).absolutePath()), QStringList());
+        QCOMPARE(TempFilesIn(folder.Path()), QStringList());
+    }
+
+    // A restore killed between its copy and the rename leaves the copy beside the linked file;
+    // the next start (a run of its own: the killed one's has gone) removes it, and the data stay
+    // as they were.
+    void aKilledRestoreLeavesNoCopyBesideTheLinkedFile_data() { LinkedTargets(); }
+    void aKilledRestoreLeavesNoCopyBesideTheLinkedFile()
+    {
+        QFETCH(QString, where);
+        TestAppFolder folder;
+        ScriptedPrompts prompts;
+        const QString backup = ChangedBackup(folder, "linked.bak", {"insert into Asset(zcCode,zcName) values('00001','桌子')"});
+        LinkedDatabase linked(folder, where);
+        if (QTest::currentTestFailed()) return;
+        if (linked.target.isEmpty()) QSKIP("no other file system to link to");
+        const QString targetFolder = QFileInfo(linked.target).absolutePath();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            TRestoreDB::SwapHook() = [](const QString& at) {
+                if (at == "rename") _exit(3);
+            };
+            DM->AdoConn.Open(linked.link);  // a connection of its own
+            try {
+                TRestoreDB::RestoreDatabase(backup);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QCOMPARE(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+        QCOMPARE(TempFilesIn(targetFolder).size(), 1);  // what the kill left
+
+        TDM* const running = DM;
+        {
+            TDM next;
+            DM = &next;
+            next.DataModuleCreate();
+            QVERIFY(next.AdoConn.Connected());
+        }
+        DM = running;
+        QCOMPARE(TempFilesIn(targetFolder), QStringList());
+        QCOMPARE(LinkText(linked.link), linked.linkText);
+        QCOMPARE(ScalarIn(linked.target, "select count(*) from Asset where zcCode='00001'"), QStringLiteral("0"));
     }
 
     // The chosen backup is only read: a WAL-mode file keeps its bytes and those of its "-wal",

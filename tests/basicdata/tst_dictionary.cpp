@@ -270,7 +270,7 @@ private slots:
         QVERIFY(open);
         QCOMPARE(kept, name);
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY2(prompts.LastText().startsWith("SQL 提交错误！( 内容超过字段长度（字段：Caption，最多50个字符）。"),
+        QVERIFY2(prompts.LastText().startsWith("SQL 提交错误！( 内容超过字段长度（字段：名称，最多50个字符）。"),
                  qPrintable(prompts.LastText()));
         QCOMPARE(folder.Scalar("select group_concat(ID||Caption) from dictory"), before);
     }

@@ -46,9 +46,10 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text too long") << ""
-                                       << "insert into Employee(EmpName) values('" + QString(51, u'名') + "')"
-                                       << "内容超过字段长度（字段：EmpName，最多50个字符）。（CHECK constraint failed: length(EmpName) <= 50）";
+        QTest::newRow("text too long")
+            << ""
+            << "insert into Employee(EmpName) values('" + QString(51, u'名') + "')"
+            << "内容超过字段长度（字段：姓名，最多50个字符）。";
         QTest::newRow("duplicate key") << "" << "insert into InSys(FCode,FName) values('01','重复')"
                                        << "已存在相同的记录，不能重复（字段：InSys.FCode）。（UNIQUE constraint failed: InSys.FCode）";
         QTest::newRow("duplicate primary key") << "" << "insert into Dep(ID,PID,Caption) values(1,0,'重复')"

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,48 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.message(), QStringLiteral("“%1”不是本程序的数据库，缺少%2。").arg(DM->AdoConn.Path(), missing.join(QStringLiteral("、"))));
         }
+    }
+
+    // The program reads its data through its own view: one defined otherwise, or missing, is
+    // named; whitespace and the file's own views and indexes are no difference.
+    void alteredViewsAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("rewrite");  // of the program's definition: "layout" or "words joined"
+        QTest::addColumn<bool>("altered");
+        const QString drop = QStringLiteral("drop view SearchAssetLend");
+        QTest::newRow("as made") << QStringList() << QString() << false;
+        QTest::newRow("laid out anew") << QStringList() << "layout" << false;
+        QTest::newRow("two words run together") << QStringList{"create table DepAS(ID, Caption)"} << "words joined" << true;
+        QTest::newRow("a view and an index of its own")
+            << QStringList{"create view Extra as select zcCode from Asset", "create index ixExtra on Asset(zcName)"} << QString()
+            << false;
+        QTest::newRow("other rows") << QStringList{drop, "create view SearchAssetLend as select * from LendAsset where 0"}
+                                    << QString() << true;
+        QTest::newRow("missing") << QStringList{drop} << QString() << true;
+        QTest::newRow("a table of that name") << QStringList{drop, "create table SearchAssetLend(x)"} << QString() << true;
+    }
+    void alteredViewsAreNamed()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, rewrite);
+        QFETCH(bool, altered);
+        TestAppFolder folder;
+        folder.Exec(changes);
+        if (!rewrite.isEmpty()) {
+            QString definition = folder.Scalar(QStringLiteral("select sql from sqlite_master where name='SearchAssetLend'"));
+            if (rewrite == u"layout") {
+                definition.replace(QStringLiteral(", "), QStringLiteral("\n\t, "))
+                    .replace(QStringLiteral(" = "), QStringLiteral("="));
+                definition.replace(u' ', QStringLiteral(" \t "));
+            } else {
+                definition.replace(QRegularExpression(QStringLiteral("JOIN Dep +AS c")), QStringLiteral("JOIN DepAS c"));
+            }
+            folder.Exec({QStringLiteral("drop view SearchAssetLend"), definition});
+        }
+        QStringList names;
+        for (const SchemaCheck::ProgramView& view : SchemaCheck::AlteredViews(DM->AdoConn)) names << view.name;
+        QCOMPARE(names, altered ? QStringList{QStringLiteral("SearchAssetLend")} : QStringList());
     }
 
     // An older file of this program (a column short) may still be brought up to date; an empty

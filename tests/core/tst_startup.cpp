@@ -235,6 +235,77 @@ private slots:
         QCOMPARE(QDir(folder.File(QStringLiteral("BakDB"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A database whose own view of loans reads other rows than the program's: the start puts the
+    // program's view back after a copy and says so; a read-only file is not opened and stays as it
+    // was. A view and an index of the file's own stay.
+    void aStartPutsTheProgramsViewBack_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only file") << true;
+    }
+    void aStartPutsTheProgramsViewBack()
+    {
+        QFETCH(bool, readOnly);
+        TestAppFolder folder(false);
+        const QString db = folder.File(QStringLiteral("tarvik.mdb"));
+        const QString altered = QStringLiteral("CREATE VIEW SearchAssetLend AS select * from LendAsset where 0");
+        QString programs;
+        {
+            Connection c;
+            c.Open(db);
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select sql from sqlite_master where name='SearchAssetLend'"));
+            q.Open();
+            programs = q.Fields(0).AsString();
+            q.Close();
+            for (const QString& sql : {QStringLiteral("drop view SearchAssetLend"), altered,
+                                       QStringLiteral("create view Own as select zcCode from Asset"),
+                                       QStringLiteral("create index ixOwn on Asset(zcName)")})
+                c.Execute(sql);
+        }
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
+        if (readOnly) QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray before = ReadText(db);
+        const QString bakDB = folder.File(QStringLiteral("BakDB"));
+        ScriptedPrompts prompts;
+        StartedModule m;
+        const QStringList copies = QDir(bakDB).entryList(QDir::Files);
+        if (readOnly) {
+            QVERIFY(!m.dm.AdoConn.Connected());
+            QCOMPARE(prompts.Texts(),
+                     QStringList{
+                         QStringLiteral("数据库文件“%1”是只读的，须先由本程序更新才能使用。请允许写入后再启动本程序。").arg(db)});
+            QCOMPARE(ReadText(db), before);
+            QCOMPARE(copies, QStringList());
+            return;
+        }
+        QCOMPARE(copies.size(), 1);
+        const QString copy = bakDB + u'/' + copies[0];
+        QCOMPARE(prompts.Texts(),
+                 QStringList{QStringLiteral("数据库中的视图“SearchAssetLend”与本程序的定义不同，已改回本程序的定义。"
+                                            "原数据库已备份到：") +
+                             QDir::toNativeSeparators(copy)});
+        const auto definition = [](Connection& c, const QString& name) {
+            Query q(&c);
+            q.SetSQL(QStringLiteral("select sql from sqlite_master where name='%1'").arg(name));
+            q.Open();
+            return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+        };
+        Connection old;
+        old.OpenReadOnly(copy);
+        QCOMPARE(definition(old, QStringLiteral("SearchAssetLend")), altered);
+        QCOMPARE(definition(m.dm.AdoConn, QStringLiteral("SearchAssetLend")), programs);
+        QVERIFY(!definition(m.dm.AdoConn, QStringLiteral("Own")).isEmpty());
+        QVERIFY(!definition(m.dm.AdoConn, QStringLiteral("ixOwn")).isEmpty());
+
+        // Told once: the next start finds the view as the program makes it.
+        prompts.Reset();
+        QVERIFY(m.dm.Connect());
+        QCOMPARE(prompts.Texts(), QStringList());
+        QCOMPARE(QDir(bakDB).entryList(QDir::Files).size(), 1);
+    }
+
     void nextAssetCode_data()
     {
         QTest::addColumn<QStringList>("codes");

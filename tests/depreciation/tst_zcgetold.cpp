@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -116,6 +117,27 @@ struct RunFixture {
     {
         form->Form()->dxbbDate->SetDate(month);
         form->actSearchExecute();
+    }
+    // The register replaced by 26 laptops of 291,100.00 coded by the pattern (%1 numbers them):
+    // figures of six digits, totals of seven, enough rows for the vertical scroll bar.
+    void Laptops(const QString& code)
+    {
+        folder.Exec(QStringLiteral("delete from Asset"));
+        for (int i = 0; i < 26; ++i)
+            folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
+                                       "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe,zcQuantity,zcPrice) "
+                                       "values('%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad',1,"
+                                       "291100)")
+                            .arg(code.arg(i, 4, 10, QLatin1Char('0'))));
+    }
+    // The form shown at 1024x768 with the chooser's columns of these fields ticked, then run.
+    void RunAt1024(const QStringList& ticked)
+    {
+        for (const QString& field : ticked) form->tvMain->SetColumnVisible(QStringLiteral("tvMain") + field, true);
+        form->resize(1024, 768);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Run();
     }
     QStringList Codes() { return Column(form->ADOQuery1, "zcCode"); }
     int StoredRows() { return folder.Scalar(QStringLiteral("select count(*) from GetJTOld")).toInt(); }
@@ -523,21 +545,9 @@ private slots:
         QFETCH(bool, chooserColumns);
         QFETCH(bool, fits);
         RunFixture f;
-        f.folder.Exec(QStringLiteral("delete from Asset"));
-        // Figures of six digits, totals of seven: enough rows for the vertical scroll bar.
-        for (int i = 0; i < 26; ++i)
-            f.folder.Exec(QStringLiteral("insert into Asset(zcCode,zcName,zcTypeID,zcUseDepID,IsClear,zcOldTypeID,zcAmount,"
-                                         "zcCanValue,zcNetsalvage,zcUseYear,zcInZDate,zcYiZheJiu,zcGuiGe) "
-                                         "values('%1','笔记本电脑资产',4,12,0,39,291100,14555,5,8,'2020-01-15',0,'ThinkPad')")
-                              .arg(code.arg(i, 4, 10, QLatin1Char('0'))));
+        f.Laptops(code);
         DataGrid* grid = f.form->tvMain;
-        if (chooserColumns)
-            for (const char* field : {"zcNetsalvage", "zcQuantity", "zcPrice", "DepName"})
-                grid->SetColumnVisible(QStringLiteral("tvMain") + QLatin1String(field), true);
-        f.form->resize(1024, 768);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        f.Run();
+        f.RunAt1024(chooserColumns ? QStringList{"zcNetsalvage", "zcQuantity", "zcPrice", "DepName"} : QStringList());
         QCOMPARE(grid->RowCount(), 26);
         QHeaderView* header = grid->View()->horizontalHeader();
         const QFontMetrics metrics = grid->View()->fontMetrics();
@@ -572,15 +582,13 @@ private slots:
         }
 
         // The clerk drags the right border of 资产编码 40 pixels to the right: the others narrow
-        // down to their least widths (资产类别 keeps its own), the grid scrolls for the rest.
+        // down to their least widths, the grid scrolls for the rest.
         const int column = grid->ColumnByName(QStringLiteral("tvMainzcCode"));
         const int before = width("zcCode");
         int othersLeast = 0;
         for (int c = 0; c < grid->ColumnCount(); ++c)
             if (c != column && !header->isSectionHidden(c))
-                othersLeast += grid->ColumnName(c) == u"tvMainTypeName"
-                                   ? header->sectionSize(c)
-                                   : std::max(grid->Column(grid->ColumnName(c)).minWidth, header->minimumSectionSize());
+                othersLeast += std::max(grid->Column(grid->ColumnName(c)).minWidth, header->minimumSectionSize());
         const QPoint border(header->sectionViewportPosition(column) + before - 1, header->height() / 2);
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
         QTest::mouseMove(header->viewport(), border + QPoint(20, 0));
@@ -588,6 +596,101 @@ private slots:
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
         QCOMPARE(width("zcCode"), before + 40);
         QCOMPARE(shownTotal(), std::max(room, othersLeast + before + 40));
+    }
+
+    // At 1024x768 with 净残率, 数量 and 单价 ticked, every column shows its header whole and every
+    // number stands whole, the widest figure a negative one or not; 规格 keeps its header's width
+    // however long the specifications are. Codes and names stand whole up to a cap; longer ones
+    // widen their columns only up to it, and the grid scrolls sideways rather than squeeze the others.
+    void gridAt1024ShowsEveryHeaderAndNumberWhole_data()
+    {
+        QTest::addColumn<QStringList>("changes");  // statements run on the 26 assets before the run
+        QTest::addColumn<bool>("longIdentifiers");
+        QTest::newRow("plain figures") << QStringList() << false;
+        QTest::newRow("wide and negative figures")
+            << QStringList{"update Asset set zcQuantity=1234.5 where zcCode='M0001'",
+                           "update Asset set zcQuantity=-12345.75 where zcCode='M0006'",
+                           "update Asset set zcNetsalvage=-12.5 where zcCode='M0002'",
+                           "update Asset set zcAmount=-491100, zcCanValue=-24555 where zcCode='M0003'",
+                           "update Asset set zcPrice=1234567.89, zcUseYear=120 where zcCode='M0004'",
+                           "update Asset set zcInZDate='1990-01-15' where zcCode='M0005'",
+                           "update Asset set zcCode='GD-2024-BG-0007' where zcCode='M0007'",
+                           "update Asset set zcName='笔记本电脑资产及扩展坞' where zcCode='M0008'"}
+            << false;
+        QTest::newRow("long codes, names and specifications")
+            << QStringList{"update Asset set zcCode='GD-2024-BANGONG-SHEBEI-DIANNAO-'||zcCode, "
+                           "zcName='财务部会计室使用的笔记本电脑及其扩展坞与显示器', zcGuiGe='联想ThinkPad X1 Carbon 第十一代 i7 32G 1T'"}
+            << true;
+    }
+    void gridAt1024ShowsEveryHeaderAndNumberWhole()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, longIdentifiers);
+        RunFixture f;
+        f.Laptops(QStringLiteral("M%1"));
+        for (const QString& change : changes) f.folder.Exec(change);
+        DataGrid* grid = f.form->tvMain;
+        f.RunAt1024({"zcNetsalvage", "zcQuantity", "zcPrice"});
+        QCOMPARE(grid->RowCount(), 26);
+        QHeaderView* header = grid->View()->horizontalHeader();
+        const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const QString caption = grid->ColumnCaption(grid->ColumnName(c));
+            QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(caption) + headerMargins,
+                     qPrintable(caption));
+        }
+        const QFontMetrics metrics = grid->View()->fontMetrics();
+        for (const char* field : {"zcUseYear", "zcAmount", "zcCanValue", "ThisMonthMoney", "LeiJiMoney", "JingValue", "CurrMonth",
+                                  "CurrYear", "zcNetsalvage", "zcQuantity", "zcPrice"}) {
+            const int c = grid->ColumnByName(QStringLiteral("tvMain") + QLatin1String(field));
+            QVERIFY(!header->isSectionHidden(c));
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                const QString figure = grid->Model()->CellText(row, c);
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(figure) + 6,
+                         qPrintable(QLatin1String(field) + u' ' + figure));
+            }
+        }
+        const int room = grid->View()->viewport()->width();
+        int total = 0;
+        for (int c = 0; c < grid->ColumnCount(); ++c) total += header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        QVERIFY(total >= room);
+        if (total > room) QTRY_VERIFY(grid->View()->horizontalScrollBar()->isVisible());
+        for (const char* field : {"zcCode", "zcName"}) {
+            const QString name = QStringLiteral("tvMain") + QLatin1String(field);
+            const int c = grid->ColumnByName(name);
+            if (longIdentifiers) {
+                const QString text = grid->Model()->CellText(0, c);
+                QVERIFY2(grid->Column(name).minWidth < metrics.horizontalAdvance(text), qPrintable(text));
+                continue;
+            }
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                const QString text = grid->Model()->CellText(row, c);
+                QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(text) + 6, qPrintable(text));
+            }
+        }
+    }
+
+    // The run's rows are read once, to be shown: sizing the columns reads nothing more from them.
+    void runReadsItsRowsOnlyToShowThem()
+    {
+        RunFixture f;
+        QStringList statements;
+        sqlite3* db = DM->AdoConn.Handle();
+        const auto trace = [](unsigned, void* context, void*, void* sql) {
+            static_cast<QStringList*>(context)->append(QString::fromUtf8(static_cast<const char*>(sql)));
+            return 0;
+        };
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, &statements);
+        const auto untrace = qScopeGuard([db] { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
+        f.Run();
+        QCOMPARE(f.form->tvMain->RowCount(), 6);
+        QVERIFY(statements.filter(QStringLiteral("b.Caption as TypeName")).size() >= 1);
+        for (const QString& sql : statements.filter(QStringLiteral("GetJTOld"), Qt::CaseInsensitive)) {
+            const QString head = sql.simplified().section(u' ', 0, 0).toLower();
+            QVERIFY2(head == u"delete" || head == u"insert" || sql.contains(QStringLiteral("b.Caption as TypeName")),
+                     qPrintable(sql));
+        }
     }
 
     void exportWritesTheVisibleColumns()

@@ -206,7 +206,7 @@ private slots:
         form->Form()->btnOK->click();
         QCOMPARE(f.prompts.messages.size(), 1);
         QVERIFY2(
-            f.prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！( 内容超过字段长度（字段：Remark，最多50个字符）。")),
+            f.prompts.LastText().startsWith(QStringLiteral("SQL 提交错误！( 内容超过字段长度（字段：备注，最多50个字符）。")),
             qPrintable(f.prompts.LastText()));
         QCOMPARE(f.Returns(), QString());
         QCOMPARE(f.OpenLoans(), QStringLiteral("1,2,3"));

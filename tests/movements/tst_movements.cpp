@@ -489,26 +489,43 @@ private slots:
     // ---- failures
 
     // The edits take any length; a text longer than its column is refused at saving with the
-    // database's reason, nothing is written and the dialog stays open with the text.
+    // database's reason, naming the field by its label; nothing is written and the dialog stays
+    // open with the text.
     void aTextLongerThanItsColumnIsRefusedAtSaving_data()
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<int>("width");
-        QTest::newRow("lending approver") << "lending" << "edtPZR" << "LendAsset" << "PZR" << 50;
-        QTest::newRow("lending remark") << "lending" << "edtMemo" << "LendAsset" << "Remark" << 100;
-        QTest::newRow("disposal remark") << "disposal" << "edtMemo" << "ClearAsset" << "Remark" << 50;
+        QTest::newRow("lending approver") << "lending"
+                                          << "edtPZR"
+                                          << "LendAsset"
+                                          << "批准人" << 50;
+        QTest::newRow("lending remark") << "lending"
+                                        << "edtMemo"
+                                        << "LendAsset"
+                                        << "备注" << 100;
+        QTest::newRow("disposal approver") << "disposal"
+                                           << "edtPZR"
+                                           << "ClearAsset"
+                                           << "批准人" << 50;
+        QTest::newRow("disposal remark") << "disposal"
+                                         << "edtMemo"
+                                         << "ClearAsset"
+                                         << "备注" << 50;
         // The new place goes into the asset and the movement row alike; the asset is written first.
-        QTest::newRow("transfer place") << "transfer" << "edtNowAddress" << "MoveAsset" << "zcSaveAddress" << 100;
+        QTest::newRow("transfer place") << "transfer"
+                                        << "edtNowAddress"
+                                        << "MoveAsset"
+                                        << "存放地点" << 100;
     }
     void aTextLongerThanItsColumnIsRefusedAtSaving()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, editor);
         QFETCH(QString, table);
-        QFETCH(QString, column);
+        QFETCH(QString, field);
         QFETCH(int, width);
         Fixture f;
         auto form = OpenDialog(dialog, f.Id());
@@ -518,7 +535,7 @@ private slots:
         edit->setText(QString(width + 1, u'x'));
         QCOMPARE(edit->text().size(), width + 1);
         form->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-        const QString reason = QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(column).arg(width);
+        const QString reason = QStringLiteral("内容超过字段长度（字段：%1，最多%2个字符）。").arg(field).arg(width);
         QCOMPARE(f.prompts.messages.size(), 1);
         QVERIFY2(f.prompts.LastText().startsWith(SqlFailure() + reason), qPrintable(f.prompts.LastText()));
         QCOMPARE(f.folder.Scalar(QStringLiteral("select count(*) from ") + table), QStringLiteral("0"));

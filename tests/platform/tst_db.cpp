@@ -11,6 +11,7 @@
 #include "platform/db/TableInsert.h"
 #include "platform/db/Transaction.h"
 #include <QFile>
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,17 @@ qint64 CountOf(Statement& statement)
 
 // One way of using a connection.
 using Use = std::function<void(Connection&)>;
+
+// Labels as a program gives them: zcCode reads differently in two tables.
+QString TestLabels(const QString& table, const QString& column)
+{
+    const auto is = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    if (is(table, "Asset") && is(column, "zcCode")) return QStringLiteral("资产编号");
+    if (is(table, "attachAsset") && is(column, "zcCode")) return QStringLiteral("主资产编号");
+    if (is(table, "ClearAsset") && is(column, "PZR")) return QStringLiteral("批准人");
+    if (is(table, "Employee") && is(column, "EmpName")) return QStringLiteral("姓名");
+    return {};
+}
 
 // The message of the DbError the action throws; a marker when it throws none.
 QString Refusal(const std::function<void()>& action)
@@ -308,8 +320,8 @@ private slots:
     }
 
     // Whatever a database file brought with it or a statement asks for, no connection lets SQL
-    // re-point the FTS3 tokenizer, write the schema by hand, or use what is not marked harmless
-    // (here a table-valued pragma) from a view.
+    // re-point the FTS3 tokenizer, write the schema by hand, use what is not marked harmless
+    // (here a table-valued pragma) from a view, or run a stored trigger.
     void everyConnectionIsHardened_data()
     {
         QTest::addColumn<QString>("kind");
@@ -320,7 +332,11 @@ private slots:
     void everyConnectionIsHardened()
     {
         QFETCH(QString, kind);
+        const QStringList trigger = {
+            QStringLiteral("create table Fired(x)"),
+            QStringLiteral("create trigger OnNewDep after insert on Dep begin insert into Fired values(1); end")};
         conn.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+        for (const QString& sql : trigger) conn.Execute(sql);
         conn.Close();
         Connection c;
         if (kind == u"read-write") c.Open(dbPath);
@@ -328,6 +344,8 @@ private slots:
         if (kind == u"in memory") {
             c.OpenInMemory();
             c.Execute(QStringLiteral("create view ColumnsOfDep as select name from pragma_table_info('Dep')"));
+            c.Execute(QStringLiteral("create table Dep(PID, Caption)"));
+            for (const QString& sql : trigger) c.Execute(sql);
         }
         const auto fails = [&c](const QString& sql) {
             try {
@@ -342,6 +360,12 @@ private slots:
         QVERIFY(fails(QStringLiteral("select fts3_tokenizer('simple', fts3_tokenizer('porter'))")));
         QVERIFY(fails(QStringLiteral("select * from ColumnsOfDep")));
         if (kind != u"read-only") {
+            c.Execute(QStringLiteral("insert into Dep(PID, Caption) values(1, 'x')"));
+            {
+                Statement fired(c.Handle(), QStringLiteral("select count(*) from Fired"));
+                QVERIFY(fired.Step());
+                QCOMPARE(sqlite3_column_int(fired.Handle(), 0), 0);
+            }
             c.Execute(QStringLiteral("PRAGMA writable_schema=1"));
             QVERIFY(fails(QStringLiteral("update sqlite_master set sql = sql where name = 'ColumnsOfDep'")));
         }
@@ -454,6 +478,59 @@ private slots:
         QCOMPARE(q.RecordCount(), 0);
         check.Open();
         QCOMPARE(check.RecordCount(), 0);
+    }
+
+    // A text too long for its column is named by the column's label in the table the statement
+    // writes, by a statement of the program's or by in-place editing, and the database's own text,
+    // which names the column, is left out; without a label, or when the table is not known for
+    // sure, the column is named as the database names it, and its text follows.
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten_data()
+    {
+        QTest::addColumn<QString>("sql");  // empty: an in-place edit of attachAsset.zcCode
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("labelled");
+        const QString x51 = u'\'' + QString(51, u'x') + u'\'';
+        QTest::newRow("insert") << "Insert into ClearAsset(zcID,PZR)select 1," + x51 << "批准人" << true;
+        QTest::newRow("update") << "update Asset set zcCode=" + x51 << "资产编号" << true;
+        QTest::newRow("the same column in another table") << "insert into attachAsset(zcCode) values(" + x51 + ")"
+                                                          << "主资产编号" << true;
+        QTest::newRow("or replace, schema and quotes") << "insert or replace into main.\"Employee\"(EmpName) values(" + x51 + ")"
+                                                       << "姓名" << true;
+        QTest::newRow("in-place editing") << ""
+                                          << "主资产编号" << true;
+        QTest::newRow("a column without a label") << "update Asset set zcMemo=" + x51 << "zcMemo" << false;
+        QTest::newRow("a table named after a prelude")
+            << "with v(t) as (select " + x51 + ") insert into Asset(zcCode) select t from v"
+            << "zcCode" << false;
+    }
+    void aTooLongTextIsNamedByItsLabelInTheTableWritten()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, field);
+        QFETCH(bool, labelled);
+        SqliteReason::UseColumnLabels(TestLabels);
+        const auto forget = qScopeGuard([] { SqliteReason::UseColumnLabels(nullptr); });
+        conn.Execute(QStringLiteral("insert into Asset(zcCode) values('00001')"));
+        QString reason;
+        try {
+            if (sql.isEmpty()) {
+                Query q(&conn);
+                q.SetSQL(QStringLiteral("select * from attachAsset"));
+                q.Open();
+                q.Append();
+                q.FieldByName(QStringLiteral("zcCode")).SetValue(QString(51, u'x'));
+                q.Post();
+            } else {
+                conn.Execute(sql);
+            }
+        } catch (const DbError& e) {
+            reason = e.message();
+        }
+        const QString sentence = QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。").arg(field);
+        if (labelled)
+            QCOMPARE(reason, sentence);
+        else
+            QVERIFY2(reason.startsWith(sentence + QStringLiteral("（CHECK constraint failed: ")), qPrintable(reason));
     }
 
     void transactionsRollBack()

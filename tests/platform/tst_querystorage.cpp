@@ -342,6 +342,7 @@ private slots:
         QCOMPARE(q.Text(1, 0), QStringLiteral("-|-|第二"));
         // A refused row leaves the insert ready for the next.
         conn.Execute(QStringLiteral("create trigger NoX before insert on T when new.S='x' begin select raise(abort, 'x refused'); end"));
+        TestAppFolder::RunTriggers(conn);
         insert.SetValue(0, 5);
         insert.SetValue(2, QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(DbError, insert.Execute());

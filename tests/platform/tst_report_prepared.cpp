@@ -7,7 +7,9 @@
 #include "TestAppFolder.h"
 #include "core/uDM.h"
 #include "platform/db/Query.h"
+#include "platform/report/Evaluator.h"
 #include "platform/report/ExportedFile.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/PageView.h"
 #include "platform/report/PreparedFile.h"
 #include "platform/report/Report.h"
@@ -168,6 +170,9 @@ private slots:
         EditInPreview(preview, name, QStringLiteral("资产2 已核对"));
         EditInPreview(preview, amount, QStringLiteral("2,100.50"));
         QCOMPARE(preview.Prepared().Page(0).items[size_t(name)].text, QStringLiteral("资产2 已核对"));
+        // The page on screen shows the edit at once.
+        const PreparedPage* shown = preview.findChild<PageView*>(QStringLiteral("pageView"))->Page();
+        QCOMPARE(shown->items[size_t(name)].text, QStringLiteral("资产2 已核对"));
         QCOMPARE(preview.Prepared().Page(0).items[size_t(amount)].value, QVariant(2100.5));
         // The template is not touched, neither in memory nor on disk.
         QCOMPARE(report.Template().bands[2].objects[1].text, QStringLiteral("[zcName]"));
@@ -347,6 +352,83 @@ private slots:
         Click(&preview, "btnPageSetup");
         QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("重新排版将放弃预览中对文本的修改，是否继续？")});
         QVERIFY(preview.Prepared().Texts(0).contains(QStringLiteral("改过")));
+    }
+
+    // Pages read back the same whether they were kept as laid out or encoded: the page count put
+    // into the texts that print it once it is known (and again when it changes after an edit),
+    // numbers, bar modules and styles. Pages are kept as laid out up to the bound, encoded after.
+    void pagesReadBackTheSameKeptOrEncoded_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<int>("kept");
+        const qint64 onePage = [] {
+            PreparedReport probe;
+            probe.AddPage(SamplePage(0));
+            return probe.LaidOutBytes();
+        }();
+        QTest::newRow("all kept") << PreparedReport::DefaultLaidOutBound << 3;
+        QTest::newRow("all encoded") << qint64(0) << 0;
+        QTest::newRow("the first kept") << onePage + onePage / 2 << 1;
+    }
+    void pagesReadBackTheSameKeptOrEncoded()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(int, kept);
+        PreparedReport prepared;
+        prepared.SetLaidOutBound(bound);
+        for (int p = 0; p < 3; ++p) prepared.AddPage(SamplePage(p));
+        QCOMPARE(prepared.PageCount() - prepared.EncodedPageCount(), kept);
+        QVERIFY(prepared.LaidOutBytes() <= bound);
+        for (int p = 0; p < 3; ++p) {
+            const PreparedPage read = prepared.Page(p), laidOut = SamplePage(p);
+            QCOMPARE(read.size, laidOut.size);
+            QCOMPARE(read.items.size(), laidOut.items.size());
+            for (size_t i = 0; i < read.items.size(); ++i) {
+                QCOMPARE(read.items[i].rect, laidOut.items[i].rect);
+                QCOMPARE(read.items[i].value, laidOut.items[i].value);
+                QCOMPARE(read.items[i].bars, laidOut.items[i].bars);
+                QCOMPARE(read.items[i].style->font, laidOut.items[i].style->font);
+            }
+            QCOMPARE(prepared.Texts(p), (QStringList{QStringLiteral("资产%1").arg(p), QStringLiteral("1,234.50"),
+                                                     QStringLiteral("第%1页 共…页").arg(p + 1)}));
+        }
+        prepared.SetTotalPages(3);
+        QCOMPARE(prepared.Texts(2).last(), QStringLiteral("第3页 共3页"));
+        QVERIFY(prepared.SetText({2, 1}, QStringLiteral("2,000.25")));
+        prepared.SetTotalPages(4);
+        QCOMPARE(prepared.Texts(2),
+                 (QStringList{QStringLiteral("资产2"), QStringLiteral("2,000.25"), QStringLiteral("第3页 共4页")}));
+        QCOMPARE(prepared.Page(2).items[1].value, QVariant(2000.25));
+        QCOMPARE(prepared.PageCount() - prepared.EncodedPageCount(), kept);
+        QVERIFY(prepared.LaidOutBytes() <= bound);
+    }
+
+private:
+    // A page of a name, a figure, a bar code and the page count, all of one style.
+    static PreparedPage SamplePage(int index)
+    {
+        static const auto style = MakeStyle(ReportObject());
+        const auto item = [](ObjectType type, double y, const QString& text, const QVariant& value = {}) {
+            PreparedItem i;
+            i.type = type;
+            i.rect = QRectF(10, y, 60, 6);
+            i.text = text;
+            i.value = value;
+            i.style = style;
+            return i;
+        };
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        page.items.push_back(item(ObjectType::Text, 10, QStringLiteral("资产%1").arg(index)));
+        page.items.push_back(item(ObjectType::Text, 20, QStringLiteral("1,234.50"), 1234.5));
+        PreparedItem code = item(ObjectType::BarCode, 30, QStringLiteral("0000%1").arg(index));
+        code.bars = {QRectF(0, 0, 0.5, 6), QRectF(1.5, 0, 1, 6)};
+        page.items.push_back(code);
+        PreparedItem count =
+            item(ObjectType::Text, 280, QStringLiteral("第%1页 共%2页").arg(index + 1).arg(Evaluator::TotalPagesMarker()));
+        count.totalPages = true;
+        page.items.push_back(count);
+        return page;
     }
 };
 

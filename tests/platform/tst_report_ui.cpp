@@ -4,6 +4,8 @@
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
 #include "core/uDM.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/DesignObjectItem.h"
 #include "platform/report/ExportedFile.h"
@@ -23,7 +25,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -48,6 +52,26 @@ QString ShownFooter(const ReportPreview& preview)
 }
 
 QString PageLabel(const ReportPreview& preview) { return preview.findChild<QLabel*>(QStringLiteral("lblPage"))->text(); }
+
+// Runs a search to its end: the page shown then, or -1 when the search does not end.
+int SearchedPage(ReportPreview& preview, const QString& text)
+{
+    preview.FindText(text);
+    return QTest::qWaitFor([&] { return !preview.Searching(); }) ? preview.PageIndex() : -1;
+}
+
+// Lets the preparation go on, one pass of events at a time, until it has laid out `pages` pages
+// or ended.
+void PrepareUntil(const ReportPreview& preview, int pages)
+{
+    while (preview.Preparing() && preview.Prepared().PageCount() < pages) QCoreApplication::processEvents();
+}
+
+// One data row a slice, so that a test sees the preparation midway.
+struct RowBySlice {
+    RowBySlice() { ReportPreview::SetSliceMilliseconds(0); }
+    ~RowBySlice() { ReportPreview::SetSliceMilliseconds(40); }
+};
 
 }  // namespace
 
@@ -134,16 +158,32 @@ private slots:
         preview.show();
         prompts.choices = {QStringLiteral("资产5")};
         Click(&preview, "btnFind");
+        QTRY_VERIFY(!preview.Searching());
         QCOMPARE(preview.PageIndex(), 0);  // 资产5 on page 1
-        QVERIFY(preview.FindText(QStringLiteral("资产5")));  // then 资产50 at the end of page 2
-        QCOMPARE(preview.PageIndex(), 1);
-        QVERIFY(preview.FindText(QStringLiteral("资产5")));  // 资产51 on page 3
-        QCOMPARE(preview.PageIndex(), 2);
-        QVERIFY(!preview.FindText(QStringLiteral("没有的资产")));
+        QCOMPARE(SearchedPage(preview, QStringLiteral("资产5")), 1);  // then 资产50 at the end of page 2
+        QCOMPARE(SearchedPage(preview, QStringLiteral("资产5")), 2);  // 资产51 on page 3
+        QCOMPARE(SearchedPage(preview, QStringLiteral("没有的资产")), 2);
         QCOMPARE(prompts.LastText(), QStringLiteral("找不到“没有的资产”。"));
-        QVERIFY(preview.FindText(QStringLiteral("0005")));  // from the page shown: 00051, not 00005
-        QCOMPARE(preview.PageIndex(), 2);
+        QCOMPARE(SearchedPage(preview, QStringLiteral("0005")), 2);  // from the page shown: 00051, not 00005
         QCOMPARE(preview.Prepared().Page(2).items.size(), size_t(2 * 10 + 2 + 1));
+        QCOMPARE(prompts.messages.size(), 1);
+    }
+
+    // A text found only once in the whole report is found again by 查找下一个, on another page
+    // than the one shown as well.
+    void findNextFindsTheOnlyMatchAgain()
+    {
+        ScriptedPrompts prompts;
+        ReportPreview preview(report, report.Prepare());
+        preview.show();
+        QCOMPARE(SearchedPage(preview, QStringLiteral("资产60")), 2);
+        const ItemPosition hit = preview.Found();
+        preview.btnFirstClick();
+        preview.btnFindNextClick();
+        QTRY_VERIFY(!preview.Searching());
+        QCOMPARE(preview.PageIndex(), 2);
+        QCOMPARE(preview.Found().item, hit.item);
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.LastText()));
     }
 
     void previewExportsThroughTheChosenFiles()
@@ -203,6 +243,142 @@ private slots:
         QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 3 页"));
         Click(&preview, "btnLast");
         QCOMPARE(ShownFooter(preview), QStringLiteral("3/3"));
+    }
+
+    // While the report is prepared, the page label follows the page count, 末页 goes to the last
+    // page laid out so far, and the page shown stays put as more pages come; 末页 after the
+    // preparation goes to the report's last page.
+    void pagingWhilePreparing()
+    {
+        const RowBySlice slices;
+        ReportPreview preview(report, report.StartLayout());
+        preview.show();
+        PrepareUntil(preview, 2);
+        QVERIFY(preview.Preparing());
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 2 页…"));
+        Click(&preview, "btnLast");
+        QCOMPARE(preview.PageIndex(), 1);
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 2 页 / 共 2 页…"));
+        QTRY_VERIFY(!preview.Preparing());
+        QCOMPARE(preview.PageIndex(), 1);
+        QCOMPARE(PageLabel(preview), QStringLiteral("第 2 页 / 共 3 页"));
+        Click(&preview, "btnLast");
+        QCOMPARE(preview.PageIndex(), 2);
+    }
+
+    // A search goes on through the pages as they are prepared, under the hour-glass: a text on a
+    // page not laid out yet is found, and a missing one is said to be missing only once the
+    // whole report was searched.
+    void findWaitsForThePagesStillToCome_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("page");
+        QTest::newRow("on the last page") << "资产59" << 2;
+        QTest::newRow("nowhere") << "没有的资产" << 0;
+    }
+    void findWaitsForThePagesStillToCome()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, page);
+        ScriptedPrompts prompts;
+        const RowBySlice slices;
+        ReportPreview preview(report, report.StartLayout());
+        preview.show();
+        QCOMPARE(preview.Prepared().PageCount(), 1);
+        preview.FindText(text);
+        QVERIFY(preview.Searching());
+        QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        QTRY_VERIFY(!preview.Searching());
+        QCOMPARE(preview.PageIndex(), page);
+        QVERIFY(!preview.Preparing());
+        QCOMPARE(prompts.Texts(), page > 0 ? QStringList() : QStringList{QStringLiteral("找不到“没有的资产”。")});
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // 取消 (the 查找 button while searching) or Esc stops a search; the clerk is told, the preview
+    // stays open and goes on preparing.
+    void aStoppedSearchSaysSo_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void aStoppedSearchSaysSo()
+    {
+        QFETCH(bool, escape);
+        ScriptedPrompts prompts;
+        const RowBySlice slices;
+        ReportPreview preview(report, report.StartLayout());
+        preview.show();
+        preview.FindText(QStringLiteral("资产59"));
+        QVERIFY(preview.Searching());
+        auto* find = preview.findChild<QToolButton*>(QStringLiteral("btnFind"));
+        QCOMPARE(find->text(), QStringLiteral("取消"));
+        if (escape)
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        else
+            Click(&preview, "btnFind");
+        QVERIFY(!preview.Searching());
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("查找已停止，已查过的页中没有找到“资产59”。")});
+        QCOMPARE(find->text(), QStringLiteral("查找"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(preview.isVisible());
+        QVERIFY(preview.Preparing());
+        QCOMPARE(preview.PageIndex(), 0);
+    }
+
+    // While a report is prepared the list it prints can be neither closed, opened again nor
+    // given another statement; once the preview is closed it can.
+    void theListStaysOpenWhileAReportPrepares()
+    {
+        ReportPreview preview(report, report.StartLayout());
+        QVERIFY(preview.Preparing());
+        const QString refused = QStringLiteral("数据正在使用中，不能关闭或重新打开数据集。");
+        const std::function<void()> commands[] = {[&] { assets->Close(); }, [&] { assets->Open(); },
+                                                  [&] { assets->SetSQL(QStringLiteral("select * from Asset")); }};
+        for (const auto& command : commands) {
+            try {
+                command();
+                QFAIL("not refused");
+            } catch (const DbError& e) {
+                QCOMPARE(e.message(), refused);
+            }
+            QCOMPARE(assets->RecordCount(), 60);
+        }
+        preview.reject();
+        assets->Open();
+        QCOMPARE(assets->RecordCount(), 60);
+    }
+
+    // A preparation step that fails (another program holds the file past the wait) stops the
+    // preparation with its message; the list's cursor stands where it stood before the preview
+    // opened, without the views being told of any move.
+    void aFailedStepLeavesTheCursorWhereItWas()
+    {
+        ScriptedPrompts prompts;
+        folder->Exec({QStringLiteral("with recursive n(i) as (select 61 union all select i + 1 from n where i < 2000) "
+                                     "insert into Asset(zcCode,zcName) select printf('%05d', i), '资产' || i from n")});
+        assets->SetGridMode(0, QStringLiteral("zcCode"));
+        assets->Open();
+        assets->MoveTo(5);
+        QSignalSpy moves(assets.get(), &Query::CursorMoved);
+        ReportPreview preview(report, report.StartLayout());
+        QVERIFY(preview.Preparing());
+        Connection other;
+        other.Open(folder->File(QStringLiteral("tarvik.mdb")));
+        other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        sqlite3_busy_timeout(DM->AdoConn.Handle(), 50);
+        preview.show();
+        QTRY_VERIFY(!preview.Preparing());
+        other.RollbackTrans();
+        QVERIFY2(prompts.LastText().contains(QStringLiteral("数据库正被其他程序使用")), qPrintable(prompts.LastText()));
+        QVERIFY(preview.Prepared().PageCount() < 60);
+        QCOMPARE(assets->Cursor(), 5);
+        QCOMPARE(moves.count(), 0);
+        // The pages end early: a text not on them is not said to be missing from the report.
+        prompts.Reset();
+        QCOMPARE(SearchedPage(preview, QStringLiteral("没有的资产")), 0);
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("查找已停止，已查过的页中没有找到“没有的资产”。")});
     }
 
     // Closing the preview midway stops the preparation and lets its pages go; the list's cursor

@@ -105,6 +105,13 @@ private slots:
         QTest::newRow("Null rows") << QList<QStringList>{all + QStringList{QString(), QString()},
                                                          Renamed(all + QStringList{QString()}, 7, QString())};
         QTest::newRow("mostly new texts") << QList<QStringList>{Names(1, 100), Names(101, 300), Names(1, 300)};
+        // Enough texts to be ordered in three pieces side by side, each text three times (one in
+        // capitals), spread over the pieces; then sorted again with one text renamed.
+        QStringList many;
+        for (int i = 0; i < 160000; ++i)
+            many << QString::fromLatin1(i % 3 ? "n%1" : "N%1").arg((i * 7919) % 50000, 5, 10, QChar(u'0'));
+        QTest::newRow("many texts, equal ones far apart")
+            << QList<QStringList>{many, Renamed(many, 80000, QStringLiteral("n25000甲"))};
     }
     void keptTextOrderSortsAsTheCollator()
     {

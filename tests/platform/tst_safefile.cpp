@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 
@@ -293,6 +294,34 @@ private slots:
         QCOMPARE(FailureOf(write, path), QStringLiteral("无法写入文件“%1”：没有写入权限，原文件未改变。").arg(path));
         QCOMPARE(Read(path), QByteArray("old"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"file"});
+    }
+
+    // A removal counts as done once nothing is left under the name: a file that was not there is
+    // gone, a folder of that name stays and is named as such, a link goes without what it names.
+    void removeSaysWhetherTheNameIsGone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("a file") << "file" << 0;
+        QTest::newRow("nothing there") << "none" << 0;
+        QTest::newRow("a folder") << "folder" << int(EISDIR);
+        QTest::newRow("a link") << "link" << 0;
+    }
+    void removeSaysWhetherTheNameIsGone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        const QString other = dir.filePath(QStringLiteral("other.jpg"));
+        SafeFile::Write(other, "picture");
+        if (kind == u"file") SafeFile::Write(path, "picture");
+        if (kind == u"folder") QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        if (kind == u"link") QVERIFY(QFile::link(QStringLiteral("other.jpg"), path));
+        QCOMPARE(SafeFile::Remove(path), error);
+        QCOMPARE(QFileInfo::exists(path), error != 0);
+        QCOMPARE(Read(other), QByteArray("picture"));
+        if (error) QCOMPARE(SafeFile::Reason(error), QStringLiteral("同名的文件夹已存在"));
     }
 
     void aFolderThatIsNotThereIsSaid()

@@ -1,6 +1,7 @@
 #include "LayoutDump.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
+#include "TypeCharacters.h"
 #include "platform/ui/ChineseLocale.h"
 #include "platform/ui/Formats.h"
 #include "platform/text/PlainText.h"
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QTest>
 
 namespace {
@@ -340,23 +343,61 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
-    // A window larger than the screen's free room opens within it, frame and all; a smaller one
-    // keeps its size. The program's widest windows open at 1100 pixels.
+    // Holding Enter on a focused button presses it once: the key's repeats press nothing.
+    void holdingEnterPressesTheButtonOnce()
+    {
+        const WindowRules rules(*qApp);
+        QDialog dialog;
+        auto* button = new QPushButton(QStringLiteral("确定"), &dialog);
+        button->setAutoDefault(false);
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        button->setFocus();
+        for (const bool repeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(button, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    // A window fitted before the window manager has decorated it keeps room for a title bar.
+    void aWindowFittedBeforeItsFrameIsKnownKeepsRoomForItsTitleBar()
+    {
+        QWidget window;
+        window.resize(4000, 4000);
+        QVERIFY(!window.windowHandle());
+        WindowRules::FitToScreen(window);
+        const QRect room = window.screen()->availableGeometry();
+        QVERIFY2(window.height() <= room.height() - 30, qPrintable(QString::number(window.height())));
+        QVERIFY(window.width() < room.width());
+    }
+
+    // A window larger than the screen's free room opens within it, frame and all, also when its
+    // minimum is larger; a smaller one keeps its size. The program's widest windows open at 1100
+    // pixels.
     void windowsAreFittedToTheScreen_data()
     {
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("report designer") << false << QSize(1100, 760);
-        QTest::newRow("return history") << true << QSize(1100, 640);
-        QTest::newRow("small dialog") << true << QSize(300, 200);
-        QTest::newRow("small window") << false << QSize(300, 200);
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("report designer") << false << QSize(1100, 760) << QSize();
+        QTest::newRow("return history") << true << QSize(1100, 640) << QSize();
+        QTest::newRow("a minimum wider than the screen") << true << QSize(1100, 300) << QSize(1081, 300);
+        QTest::newRow("a minimum taller than the screen") << false << QSize(500, 1000) << QSize(200, 900);
+        QTest::newRow("small dialog") << true << QSize(300, 200) << QSize();
+        QTest::newRow("small window") << false << QSize(300, 200) << QSize();
     }
     void windowsAreFittedToTheScreen()
     {
         QFETCH(bool, dialog);
         QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
         const WindowRules rules(*qApp);
         std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        if (minimum.isValid()) window->setMinimumSize(minimum);
         window->resize(size);
         if (!dialog) window->move(200, 100);
         const QRect room = window->screen()->availableGeometry();
@@ -445,6 +486,111 @@ private slots:
         QTRY_VERIFY(!edit->findChild<QObject*>(QStringLiteral("PendingPressDrop")));
         QTest::mouseClick(w.command, Qt::LeftButton);
         QCOMPARE(w.clicks.size(), 1);
+    }
+
+    // Typed into a box whose text is not selected, digits replace the date shown from the cursor
+    // on, the separators stepped over; a key the box cannot take changes nothing (and beeps).
+    void dateEditTypesOverTheDateShown_data()
+    {
+        QTest::addColumn<int>("cursor");  // in "2024-03-15"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("rejected");  // keys the box did not take
+        QTest::newRow("a year") << 0 << "2025"
+                                << "2025-03-15" << 0;
+        QTest::newRow("a whole date, digits only") << 0 << "20251231"
+                                                   << "2025-12-31" << 0;
+        QTest::newRow("a whole date with its separators") << 0 << "2025-12-31"
+                                                          << "2025-12-31" << 0;
+        QTest::newRow("a whole date with other separators") << 0 << "2025/12/31"
+                                                            << "2025-12-31" << 0;
+        QTest::newRow("from just before a separator") << 7 << "2"
+                                                      << "2024-03-25" << 0;
+        QTest::newRow("a day, then one digit too many") << 8 << "289"
+                                                        << "2024-03-28" << 1;
+        QTest::newRow("at the end") << 10 << "1"
+                                    << "2024-03-15" << 1;
+        QTest::newRow("a letter") << 2 << "x"
+                                  << "2024-03-15" << 1;
+    }
+    void dateEditTypesOverTheDateShown()
+    {
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, rejected);
+        ScriptedPrompts prompts;
+        DateBoxWindow w;
+        w.edit->SetDate(QDate(2024, 3, 15));
+        QVERIFY(w.ShowWithFocusInTheBox());
+        QLineEdit* line = w.edit->LineEdit();
+        QSignalSpy refusals(line, &QLineEdit::inputRejected);
+        line->setCursorPosition(cursor);
+        QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), shown);
+        QCOMPARE(refusals.size(), rejected);
+        QTest::mouseClick(w.command, Qt::LeftButton);
+        QCOMPARE(w.edit->Date(), QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(prompts.Texts(), QStringList());
+    }
+
+    // With a width, what the clerk types or pastes holds that many characters as the database
+    // counts them (𠮷 is one); a text the program sets is taken whole, and may be shortened.
+    void lineTextHoldsTheClerksTextToItsWidth_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList tooLong{QStringLiteral("内容超过字段长度（字段：资产名称，最多5个字符）。")};
+        QTest::newRow("typed to the width, 𠮷 last") << "甲乙丙丁"
+                                                     << "𠮷"
+                                                     << "" << 0 << "甲乙丙丁𠮷" << QStringList();
+        QTest::newRow("pasted to the width, 𠮷 inside") << "甲"
+                                                        << ""
+                                                        << "乙𠮷丁戊" << 0 << "甲乙𠮷丁戊" << QStringList();
+        QTest::newRow("typed past the width") << "甲乙丙丁𠮷"
+                                              << "戊"
+                                              << "" << 0 << "甲乙丙丁𠮷" << QStringList();
+        QTest::newRow("pasted past the width") << "甲"
+                                               << ""
+                                               << "𠮷𠮷𠮷𠮷𠮷" << 0 << "甲" << tooLong;
+        QTest::newRow("set past the width") << "甲乙丙丁戊己"
+                                            << ""
+                                            << "" << 0 << "甲乙丙丁戊己" << QStringList();
+        QTest::newRow("set past the width, shortened") << "甲乙丙丁戊己庚"
+                                                       << ""
+                                                       << "" << 1 << "甲乙丙丁戊己" << QStringList();
+        QTest::newRow("set past the width, grown") << "甲乙丙丁戊己"
+                                                   << "庚"
+                                                   << "" << 0 << "甲乙丙丁戊己" << QStringList();
+    }
+    void lineTextHoldsTheClerksTextToItsWidth()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(int, backspaces);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, messages);
+        ScriptedPrompts prompts;
+        QLineEdit edit;
+        edit.setValidator(new LineTextValidator(&edit, QStringLiteral("资产名称"), 5));
+        edit.show();
+        edit.setText(set);
+        QCOMPARE(edit.text(), set);
+        edit.end(false);
+        for (int i = 0; i < backspaces; ++i) QTest::keyClick(&edit, Qt::Key_Backspace);
+        TypeCharacters(&edit, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keySequence(&edit, QKeySequence::Paste);
+        }
+        QCoreApplication::processEvents();  // the refusal is told once the edit has finished its change
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(prompts.Texts(), messages);
     }
 
     // A line edit shown while the hook lives holds one line: each pasted line break becomes a

@@ -15,6 +15,7 @@
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "TypeCharacters.h"
 #include "core/uDM.h"
 #include "platform/db/Connection.h"
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <tuple>
 
 namespace {
 
@@ -486,17 +488,17 @@ private slots:
             << "address" << "北京市\r\n海淀区" << false << "北京市 海淀区" << employeeAdded;
         QTest::newRow("联系地址, longer than its column")
             << "address" << long300 << false << ""
-            << QStringList{"SQL 提交错误！( 内容超过字段长度（字段：Address，最多50个字符）。（CHECK constraint failed: "
-                           "length(Address) <= 50） )"};
+            << QStringList{
+                   "SQL 提交错误！( 内容超过字段长度（字段：联系地址，最多50个字符）。 )"};
         const QString assetAdded = QStringLiteral("增加资产成功！");
         QTest::newRow("资产名称, a line break") << "name" << "\n二号" << false << "办公桌 二号" << QStringList{assetAdded};
         QTest::newRow("资产名称, filling the room left")
             << "name" << QString(47, u'长') << false << "办公桌" + QString(47, u'长') << QStringList{assetAdded};
         QTest::newRow("资产名称, one more than the room left")
             << "name" << QString(48, u'长') << false << "办公桌"
-            << QStringList{"内容超过字段长度（字段：zcName，最多50个字符）。", assetAdded};
+            << QStringList{"内容超过字段长度（字段：资产名称，最多50个字符）。", assetAdded};
         QTest::newRow("资产名称, a long text") << "name" << long300 << false << "办公桌"
-                                         << QStringList{"内容超过字段长度（字段：zcName，最多50个字符）。", assetAdded};
+                                               << QStringList{"内容超过字段长度（字段：资产名称，最多50个字符）。", assetAdded};
         QTest::newRow("资产名称, typed past the width")
             << "name" << QString(48, u'x') << true << "办公桌" + QString(47, u'x') << QStringList{assetAdded};
     }
@@ -540,6 +542,60 @@ private slots:
         card.Ok();
         QCOMPARE(prompts.Texts(), messages);
         QCOMPARE(Column(*folder, QStringLiteral("zcName")), stored);
+    }
+
+    // The card's texts hold their columns' widths in characters as the database counts them, 𠮷
+    // (outside the basic plane) being one. What the clerk types or pastes is held to the width,
+    // the refusal naming the field by its label; a text the card was given from the database is
+    // never refused, neither when the card opens nor when it saves.
+    void cardTextsHoldTheirWidthsInCharacters_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("how");  // typed, pasted, or stored before the card opens
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("messages");
+        const QString atWidth = QString(49, u'长') + QStringLiteral("𠮷");
+        const QString pastWidth = QStringLiteral("𠮷") + QString(50, u'长');
+        const QString added = QStringLiteral("增加资产成功！");
+        const QString tooLong = QStringLiteral("内容超过字段长度（字段：%1，最多50个字符）。");
+        for (const auto& [column, label, kept] : {std::tuple{"zcName", "资产名称", "办公桌"}, std::tuple{"zcMemo", "备注", ""}}) {
+            QTest::addRow("%s typed to the width", label) << column << "typed" << atWidth << atWidth << QStringList{added};
+            QTest::addRow("%s pasted to the width", label) << column << "pasted" << atWidth << atWidth << QStringList{added};
+            QTest::addRow("%s pasted past the width", label)
+                << column << "pasted" << pastWidth << kept << QStringList{tooLong.arg(label), added};
+            QTest::addRow("%s stored at the width", label)
+                << column << "stored" << atWidth << atWidth << QStringList{QStringLiteral("修改资产成功！")};
+        }
+    }
+    void cardTextsHoldTheirWidthsInCharacters()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, saved);
+        QFETCH(QStringList, messages);
+        ScriptedPrompts prompts;
+        const bool stored = how == "stored";
+        if (stored) {
+            folder->Exec(
+                QStringLiteral("insert into Asset(zcCode,zcName,zcInZDate,zcUseYear) values('00001','办公桌','2024-01-01',3)"));
+            folder->Exec(QStringLiteral("update Asset set %1='%2'").arg(column, text));
+        }
+        Card card(stored ? 1 : 0, stored ? 1 : 0);
+        if (!stored) card.FillMandatory();
+        QLineEdit* edit = column == "zcName" ? card.ui->edtName : card.ui->edtmemo;
+        edit->selectAll();
+        if (how == "typed") TypeCharacters(edit, text);
+        if (how == "pasted") {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        }
+        QCoreApplication::processEvents();  // a refusal is told once the edit has finished its change
+        QCOMPARE(edit->text(), saved);
+        card.Ok();
+        QCOMPARE(prompts.Texts(), messages);
+        QCOMPARE(Column(*folder, column), saved);
     }
 
     void aStoredNoDateEmptiesTheDateEditor_data()

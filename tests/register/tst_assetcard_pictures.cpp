@@ -611,6 +611,30 @@ private slots:
         QCOMPARE(card.Names(), deleted ? QStringList{QStringLiteral("d.jpg")} : (QStringList{"a.jpg", "d.jpg"}));
     }
 
+    // A file that cannot be removed keeps its picture: the row stays, the card still lists it,
+    // and the clerk learns which file and why, never that it was deleted.
+    void aPictureWhoseFileCannotGoStays()
+    {
+        ScriptedPrompts prompts;
+        Card card;
+        card.Add(prompts, {files->Path("a.jpg"), files->Path("d.jpg")});
+        const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
+        QVERIFY(QFile::remove(stored));
+        WriteBytes(stored + QStringLiteral("/inside.txt"), "a folder in the picture's place");
+        card.Focus(QStringLiteral("a.jpg"));
+        prompts.Reset();
+        prompts.answers.push_back(Prompts::Ok);
+        card.page->actDelete->trigger();
+        QCOMPARE(prompts.Texts(), (QStringList{QStringLiteral("确定要删除名称为【a.jpg】的图片吗？"),
+                                               QStringLiteral("无法删除图片文件“%1”：同名的文件夹已存在，图片【a.jpg】未删除。")
+                                                   .arg(QDir::toNativeSeparators(stored))}));
+        QCOMPARE(prompts.messages[1].icon, Prompts::Error);
+        QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), QStringLiteral("a.jpg,d.jpg"));
+        QCOMPARE(card.Names(), (QStringList{"a.jpg", "d.jpg"}));
+        QVERIFY(QFileInfo::exists(stored + QStringLiteral("/inside.txt")));
+        QVERIFY(!DM->AdoConn.InTransaction());
+    }
+
     // Two cards on new assets, as in two copies of the program: neither proposes, shows, adds
     // under or saves the code the other writes under, and what one leaves never becomes the
     // other's asset's.

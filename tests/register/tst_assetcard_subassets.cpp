@@ -132,11 +132,14 @@ private slots:
     void cellEditorsHoldWhatTheirColumnsHold_data()
     {
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("field");  // as its header reads
         QTest::addColumn<int>("width");
-        QTest::newRow("name") << "tvAttachName" << "Name" << 50;
-        QTest::newRow("model") << "tvAttachGuiGe" << "GuiGe" << 50;
-        QTest::newRow("remark") << "tvAttachremark" << "remark" << 200;
+        QTest::newRow("name") << "tvAttachName"
+                              << "名称" << 50;
+        QTest::newRow("model") << "tvAttachGuiGe"
+                               << "规格型号" << 50;
+        QTest::newRow("remark") << "tvAttachremark"
+                                << "备注" << 200;
     }
     void cellEditorsHoldWhatTheirColumnsHold()
     {

@@ -8,6 +8,8 @@
 #include "register/uImportAsset.h"
 #include "ui_uBatchModifyAsset.h"
 #include "ui_uImportAsset.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -199,6 +201,35 @@ private slots:
         QCOMPARE(b.f.prompts.messages.size(), 2);
         QVERIFY(b.f.prompts.messages[1].text.startsWith(QStringLiteral("SQL 提交错误！( ")));
         QCOMPARE(b.Column(QStringLiteral("zcName")), QStringLiteral("台式电脑,O'Neil 显示器"));
+    }
+
+    // The text editor takes the width of the column chosen and refuses a paste that does not fit
+    // under the column's name in the list (保管地址 is 存放地点 on the card).
+    void aTextIsHeldToTheChosenColumnUnderItsName_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("pasted");  // characters
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("资产名称, its width") << "zcName" << 50 << QStringList();
+        QTest::newRow("资产名称, past its width")
+            << "zcName" << 51 << QStringList{"内容超过字段长度（字段：资产名称，最多50个字符）。"};
+        QTest::newRow("保管地址, past 资产名称's width") << "zcSaveAddress" << 100 << QStringList();
+        QTest::newRow("保管地址, past its width")
+            << "zcSaveAddress" << 101 << QStringList{"内容超过字段长度（字段：保管地址，最多100个字符）。"};
+    }
+    void aTextIsHeldToTheChosenColumnUnderItsName()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, pasted);
+        QFETCH(QStringList, messages);
+        BatchFixture b;
+        b.Choose(QStringLiteral("zcName"));
+        b.Choose(field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("𠮷") + QString(pasted - 1, u'长'));
+        QTest::keySequence(b.ui()->edtChar, QKeySequence::Paste);
+        QCoreApplication::processEvents();  // a refusal is told once the edit has finished its change
+        QCOMPARE(b.f.prompts.Texts(), messages);
+        QCOMPARE(b.ui()->edtChar->text().isEmpty(), !messages.isEmpty());
     }
 
     void importDialogChoosesAFileOnly()

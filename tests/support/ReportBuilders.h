@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/ReportBand.h"
+#include <QAction>
 #include <QTest>
 #include <QToolButton>
 #include <vector>
@@ -27,8 +28,10 @@ inline ReportBand Band(BandKind kind, double height, std::vector<ReportObject> o
     return b;
 }
 
+// Clicks the tool button of that name, or chooses the menu item of that name.
 inline void Click(QWidget* parent, const char* name)
 {
+    if (auto* item = parent->findChild<QAction*>(QLatin1String(name))) return item->trigger();
     auto* button = parent->findChild<QToolButton*>(QLatin1String(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);

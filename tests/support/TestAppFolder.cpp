@@ -61,9 +61,17 @@ void TestAppFolder::CreateDatabase(const QString& path)
     DatabaseFile::Create(path, {QStringLiteral(SCHEMA_SQL), QStringLiteral(SEED_SQL)});
 }
 
+void TestAppFolder::RunTriggers(Connection& connection)
+{
+    int on = 0;
+    sqlite3_db_config(connection.Handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
+    QCOMPARE(on, 1);
+}
+
 void TestAppFolder::Exec(const QStringList& statements)
 {
     for (const QString& s : statements) {
+        if (s.trimmed().startsWith(QStringLiteral("create trigger"), Qt::CaseInsensitive)) RunTriggers(DM->AdoConn);
         try {
             DM->AdoConn.Execute(s);
         } catch (const std::exception& e) {

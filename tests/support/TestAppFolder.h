@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class Connection;
 class TDM;
 
 // A fresh program folder in a temporary directory with the database the program arrives with.
@@ -21,9 +22,14 @@ public:
     static void LeaveUnfinishedChange(const QString& path);
     // The path of a report template as it ships in the source tree's reports/ folder.
     static QString ShippedTemplate(const QString& name);
-    // Runs statements directly (test set-up), failing the test on an error.
+    // Runs statements directly (test set-up), failing the test on an error. A "create trigger" is
+    // a test's seam for a statement that fails: the program's connection runs triggers from then
+    // on (until it is opened again), as its connections otherwise run none.
     void Exec(const QStringList& statements);
     void Exec(const QString& statement) { Exec(QStringList{statement}); }
+    // Lets a connection run the triggers of its file, which the program's connections never do:
+    // for a test whose seam is a trigger.
+    static void RunTriggers(Connection& connection);
     // The first column of the first row, as text.
     QString Scalar(const QString& sql);
 

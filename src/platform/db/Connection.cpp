@@ -56,19 +56,28 @@ void Connection::OpenHandle(const QString& path, int flags, int busyWaitMs)
     db_ = db;
     path_ = path;
     sqlite3_commit_hook(db_, &Connection::RefuseCommitOfLostUnit, this);
-    Harden();
+    try {
+        Harden();
+    } catch (...) {
+        Close();
+        throw;
+    }
     // Before the first statement: while another program writes, every statement waits its turn.
     sqlite3_busy_timeout(db_, busyWaitMs);
 }
 
 // A database file may come from elsewhere, and stored queries are SQL that users typed: nothing in
 // a file or a statement may write the schema by hand, re-point the FTS3 tokenizer, or run a function
-// with side effects from inside a view or trigger.
+// with side effects from inside a view or trigger. The program makes no trigger, so a trigger in a
+// file came with the file: none runs, whatever it would write, also not during the upgrade steps.
 void Connection::Harden()
 {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    int triggers = 1;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+    if (triggers != 0) throw DbError(QStringLiteral("无法关闭数据库文件“%1”中的触发器。").arg(path_));
 }
 
 // The database stays one file. Setting the mode needs a write lock, so it is only asked for when

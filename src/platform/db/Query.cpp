@@ -439,7 +439,7 @@ void Query::ForEachRow(const std::function<void()>& visit)
 
 void Query::Close()
 {
-    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在导出，不能关闭或重新打开数据集。"));
+    if (passes_ > 0 && state_ != State::Inactive) throw DbError(QStringLiteral("数据正在使用中，不能关闭或重新打开数据集。"));
     // Inside a look at a step the statement being stepped may be this query's own.
     if (state_ != State::Inactive && connection_) StepWatch::RefuseReentry(*connection_);
     insertStatement_.reset();

@@ -194,7 +194,8 @@ private:
 
 // While it lives, the query is neither closed nor opened again: Close, Open, SetSQL and ForEachRow
 // throw DbError. A pass over the rows that lets the event loop run between stretches (an export
-// behind its wait window) holds one, so that no handler frees the rows under it.
+// behind its wait window, a report laid out between events) holds one, so that no handler frees
+// the rows under it.
 class [[nodiscard]] QueryPass {
 public:
     explicit QueryPass(const Query& query);

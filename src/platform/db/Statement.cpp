@@ -175,7 +175,7 @@ bool Statement::Step()
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DbError(SqliteReason::Of(db_));
+    throw DbError(SqliteReason::Of(db_, stmt_));
 }
 
 void Statement::Reset()

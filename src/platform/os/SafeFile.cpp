@@ -24,20 +24,6 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// The file `path` names once its symbolic links are followed; `path` itself when it is no link.
-QString ThroughLinks(const QString& path)
-{
-    QString current = path;
-    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit; a loop of links ends there
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(Native(current).constData(), buffer, sizeof buffer);
-        if (n < 0 || n == ssize_t(sizeof buffer)) return current;
-        const QString next = QFile::decodeName(QByteArray(buffer, qsizetype(n)));
-        current = QDir::cleanPath(QDir(QFileInfo(current).absolutePath()).absoluteFilePath(next));
-    }
-    return current;
-}
-
 // EACCES for a file, or a folder to put it in, that the system would not let this program change.
 int Refusal(const QString& path)
 {
@@ -104,6 +90,25 @@ int Sync(const QString& path, int flags = 0)
 }
 
 }  // namespace
+
+QString ThroughLinks(const QString& path)
+{
+    QString current = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit; a loop of links ends there
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(Native(current).constData(), buffer, sizeof buffer);
+        if (n < 0 || n == ssize_t(sizeof buffer)) return current;
+        const QString next = QFile::decodeName(QByteArray(buffer, qsizetype(n)));
+        current = QDir::cleanPath(QDir(QFileInfo(current).absolutePath()).absoluteFilePath(next));
+    }
+    return current;
+}
+
+int Remove(const QString& path)
+{
+    if (::unlink(Native(path).constData()) == 0 || errno == ENOENT) return 0;
+    return errno;
+}
 
 QString Reason(int error)
 {

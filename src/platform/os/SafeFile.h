@@ -19,6 +19,15 @@ QString Reason(int error);
 // "无法写入文件“<path>”：<reason>，原文件未改变。" for a failure of errno `error`.
 QString FailureMessage(const QString& path, int error);
 
+// The file `path` names once its symbolic links are followed (relative ones from the link's own
+// folder); `path` itself when it is no link. A file that replaces another by rename goes beside
+// this one, or the rename would put a file in place of the link.
+QString ThroughLinks(const QString& path);
+
+// Removes the file `path`; returns 0 when it is gone (also when it was not there) or the errno of
+// the failure (EISDIR for a folder of that name).
+int Remove(const QString& path);
+
 // Writes `bytes` as the whole new content of `path`.
 void Write(const QString& path, const QByteArray& bytes);
 

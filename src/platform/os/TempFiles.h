@@ -12,4 +12,7 @@ QString For(const QString& path, const QString& kind);
 // Removes the temporary files in `folder` (and SQLite's journals of them) whose run has gone.
 // Returns the number removed.
 int RemoveLeftovers(const QString& folder);
+// As RemoveLeftovers, for the temporary files of the one file `file` only: for a file that lives
+// in a folder of other programs' files (the database a symbolic link points to).
+int RemoveLeftoversOf(const QString& file);
 }  // namespace TempFiles

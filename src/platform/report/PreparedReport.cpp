@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 
 std::shared_ptr<const ItemStyle> MakeStyle(const ReportObject& o)
 {
@@ -26,6 +27,23 @@ namespace {
 const quint32 kNoStyle = 0xFFFFFFFF;
 // The fastest compression: pages are written while the clerk already pages through the report.
 const int kCompression = 1;
+
+// Each block a page holds costs the allocator's and the string's headers beside its bytes.
+constexpr qint64 kBlockOverhead = 32;
+
+qint64 TextSize(const QString& text) { return text.isNull() ? 0 : kBlockOverhead + text.capacity() * qint64(sizeof(QChar)); }
+
+// The memory a page kept as laid out takes: its items, their texts, values and bar modules.
+qint64 LaidOutSize(const PreparedPage& page)
+{
+    qint64 bytes = qint64(sizeof(PreparedPage)) + kBlockOverhead + qint64(page.items.capacity() * sizeof(PreparedItem));
+    for (const PreparedItem& item : page.items) {
+        bytes += TextSize(item.text) + TextSize(item.error);
+        if (item.value.typeId() == QMetaType::QString) bytes += TextSize(item.value.toString());
+        if (!item.bars.empty()) bytes += kBlockOverhead + qint64(item.bars.capacity() * sizeof(QRectF));
+    }
+    return bytes;
+}
 
 void WriteRect(QDataStream& out, const QRectF& r) { out << r.x() << r.y() << r.width() << r.height(); }
 
@@ -109,26 +127,56 @@ void PreparedReport::ResolveTotalPages(PreparedItem& item) const
         item.value = totalPages_ >= 0 ? QVariant(totalPages_) : QVariant(TotalPagesText(totalPages_));
 }
 
-PreparedPage PreparedReport::Page(int index) const { return Decode(pages_.at(size_t(index)), true); }
+PreparedPage PreparedReport::Read(const StoredPage& stored, bool resolve) const
+{
+    if (const auto* encoded = std::get_if<QByteArray>(&stored)) return Decode(*encoded, resolve);
+    PreparedPage page = std::get<PreparedPage>(stored);
+    if (resolve)
+        for (PreparedItem& item : page.items)
+            if (item.totalPages) ResolveTotalPages(item);
+    return page;
+}
+
+PreparedReport::StoredPage PreparedReport::Store(const PreparedPage& page)
+{
+    const qint64 bytes = LaidOutSize(page);
+    if (laidOutBytes_ + bytes > laidOutBound_) return Encode(page);
+    laidOutBytes_ += bytes;
+    return page;
+}
+
+void PreparedReport::Forget(const StoredPage& stored)
+{
+    if (const auto* laidOut = std::get_if<PreparedPage>(&stored)) laidOutBytes_ -= LaidOutSize(*laidOut);
+}
+
+int PreparedReport::EncodedPageCount() const
+{
+    return int(std::count_if(pages_.begin(), pages_.end(), [](const StoredPage& p) { return p.index() == 1; }));
+}
+
+PreparedPage PreparedReport::Page(int index) const { return Read(pages_.at(size_t(index)), true); }
 
 std::vector<PreparedPage> PreparedReport::Pages() const
 {
     std::vector<PreparedPage> pages;
     pages.reserve(pages_.size());
-    for (const QByteArray& stored : pages_) pages.push_back(Decode(stored, true));
+    for (const StoredPage& stored : pages_) pages.push_back(Read(stored, true));
     return pages;
 }
 
 void PreparedReport::AddPage(const PreparedPage& page)
 {
     readBack_.reset();
-    pages_.push_back(Encode(page));
+    pages_.push_back(Store(page));
 }
 
 void PreparedReport::ReplacePage(int index, const PreparedPage& page)
 {
     readBack_.reset();
-    pages_.at(size_t(index)) = Encode(page);
+    StoredPage& stored = pages_.at(size_t(index));
+    Forget(stored);
+    stored = Store(page);
 }
 
 void PreparedReport::SetTotalPages(int total)
@@ -163,27 +211,18 @@ std::vector<const PreparedItem*> PreparedReport::Items(BandKind band) const
     return items;
 }
 
-ItemPosition PreparedReport::Find(const QString& text, ItemPosition after) const
+int PreparedReport::FindOnPage(const QString& text, int page, int fromItem, int endItem) const
 {
-    if (text.isEmpty() || pages_.empty()) return {};
-    // Visit every page once, starting on the page of `after` just after it, and that page's
-    // items before `after` last.
-    const int pageCount = PageCount();
-    const int startPage = after.Valid() ? after.page : 0;
-    const int startItem = after.Valid() ? after.item + 1 : 0;
-    auto matches = [&text](const PreparedItem& candidate) {
-        return (candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode) &&
-               candidate.text.contains(text, Qt::CaseInsensitive);
-    };
-    for (int step = 0; step <= pageCount; ++step) {
-        const int p = (startPage + step) % pageCount;
-        const PreparedPage page = Page(p);
-        const int first = step == 0 ? startItem : 0;
-        const int end = step == pageCount ? std::min(startItem, int(page.items.size())) : int(page.items.size());
-        for (int i = first; i < end; ++i)
-            if (matches(page.items[size_t(i)])) return {p, i};
+    if (text.isEmpty() || page < 0 || page >= PageCount()) return -1;
+    const PreparedPage read = Page(page);
+    const int end = std::min(endItem, int(read.items.size()));
+    for (int i = std::max(0, fromItem); i < end; ++i) {
+        const PreparedItem& candidate = read.items[size_t(i)];
+        if ((candidate.type == ObjectType::Text || candidate.type == ObjectType::BarCode) &&
+            candidate.text.contains(text, Qt::CaseInsensitive))
+            return i;
     }
-    return {};
+    return -1;
 }
 
 std::optional<PreparedItem> PreparedReport::TextItem(ItemPosition at) const
@@ -201,7 +240,7 @@ bool PreparedReport::SetText(ItemPosition at, const QString& text)
     const std::optional<PreparedItem> found = TextItem(at);
     if (!found || found->text == text) return false;
     // The other texts of the page keep their marker of the page count.
-    PreparedPage page = Decode(pages_[size_t(at.page)], false);
+    PreparedPage page = Read(pages_[size_t(at.page)], false);
     PreparedItem& item = page.items[size_t(at.item)];
     // A number typed with its thousands grouped still reads as one; a comma elsewhere ("12,34")
     // is no number the program could tell, so the item keeps the text only.

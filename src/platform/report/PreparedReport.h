@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 // How an object draws, shared by every item printed from it.
@@ -53,11 +54,22 @@ struct ItemPosition {
 };
 
 // The pages of a report as laid out by the engine: what the preview shows, prints and exports.
-// Each page is kept as a compressed stream and read back whole when it is asked for, so that a
-// report of tens of thousands of pages stays small; the item styles are shared by every page.
+// The pages are kept as laid out until they hold more than a bound of memory; every page after
+// that is kept as a compressed stream and read back whole when it is asked for, so that a report
+// of tens of thousands of pages stays small while a common one costs no encoding. The item styles
+// are shared by every page.
 class PreparedReport {
 public:
+    // The memory the pages kept as laid out may take before the next ones are encoded.
+    static constexpr qint64 DefaultLaidOutBound = qint64(64) * 1024 * 1024;
+
     PageSetup page;  // the set-up the pages were laid out with (paper, orientation, margins)
+
+    // The bound for the pages added from now on; a page over it is encoded.
+    void SetLaidOutBound(qint64 bytes) { laidOutBound_ = bytes; }
+    // The memory the pages kept as laid out take, as estimated against the bound.
+    qint64 LaidOutBytes() const { return laidOutBytes_; }
+    int EncodedPageCount() const;
 
     int PageCount() const { return int(pages_.size()); }
     bool IsEmpty() const { return pages_.empty(); }
@@ -78,9 +90,9 @@ public:
     // The items printed by one kind of band, over every page, in print order. They point into
     // every page read back and kept until the pages change: for looking into small reports.
     std::vector<const PreparedItem*> Items(BandKind band) const;
-    // The next text item after `after` whose text contains `text` (any letter case); wraps around
-    // to the first page. Invalid when there is none.
-    ItemPosition Find(const QString& text, ItemPosition after = {}) const;
+    // The first text item of the page, from `fromItem` up to before `endItem`, whose text contains
+    // `text` (any letter case); -1 when there is none.
+    int FindOnPage(const QString& text, int page, int fromItem, int endItem) const;
     // The text item at a position, or nothing (other kinds of item, or no such item).
     std::optional<PreparedItem> TextItem(ItemPosition at) const;
     // Replaces the text of a text item (an edit in the preview); false when nothing changed. A
@@ -89,11 +101,18 @@ public:
     bool SetText(ItemPosition at, const QString& text);
 
 private:
+    using StoredPage = std::variant<PreparedPage, QByteArray>;  // as laid out, or encoded
+
+    StoredPage Store(const PreparedPage& page);
+    void Forget(const StoredPage& stored);
     QByteArray Encode(const PreparedPage& page);
     PreparedPage Decode(const QByteArray& stored, bool resolve) const;
+    PreparedPage Read(const StoredPage& stored, bool resolve) const;
     void ResolveTotalPages(PreparedItem& item) const;
 
-    std::vector<QByteArray> pages_;
+    std::vector<StoredPage> pages_;
+    qint64 laidOutBound_ = DefaultLaidOutBound;
+    qint64 laidOutBytes_ = 0;
     mutable std::shared_ptr<const std::vector<PreparedPage>> readBack_;  // for Items
     std::vector<std::shared_ptr<const ItemStyle>> styles_;
     std::unordered_map<const ItemStyle*, quint32> styleIndex_;

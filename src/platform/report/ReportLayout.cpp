@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 #include "platform/db/Query.h"
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <limits>
@@ -8,6 +9,7 @@ ReportLayout::ReportLayout(const ReportTemplate& report, Query* data, GetValueHa
     : template_(report), data_(data && data->Active() ? data : nullptr), evaluator_(data_, handler, report.variables),
       moveCursor_(data_ && handler)
 {
+    if (data_) pass_.emplace(*data_);
     for (const ReportBand& band : report.bands) compiled_.emplace_back(band, data_);
     groupHeaders_ = Bands(BandKind::GroupHeader);
     // Footers pair with headers from the master data outwards: the first footer closes the
@@ -39,8 +41,13 @@ bool ReportLayout::Step(int pages, const std::function<bool()>& until)
 {
     if (stage_ == Stage::Done) return true;
     // Handlers may read the data set's current record, so it follows the printed row; views
-    // on the data set are not told, and the cursor returns where it was.
+    // on the data set are not told, and the cursor returns where it was, also when a row's read
+    // or a handler throws: before the blocker ends, so that the views never hear of the move.
     const QSignalBlocker blocker(data_);
+    if (stage_ == Stage::Start) savedCursor_ = data_ ? data_->Cursor() : 0;
+    const auto restoreCursor = qScopeGuard([this] {
+        if (moveCursor_) data_->MoveTo(savedCursor_);
+    });
     if (stage_ == Stage::Start) Begin();
     const int pagesBefore = result_.PageCount();
     for (bool first = true; nextRow_ < rowCount_; first = false) {
@@ -52,13 +59,11 @@ bool ReportLayout::Step(int pages, const std::function<bool()>& until)
         ++nextRow_;
     }
     if (nextRow_ >= rowCount_) Finish();
-    if (moveCursor_) data_->MoveTo(savedCursor_);
     return Finished();
 }
 
 void ReportLayout::Begin()
 {
-    savedCursor_ = data_ ? data_->Cursor() : 0;
     masters_ = Bands(BandKind::MasterData);
     labels_ = data_ && template_.page.labels.Enabled();
     StartPage();

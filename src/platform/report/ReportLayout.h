@@ -4,11 +4,11 @@
 #include "ItemBuilder.h"
 #include "PreparedReport.h"
 #include "ReportTemplate.h"
+#include "platform/db/Query.h"
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
-
-class Query;
 
 // Lays a template out over the rows of a data set into pages.
 //
@@ -24,7 +24,9 @@ class Query;
 //
 // The layout goes on in steps (Step), so that the pages laid out so far can be shown while the
 // rest is prepared on the same thread between events. During a step the data set's cursor follows
-// the printed row; between steps it stands where it was.
+// the printed row; between steps, and after a step that failed, it stands where it was. For as long
+// as the layout lives the data set can be neither closed nor opened again (QueryPass), so that no
+// handler run between steps frees the rows it lays out.
 class ReportLayout {
 public:
     ReportLayout(const ReportTemplate& report, Query* data, GetValueHandler handler);
@@ -63,6 +65,7 @@ private:
 
     const ReportTemplate& template_;
     Query* data_;
+    std::optional<QueryPass> pass_;
     Evaluator evaluator_;
     bool moveCursor_;
     std::deque<CompiledBand> compiled_;

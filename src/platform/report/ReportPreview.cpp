@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,6 +46,9 @@ QIcon Icon(const QString& theme, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(theme, QApplication::style()->standardIcon(fallback));
 }
 
+// A search that ended before it went through the whole report.
+QString NotFoundSoFar(const QString& text) { return QStringLiteral("查找已停止，已查过的页中没有找到“%1”。").arg(text); }
+
 QString PreparedFilter() { return QStringLiteral("报表预览文件 (*.%1)").arg(QLatin1String(PreparedFile::kSuffix)); }
 
 // The user's documents folder, or the home folder where the desktop has none.
@@ -61,6 +66,9 @@ ReportPreview::ReportPreview(Report& report, PreparedReport prepared, QWidget* p
     setWindowTitle(QStringLiteral("打印预览"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
+    slices_ = new QTimer(this);
+    slices_->setInterval(0);
+    GuardedConnect(slices_, &QTimer::timeout, this, &ReportPreview::Tick);
     BuildUi();
     resize(980, 720);
     ShowPage();
@@ -85,17 +93,30 @@ void ReportPreview::StartPreparing(std::unique_ptr<ReportLayout> layout)
 {
     StopPreparing();
     prepared_ = {};
+    cutShort_ = false;
     layout_ = std::move(layout);
-    if (!slices_) {
-        slices_ = new QTimer(this);
-        slices_->setInterval(0);
-        GuardedConnect(slices_, &QTimer::timeout, this, &ReportPreview::PrepareSlice);
-    }
     if (layout_->Step(1, [] { return false; }))
         EndPreparation();
     else
-        slices_->start();
+        UpdateTimer();
     ShowPage();
+}
+
+// The slices run while the report is prepared or searched.
+void ReportPreview::UpdateTimer()
+{
+    if (!layout_ && !search_)
+        slices_->stop();
+    else if (!slices_->isActive())
+        slices_->start();
+}
+
+void ReportPreview::Tick()
+{
+    if (search_)
+        SearchSlice();
+    else
+        PrepareSlice();
 }
 
 void ReportPreview::PrepareSlice()
@@ -118,9 +139,9 @@ void ReportPreview::PrepareSlice()
 // The pages are whole: the page count is known, so the page shown is drawn again with it.
 void ReportPreview::EndPreparation()
 {
-    slices_->stop();
     prepared_ = layout_->TakePrepared();
     layout_.reset();
+    UpdateTimer();
     ShowPage();
     emit preparationFinished();
 }
@@ -135,19 +156,24 @@ void ReportPreview::FinishPreparation()
     EndPreparation();
 }
 
+// Keeps the pages prepared so far; a search waiting for more ends without a word (the failure
+// that stopped the preparation is told).
 void ReportPreview::StopPreparing()
 {
-    if (slices_) slices_->stop();
+    LeaveSearch();
     if (!layout_) return;
     prepared_ = layout_->TakePrepared();
     layout_.reset();
+    cutShort_ = true;
+    UpdateTimer();
     UpdatePageLabel();
 }
 
-// Closing the preview stops the preparation; the pages prepared so far are let go.
+// Closing the preview stops the preparation and a search; the pages prepared so far are let go.
 void ReportPreview::done(int result)
 {
-    if (slices_) slices_->stop();
+    LeaveSearch();
+    slices_->stop();
     if (layout_) {
         layout_.reset();
         view_->SetPage(nullptr);
@@ -176,10 +202,18 @@ QToolButton* ReportPreview::AddButton(QHBoxLayout* bar, const char* name, const 
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    GuardedConnect(button, &QToolButton::clicked, this, handler);
+    if (handler) GuardedConnect(button, &QToolButton::clicked, this, handler);
     if (!key.isEmpty()) GuardedConnect(new QShortcut(key, this), &QShortcut::activated, this, handler);
     bar->addWidget(button);
     return button;
+}
+
+void ReportPreview::AddMenuItem(QMenu* menu, const char* name, const QString& text, const QString& icon,
+                                void (ReportPreview::*handler)())
+{
+    QAction* action = menu->addAction(Icon(icon, QStyle::SP_FileIcon), text);
+    action->setObjectName(QLatin1String(name));
+    GuardedConnect(action, &QAction::triggered, this, handler);
 }
 
 void ReportPreview::BuildUi()
@@ -193,11 +227,18 @@ void ReportPreview::BuildUi()
     AddButton(bar, "btnSave", QStringLiteral("保存"), QStringLiteral("document-save"), QKeySequence::Save, &ReportPreview::btnSaveClick);
     AddButton(bar, "btnPrint", QStringLiteral("打印"), QStringLiteral("document-print"), QKeySequence::Print, &ReportPreview::btnPrintClick);
     pageSetupButton_ = AddButton(bar, "btnPageSetup", QStringLiteral("页面设置"), QStringLiteral("document-page-setup"), {}, &ReportPreview::btnPageSetupClick);
-    AddButton(bar, "btnFind", QStringLiteral("查找"), QStringLiteral("edit-find"), QKeySequence::Find, &ReportPreview::btnFindClick);
+    findButton_ = AddButton(bar, "btnFind", QStringLiteral("查找"), QStringLiteral("edit-find"), QKeySequence::Find,
+                            &ReportPreview::btnFindClick);
     new QShortcut(QKeySequence::FindNext, this, [this] { Guarded([this] { btnFindNextClick(); }); });
-    AddButton(bar, "btnPdf", QStringLiteral("保存PDF"), QStringLiteral("application-pdf"), {}, &ReportPreview::btnPdfClick);
-    AddButton(bar, "btnCsv", QStringLiteral("导出CSV"), QStringLiteral("text-csv"), {}, &ReportPreview::btnCsvClick);
-    AddButton(bar, "btnExcel", QStringLiteral("导出Excel"), QStringLiteral("x-office-spreadsheet"), {}, &ReportPreview::btnExcelClick);
+    // The exports share one button, so that the row fits a screen 1024 pixels wide.
+    QToolButton* exports = AddButton(bar, "btnExport", QStringLiteral("导出"), QStringLiteral("document-export"), {}, nullptr);
+    exports->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(exports);
+    AddMenuItem(menu, "btnPdf", QStringLiteral("保存PDF"), QStringLiteral("application-pdf"), &ReportPreview::btnPdfClick);
+    AddMenuItem(menu, "btnCsv", QStringLiteral("导出CSV"), QStringLiteral("text-csv"), &ReportPreview::btnCsvClick);
+    AddMenuItem(menu, "btnExcel", QStringLiteral("导出Excel"), QStringLiteral("x-office-spreadsheet"),
+                &ReportPreview::btnExcelClick);
+    exports->setMenu(menu);
     bar->addSpacing(12);
     AddButton(bar, "btnZoomOut", QStringLiteral("缩小"), QStringLiteral("zoom-out"), QKeySequence::ZoomOut, &ReportPreview::btnZoomOutClick);
     zoomCombo_ = new QComboBox(this);
@@ -406,6 +447,7 @@ void ReportPreview::btnOpenClick()
     }
     StopPreparing();
     prepared_ = std::move(opened);
+    cutShort_ = false;
     opened_ = path;
     edited_ = false;
     found_ = {};
@@ -418,6 +460,7 @@ void ReportPreview::btnOpenClick()
 
 void ReportPreview::btnFindClick()
 {
+    if (search_) return StopSearch();  // the button reads 取消 while searching
     QString text = findText_;
     if (!CurrentPrompts().InputText(QStringLiteral("查找"), QStringLiteral("查找内容："), text) || text.isEmpty()) return;
     findText_ = text;
@@ -427,23 +470,84 @@ void ReportPreview::btnFindClick()
 
 void ReportPreview::btnFindNextClick()
 {
+    if (search_) return;
     if (findText_.isEmpty()) return btnFindClick();
     FindText(findText_);
 }
 
-bool ReportPreview::FindText(const QString& text)
+void ReportPreview::FindText(const QString& text)
 {
+    LeaveSearch();
     if (text != findText_) {
         findText_ = text;
         found_ = {};
     }
-    // The search starts on the page shown when nothing was found yet.
-    ItemPosition from = found_;
-    if (!from.Valid() && page_ > 0) from = {page_ - 1, int(Prepared().Page(page_ - 1).items.size()) - 1};
-    const ItemPosition hit = Prepared().Find(text, from);
+    // From just after the last hit, else from the top of the page shown; round to where it began.
+    const ItemPosition from = found_.Valid() ? ItemPosition{found_.page, found_.item + 1} : ItemPosition{page_, 0};
+    search_ = Search{text, from, from};
+    searchWait_ = std::make_unique<HourGlass>();
+    findButton_->setText(QStringLiteral("取消"));
+    SearchSlice();
+    if (search_) UpdateTimer();
+}
+
+// Searches pages for a slice's time, at least one; when the search has caught up with a report
+// still being prepared, the slice prepares more pages instead.
+void ReportPreview::SearchSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        if (!search_->wrapped && search_->next.page >= Prepared().PageCount() && layout_) return PrepareSlice();
+        if (SearchPage()) return;
+    } while (slice.elapsed() < sliceMilliseconds);
+}
+
+// Searches the next page; true when the search has ended.
+bool ReportPreview::SearchPage()
+{
+    Search& search = *search_;
+    const PreparedReport& pages = Prepared();
+    if (!search.wrapped && search.next.page >= pages.PageCount()) {
+        search.wrapped = true;
+        search.next = {0, 0};
+    }
+    if (search.wrapped && (search.next.page > search.end.page || search.next.page >= pages.PageCount())) {
+        EndSearch({});
+        return true;
+    }
+    const bool last = search.wrapped && search.next.page == search.end.page;
+    const int end = last ? search.end.item : std::numeric_limits<int>::max();
+    if (const int item = pages.FindOnPage(search.text, search.next.page, search.next.item, end); item >= 0) {
+        EndSearch({search.next.page, item});
+        return true;
+    }
+    if (last) {
+        EndSearch({});
+        return true;
+    }
+    search.next = {search.next.page + 1, 0};
+    return false;
+}
+
+void ReportPreview::LeaveSearch()
+{
+    if (!search_) return;
+    search_.reset();
+    searchWait_.reset();
+    findButton_->setText(QStringLiteral("查找"));
+    UpdateTimer();
+}
+
+void ReportPreview::EndSearch(ItemPosition hit)
+{
+    const QString text = search_->text;
+    LeaveSearch();
     if (!hit.Valid()) {
-        CurrentPrompts().Message(QStringLiteral("查找"), QStringLiteral("找不到“%1”。").arg(text), Prompts::Information, Prompts::Ok);
-        return false;
+        // Pages cut short by a failed preparation were not the whole report.
+        const QString message = cutShort_ ? NotFoundSoFar(text) : QStringLiteral("找不到“%1”。").arg(text);
+        CurrentPrompts().Message(QStringLiteral("查找"), message, Prompts::Information, Prompts::Ok);
+        return;
     }
     found_ = hit;
     page_ = hit.page;
@@ -451,7 +555,23 @@ bool ReportPreview::FindText(const QString& text)
     const QRectF rect = shownPage_.items[size_t(hit.item)].rect;
     const QPointF at = view_->ToWidget(rect.center());
     scroll_->ensureVisible(int(at.x()), int(at.y()), 50, 80);
-    return true;
+}
+
+// The user stopped the search (取消, Esc).
+void ReportPreview::StopSearch()
+{
+    const QString text = search_->text;
+    LeaveSearch();
+    CurrentPrompts().Message(QStringLiteral("查找"), NotFoundSoFar(text), Prompts::Information, Prompts::Ok);
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && search_) {
+        Guarded([this] { StopSearch(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString ReportPreview::BaseName() const

@@ -2,13 +2,16 @@
 #include "PreparedReport.h"
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QScrollArea;
 class QToolButton;
 class QHBoxLayout;
+class HourGlass;
 class PageView;
 class QTimer;
 class Report;
@@ -23,7 +26,11 @@ class ReportLayout;
 // Given a layout in place of pages, the preview lays out the first page, and once shown goes on
 // preparing in slices between events, while the pages prepared so far can be paged, zoomed,
 // searched and edited. Printing, exporting and saving first finish the preparation; closing stops
-// it and lets its pages go.
+// it and lets its pages go. The page shown changes only when the user asks.
+//
+// A search (查找) goes through the pages in slices between events as well, under the hour-glass,
+// waiting for pages still being prepared; 取消 (the 查找 button while searching) or Esc stops it.
+// A text is reported missing only once every page of the report was searched.
 class ReportPreview : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool preparing READ Preparing NOTIFY preparationFinished)
@@ -55,7 +62,7 @@ public:
     void btnFirstClick() { GoToPage(0); }
     void btnPriorClick() { GoToPage(page_ - 1); }
     void btnNextClick() { GoToPage(page_ + 1); }
-    void btnLastClick() { GoToPage(prepared_.PageCount() - 1); }
+    void btnLastClick() { GoToPage(Prepared().PageCount() - 1); }
     void btnZoomInClick();
     void btnZoomOutClick();
     void btnOpenClick();
@@ -67,19 +74,33 @@ public:
     void btnPdfClick();
     void btnCsvClick();
     void btnExcelClick();
-    // Searches from the last hit; true when found (the page shows, the text is highlighted).
-    bool FindText(const QString& text);
+    // Starts a search from the last hit, or from the page shown; when the text is found its page
+    // shows with the text highlighted.
+    void FindText(const QString& text);
+    bool Searching() const { return search_.has_value(); }
+    ItemPosition Found() const { return found_; }
 
 signals:
     void preparationFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
+    // A search in progress: it goes on from `next` to the report's end, then from the first page
+    // up to before `end`, where it started.
+    struct Search {
+        QString text;
+        ItemPosition next;
+        ItemPosition end;
+        bool wrapped = false;
+    };
+
     QToolButton* AddButton(QHBoxLayout* bar, const char* name, const QString& text, const QString& icon,
                            const QKeySequence& key, void (ReportPreview::*handler)());
+    void AddMenuItem(QMenu* menu, const char* name, const QString& text, const QString& icon, void (ReportPreview::*handler)());
     void BuildUi();
     void ShowPage();
     void ApplyZoom();
@@ -94,17 +115,27 @@ private:
     void EndPreparation();
     void StopPreparing();
     void UpdatePageLabel();
+    void Tick();
+    void UpdateTimer();
+    void SearchSlice();
+    bool SearchPage();
+    void EndSearch(ItemPosition hit);
+    void StopSearch();
+    void LeaveSearch();
 
     Report& report_;
     PreparedReport prepared_;
     std::unique_ptr<ReportLayout> layout_;  // while the report is being prepared
-    QTimer* slices_ = nullptr;
+    QTimer* slices_ = nullptr;              // the slices of the preparation and of a search
+    bool cutShort_ = false;                 // the preparation failed: the pages end early
     PreparedPage shownPage_;
     int page_ = 0;
     ZoomMode mode_ = ZoomMode::FitWidth;
     double fixedZoom_ = 1.0;
     QString findText_;
     ItemPosition found_;
+    std::optional<Search> search_;
+    std::unique_ptr<HourGlass> searchWait_;
     std::unique_ptr<QPrinter> printer_;
     QString opened_;       // the prepared-report file shown instead of the report's pages
     bool edited_ = false;  // a text was edited since the report was laid out
@@ -114,4 +145,5 @@ private:
     QLabel* pageLabel_ = nullptr;
     QComboBox* zoomCombo_ = nullptr;
     QToolButton* pageSetupButton_ = nullptr;
+    QToolButton* findButton_ = nullptr;
 };

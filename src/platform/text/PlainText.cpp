@@ -10,4 +10,15 @@ QString TrimControls(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+qsizetype Characters(QStringView text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i - 1].isHighSurrogate() && text[i].isLowSurrogate()) {
+            ++pairs;
+            ++i;
+        }
+    return text.size() - pairs;
+}
+
 }  // namespace PlainText

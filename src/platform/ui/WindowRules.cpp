@@ -62,6 +62,10 @@ void WindowRules::FitToScreen(QWidget& window)
     const QRect room = screen->availableGeometry();
     const QMargins frame = FrameOf(window);
     const QSize most = room.size().shrunkBy(frame);
+    // The screen wins over a minimum larger than it: a window whose close button and scroll bars
+    // lie beyond the screen's edge cannot be used.
+    if (const QSize least = window.minimumSize(); least.width() > most.width() || least.height() > most.height())
+        window.setMinimumSize(least.boundedTo(most));
     const QSize size = window.size().boundedTo(most).expandedTo(window.minimumSize());
     if (size != window.size()) window.resize(size);
     // A window placed by the program is kept on the screen; the others are placed by the window

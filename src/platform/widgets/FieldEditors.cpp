@@ -87,6 +87,9 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
 // ---- DateEdit
 
 namespace {
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
+
 // What a date may be typed or pasted as: up to eight digits in a row, or year, month and day with
 // "-", "/" or "." between them. Blanks and line breaks around a pasted date are dropped.
 class DateTextValidator : public QValidator {
@@ -153,7 +156,44 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)
     layout->addWidget(button_);
     setFocusProxy(edit_);
     connect(edit_, &QLineEdit::editingFinished, this, &DateEdit::EditingFinished);
+    connect(edit_, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     connect(button_, &QToolButton::clicked, this, &DateEdit::ShowCalendar);
+    edit_->installEventFilter(this);
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && TypeOver(key->text()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Typing over the text: a digit replaces the next digit at or after the cursor; a separator typed
+// at a separator, or just after one the cursor stepped over, only moves on. False leaves the key to
+// the edit: with a selection, at the end of the text, or for any other key.
+bool DateEdit::TypeOver(const QString& typed)
+{
+    if (typed.size() != 1 || edit_->isReadOnly() || edit_->hasSelectedText()) return false;
+    const QString text = edit_->text();
+    const int cursor = edit_->cursorPosition();
+    int at = cursor;
+    while (at < text.size() && IsSeparator(text.at(at))) ++at;
+    if (at >= text.size()) return false;
+    if (IsSeparator(typed.at(0))) {
+        if (at == cursor && (cursor == 0 || !IsSeparator(text.at(cursor - 1)))) return false;
+        edit_->setCursorPosition(at);
+        return true;
+    }
+    if (!IsDigit(typed.at(0)) || !IsDigit(text.at(at))) return false;
+    edit_->setSelection(at, 1);
+    edit_->insert(typed);  // through the validator and the edit's undo, as a typed key
+    at = edit_->cursorPosition();
+    while (at < edit_->text().size() && IsSeparator(edit_->text().at(at))) ++at;
+    edit_->setCursorPosition(at);
+    return true;
 }
 
 QDate DateEdit::Parse(const QString& text)

@@ -37,10 +37,12 @@ private:
 };
 
 // A date edit that may be empty: typed or pasted as "yyyy-m-d", "yyyy/m/d", "yyyy.m.d" or
-// "yyyymmdd", or chosen from a drop-down calendar; shown as "yyyy-mm-dd". A text that is no date
-// when the edit is left goes back to the last valid date (or to empty) and the clerk is told which
-// text was not taken; the mouse click that took the focus away is dropped, so the command it
-// aimed at does not go on with the date put back.
+// "yyyymmdd", or chosen from a drop-down calendar; shown as "yyyy-mm-dd". A digit typed where no
+// text is selected takes the place of the digit at the cursor, the cursor stepping over the
+// separators, so that a date is typed over the one shown; a key the edit cannot take beeps. A
+// text that is no date when the edit is left goes back to the last valid date (or to empty) and
+// the clerk is told which text was not taken; the mouse click that took the focus away is
+// dropped, so the command it aimed at does not go on with the date put back.
 class DateEdit : public QWidget {
     Q_OBJECT
 public:
@@ -66,7 +68,11 @@ public:
     // is no date gives false, and is undone with a message unless the box keeps it.
     bool TakeTypedText();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool TypeOver(const QString& typed);
     void EditingFinished();
     void RefuseTypedText(const QString& text);
     void ShowCalendar();

@@ -15,7 +15,8 @@ QWidget* GridEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     else if (kind == FieldKind::Float)
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), editor));
     else
-        editor->setValidator(new LineTextValidator(editor, index.data(QueryModel::FieldNameRole).toString(),
+        // A refusal names the column as its header reads.
+        editor->setValidator(new LineTextValidator(editor, index.model()->headerData(index.column(), Qt::Horizontal).toString(),
                                                    index.data(QueryModel::MaxLengthRole).toInt()));
     return editor;
 }

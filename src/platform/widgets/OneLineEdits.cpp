@@ -1,5 +1,6 @@
 #include "OneLineEdits.h"
 #include "platform/db/SqliteReason.h"
+#include "platform/text/PlainText.h"
 #include "platform/ui/Prompts.h"
 #include <QApplication>
 #include <QEvent>
@@ -28,20 +29,25 @@ void FoldLineBreaks(QString& text, int& pos)
 
 }  // namespace
 
-LineTextValidator::LineTextValidator(QLineEdit* edit, const QString& column, int width)
-    : QValidator(edit), column_(column), width_(width), acceptedLength_(edit->text().size())
+LineTextValidator::LineTextValidator(QLineEdit* edit, const QString& field, int width)
+    : QValidator(edit), edit_(edit), field_(field), width_(width), acceptedLength_(PlainText::Characters(edit->text()))
 {
 }
 
 QValidator::State LineTextValidator::validate(QString& input, int& pos) const
 {
     FoldLineBreaks(input, pos);
-    if (width_ > 0 && input.size() > width_) {
+    const qsizetype length = PlainText::Characters(input);
+    // Qt's line edit marks the text modified at each change of the clerk's, and unmarked again
+    // when the program sets it.
+    const bool clerks = edit_->isModified();
+    // A text longer than the width that the program set may still be shortened.
+    if (width_ > 0 && clerks && length > width_ && length > acceptedLength_) {
         // One character more is typing against the limit; more than one at once came by pasting.
-        if (input.size() - acceptedLength_ > 1) RefuseTooLong();
+        if (length - acceptedLength_ > 1) RefuseTooLong();
         return Invalid;
     }
-    acceptedLength_ = input.size();
+    acceptedLength_ = length;
     return Acceptable;
 }
 
@@ -49,7 +55,7 @@ void LineTextValidator::RefuseTooLong() const
 {
     // Told once the edit has finished its change: a message box opened in the middle of it
     // would run the event loop while the edit is half-changed.
-    const QString text = SqliteReason::TooLong(column_, width_);
+    const QString text = SqliteReason::TooLong(field_, width_);
     QMetaObject::invokeMethod(
         qApp, [text] { CurrentPrompts().Message(QStringLiteral("提示"), text, Prompts::Information, Prompts::Ok); },
         Qt::QueuedConnection);

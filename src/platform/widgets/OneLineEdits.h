@@ -5,20 +5,22 @@
 class QLineEdit;
 
 // The text of a one-line edit. A line break pasted into it becomes a blank, so that what is stored
-// is what the edit shows. With a width, the text holds at most that many characters: typing stops
-// there, and a paste that does not fit in the room left is refused whole with the reason the
-// database would give, never cut.
+// is what the edit shows. With a width, what the clerk types or pastes holds at most that many
+// characters, counted as the database counts them: typing stops there, and a paste that does not
+// fit in the room left is refused whole with the reason the database would give, never cut. A text
+// the program sets (setText) is taken as it is: only the clerk's changes are held to the width.
 class LineTextValidator : public QValidator {
     Q_OBJECT
 public:
-    // `column` names the column in the refusal; a width of 0 sets no limit.
-    explicit LineTextValidator(QLineEdit* edit, const QString& column = QString(), int width = 0);
+    // `field` names the field in the refusal, as the clerk reads it; a width of 0 sets no limit.
+    explicit LineTextValidator(QLineEdit* edit, const QString& field = QString(), int width = 0);
 
     State validate(QString& input, int& pos) const override;
 
 private:
     void RefuseTooLong() const;
-    QString column_;
+    QLineEdit* edit_;
+    QString field_;
     int width_;
     mutable qsizetype acceptedLength_;
 };

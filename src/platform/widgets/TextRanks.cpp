@@ -40,12 +40,47 @@ Keys MakeKeys(const TextRanks::TextOf& text, const std::vector<size_t>& items)
     return keys;
 }
 
+// Sorts the items by `before`, a strict total order. Many items are sorted in pieces side by side
+// and the pieces merged in pairs, the pairs of a round side by side: only the last merge runs
+// alone. With a total order a piece sorted twice comes out the same.
+template <typename Before>
+void SortInPieces(std::vector<size_t>& items, Before before)
+{
+    const size_t pieces = std::clamp<size_t>(items.size() / ItemsPerThread, 1, Threads);
+    std::vector<size_t> bounds(pieces + 1);
+    for (size_t p = 0; p <= pieces; ++p) bounds[p] = items.size() * p / pieces;
+    const auto at = [](std::vector<size_t>& v, size_t i) { return v.begin() + ptrdiff_t(i); };
+    InParts::Run(pieces, pieces, 1, [&](size_t from, size_t to) {
+        for (size_t p = from; p < to; ++p) std::sort(at(items, bounds[p]), at(items, bounds[p + 1]), before);
+    });
+    std::vector<size_t> merged(pieces > 1 ? items.size() : 0);
+    while (bounds.size() > 2) {
+        const size_t pairs = (bounds.size() - 1) / 2;
+        InParts::Run(pairs, pairs, 1, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                std::merge(at(items, bounds[2 * k]), at(items, bounds[2 * k + 1]), at(items, bounds[2 * k + 1]),
+                           at(items, bounds[2 * k + 2]), at(merged, bounds[2 * k]), before);
+        });
+        std::vector<size_t> next;
+        for (size_t i = 0; i < bounds.size(); i += 2) next.push_back(bounds[i]);
+        if (next.back() != bounds.back()) {  // an odd piece left over goes on as it is
+            std::copy(at(items, next.back()), items.end(), at(merged, next.back()));
+            next.push_back(bounds.back());
+        }
+        bounds.swap(next);
+        items.swap(merged);
+    }
+}
+
 // The positions of `keys` in key order, equal keys in the positions' order.
 std::vector<size_t> KeyOrder(const Keys& keys)
 {
     std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; });
+    SortInPieces(order, [&](size_t a, size_t b) {
+        const int c = keys[a]->compare(*keys[b]);
+        return c < 0 || (c == 0 && a < b);
+    });
     return order;
 }
 
@@ -104,15 +139,19 @@ void TextRanks::RankAll(const TextOf& text, const std::vector<size_t>& items, So
 {
     std::vector<quint64>& ranks = sorted.ranks;
     const Keys keys = MakeKeys(text, items);
+    const std::vector<size_t> order = KeyOrder(keys);
+    // Where a text differs from the one before it, found side by side: a new rank begins there.
+    std::vector<char> differs(order.size(), 1);
+    InParts::Run(order.size(), Threads, ItemsPerThread, [&](size_t from, size_t to) {
+        for (size_t i = std::max<size_t>(from, 1); i < to; ++i) differs[i] = keys[order[i - 1]]->compare(*keys[order[i]]) != 0;
+    });
     quint64 rank = 0;
-    const QCollatorSortKey* previous = nullptr;
     sorted.order.clear();
     sorted.order.reserve(items.size());
-    for (const size_t at : KeyOrder(keys)) {
-        if (!previous || previous->compare(*keys[at]) != 0) rank += Spacing;
-        previous = &*keys[at];
-        ranks[items[at]] = rank;
-        sorted.order.push_back(items[at]);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (differs[i]) rank += Spacing;
+        ranks[items[order[i]]] = rank;
+        sorted.order.push_back(items[order[i]]);
     }
     known_.Clear();
     known_.Reserve(items.size());
@@ -131,7 +170,7 @@ bool TextRanks::RankNew(const TextOf& text, const std::vector<size_t>& items, So
     const double keysToPlace = double(fresh.size()) * (std::log2(double(known.size()) + 1.0) + 2.0);
     if (2.0 * keysToPlace > double(items.size())) return false;
     // Equal ranks keep the items' order.
-    std::stable_sort(known.begin(), known.end(), [&](size_t a, size_t b) { return ranks[a] < ranks[b]; });
+    SortInPieces(known, [&](size_t a, size_t b) { return ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b); });
     std::vector<Gap> gaps;
     std::vector<size_t> freshInOrder;
     if (!PlaceNew(text, fresh, known, ranks, freshInOrder, gaps)) {
