@@ -440,7 +440,7 @@ private slots:
         }
 
         const QStringList filesBefore = FilesOf(folder);
-        const QByteArray database = Bytes(folder.File("tarvik.mdb"));
+        const QByteArray database = ReadFile(folder.File("tarvik.mdb"));
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -453,7 +453,7 @@ private slots:
         QVERIFY2(!prompts.LastText().contains(".restoring"), qPrintable(prompts.LastText()));  // never the staged copy
         QVERIFY(dialog.isVisible());
         QCOMPARE(FilesOf(folder), filesBefore);
-        QCOMPARE(Bytes(folder.File("tarvik.mdb")), database);
+        QCOMPARE(ReadFile(folder.File("tarvik.mdb")), database);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));

@@ -266,7 +266,7 @@ private slots:
         }
         const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
         if (readOnly) QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
-        const QByteArray before = ReadText(db);
+        const QByteArray before = ReadFile(db);
         const QString bakDB = folder.File(QStringLiteral("BakDB"));
         ScriptedPrompts prompts;
         StartedModule m;
@@ -276,7 +276,7 @@ private slots:
             QCOMPARE(prompts.Texts(),
                      QStringList{
                          QStringLiteral("数据库文件“%1”是只读的，须先由本程序更新才能使用。请允许写入后再启动本程序。").arg(db)});
-            QCOMPARE(ReadText(db), before);
+            QCOMPARE(ReadFile(db), before);
             QCOMPARE(copies, QStringList());
             return;
         }
