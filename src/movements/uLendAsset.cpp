@@ -47,8 +47,10 @@ void TLendAsset::cxTabSheet1Show()
     FillImageCombo(ui->edtBorrowPerson, employees, 45);
     FillImageCombo(ui->edtLendPerson, employees, 45);
     FillImageCombo(ui->edtBorrowDep, QStringLiteral("select ID,Caption From Dep where ID <> 1"), 45);
-    ui->edtBackDate->SetDate(QDate::currentDate().addDays(7));
-    ui->edtLendDate->SetDate(QDate::currentDate());
+    // One reading of the day: across midnight the two presets still lie a week apart.
+    const QDate today = QDate::currentDate();
+    ui->edtBackDate->SetDate(today.addDays(7));
+    ui->edtLendDate->SetDate(today);
 }
 
 void TLendAsset::btnOKClick()

@@ -42,8 +42,9 @@ void TWeiXiuAsset::ShowWeiXiuAsset(const QString& AssetID) { Open(AssetID)->exec
 
 void TWeiXiuAsset::FormShow()
 {
-    ui->edtwxDate->SetDate(QDate::currentDate());
-    ui->edtBaoDate->SetDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();  // one reading: both presets show the same day
+    ui->edtwxDate->SetDate(today);
+    ui->edtBaoDate->SetDate(today);
     FillImageCombo(ui->edtBaoPerson, QStringLiteral("select ID,EMPName From Employee Order By ID "), 45);
 }
 

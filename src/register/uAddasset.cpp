@@ -154,8 +154,9 @@ void TAddasset::FormShow()
     ui->Label21->hide();
     ui->edtYiZheJiu->hide();
     FillLookUps();
-    ui->edtInDate->SetDate(QDate::currentDate());
-    ui->edtOutDate->SetDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();  // one reading: both presets show the same day
+    ui->edtInDate->SetDate(today);
+    ui->edtOutDate->SetDate(today);
     PickedDepID = PickedPersonID = PickedTypeID = QStringLiteral("0");
     QString code;
     DM->NextAssetCode(code);

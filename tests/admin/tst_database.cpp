@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "admin/uRestoreDB.h"
 #include "admin/uSysInit.h"
 #include "admin/ubakDB.h"
@@ -35,14 +36,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // The first column of the first row of a query on a database file other than the program's.
 QString ScalarIn(const QString& file, const QString& sql)
 {
@@ -71,11 +64,6 @@ int Mode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every file in the program folder and in its BakDB, hidden ones too.
 QStringList FilesOf(TestAppFolder& folder)
@@ -452,7 +440,7 @@ private slots:
         }
 
         const QStringList filesBefore = FilesOf(folder);
-        const QByteArray database = Bytes(folder.File("tarvik.mdb"));
+        const QByteArray database = ReadFile(folder.File("tarvik.mdb"));
         TRestoreDB dialog;
         dialog.show();
         prompts.choices.push_back(file);
@@ -465,7 +453,7 @@ private slots:
         QVERIFY2(!prompts.LastText().contains(".restoring"), qPrintable(prompts.LastText()));  // never the staged copy
         QVERIFY(dialog.isVisible());
         QCOMPARE(FilesOf(folder), filesBefore);
-        QCOMPARE(Bytes(folder.File("tarvik.mdb")), database);
+        QCOMPARE(ReadFile(folder.File("tarvik.mdb")), database);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QVERIFY(TempFilesIn(folder.Path()).isEmpty());
         QCOMPARE(folder.Scalar("select zcName from Asset"), QStringLiteral("桌子"));
@@ -714,7 +702,7 @@ private slots:
         const bool copied = QFile::copy(live, chosen) && QFile::copy(live + "-wal", chosen + "-wal");
         sqlite3_close(writer);
         QVERIFY(copied);
-        const QByteArray file = Bytes(chosen), wal = Bytes(chosen + "-wal");
+        const QByteArray file = ReadFile(chosen), wal = ReadFile(chosen + "-wal");
         QVERIFY(wal.size() > 0);
 
         TRestoreDB dialog;
@@ -724,8 +712,8 @@ private slots:
 
         QVERIFY2(prompts.LastText().startsWith("还原数据库成功！"), qPrintable(prompts.LastText()));
         QCOMPARE(folder.Scalar("select zcName from Asset where zcCode='00077'"), QStringLiteral("只在日志中"));
-        QCOMPARE(Bytes(chosen), file);
-        QCOMPARE(Bytes(chosen + "-wal"), wal);
+        QCOMPARE(ReadFile(chosen), file);
+        QCOMPARE(ReadFile(chosen + "-wal"), wal);
         QVERIFY(!QFile::exists(chosen + "-shm"));
         QCOMPARE(folder.Scalar("PRAGMA journal_mode"), QStringLiteral("delete"));
     }
@@ -752,7 +740,7 @@ private slots:
         DatabaseFile::Backup(DM->AdoConn, chosen);
         TestAppFolder::LeaveUnfinishedChange(chosen);
         folder.Exec("delete from Asset");
-        const QByteArray file = Bytes(chosen), journal = Bytes(chosen + "-journal");
+        const QByteArray file = ReadFile(chosen), journal = ReadFile(chosen + "-journal");
         const QFile::Permissions mediaPermissions = QFile::permissions(media);
         const auto restorePermissions = qScopeGuard([&] { QFile::setPermissions(media, mediaPermissions); });
         if (readOnly == "file") QVERIFY(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::ReadGroup));
@@ -773,8 +761,8 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList{"所选文件“" + QDir::toNativeSeparators(chosen) +
                                               "”留有未完成的修改，须先撤销才能还原，撤销需要写入该文件及其所在文件夹的权限。未还原。"});
         QVERIFY(dialog.isVisible());
-        QCOMPARE(Bytes(chosen), file);
-        QCOMPARE(Bytes(chosen + "-journal"), journal);
+        QCOMPARE(ReadFile(chosen), file);
+        QCOMPARE(ReadFile(chosen + "-journal"), journal);
         QVERIFY(SafetyCopies(folder).isEmpty());
         QCOMPARE(folder.Scalar("select count(*) from Asset"), QStringLiteral("0"));
     }
@@ -795,7 +783,7 @@ private slots:
         const QString chosen =
             ChangedBackup(folder, "newer.bak", {"delete from Asset", QStringLiteral("PRAGMA user_version = %1").arg(version)});
         const QStringList before = FilesOf(folder);
-        const QByteArray file = Bytes(chosen);
+        const QByteArray file = ReadFile(chosen);
 
         TRestoreDB dialog;
         dialog.show();
@@ -805,7 +793,7 @@ private slots:
         QCOMPARE(prompts.Texts(), QStringList{"该备份由较新版本的程序创建，不能还原。"});
         QVERIFY(dialog.isVisible());
         QCOMPARE(FilesOf(folder), before);
-        QCOMPARE(Bytes(chosen), file);
+        QCOMPARE(ReadFile(chosen), file);
         QVERIFY(folder.Scalar("select count(*) from Asset") != "0");
         QCOMPARE(SchemaUpgrade::FileVersion(DM->AdoConn), SchemaUpgrade::CurrentVersion());
     }

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "core/uDM.h"
 #include "core/uOpenCards.h"
 #include "platform/db/Connection.h"
@@ -30,20 +31,6 @@ extern char** environ;
 
 namespace {
 const QString DeadPid = QStringLiteral("999999999");  // no running process
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A record as an earlier version, whose process has gone, left it.
 QString GoneCardRecord(const QString& appPath, const QStringList& codes, int n = 1)
@@ -217,7 +204,7 @@ private slots:
         record.Claim("00001");
         QVERIFY2(QFileInfo(record.Path()).fileName().startsWith("card-" + RunFile::Name() + "-"), qPrintable(record.Path()));
         QCOMPARE(QDir(folder.File("Config")).entryList({"card-*.open"}, QDir::Files), QStringList());
-        QCOMPARE(Bytes(record.Path()), QByteArray("00001\n00002\n"));
+        QCOMPARE(ReadFile(record.Path()), QByteArray("00001\n00002\n"));
         QVERIFY(OpenCards::HeldByAnotherCard(folder.Path(), "00002"));
         QVERIFY(!OpenCards::HeldByAnotherCard(folder.Path(), "00002", &record));
         record.Close();
@@ -251,14 +238,14 @@ private slots:
         QCOMPARE(Rows(folder), QStringLiteral("00002:b.jpg,00003:c.jpg / 00003:鼠标"));
         QCOMPARE(QDir(moved + "/Images/00001").entryList(QDir::Files), QStringList{"a.jpg"});
         QVERIFY(!QFileInfo::exists(folder.File("Images/00001")));
-        QCOMPARE(Bytes(folder.File("Images/00002/b.jpg")), QByteArray("00002/b.jpg"));
-        QCOMPARE(Bytes(folder.File("Images/00003/c.jpg")), QByteArray("00003/c.jpg"));
+        QCOMPARE(ReadFile(folder.File("Images/00002/b.jpg")), QByteArray("00002/b.jpg"));
+        QCOMPARE(ReadFile(folder.File("Images/00003/c.jpg")), QByteArray("00003/c.jpg"));
         QVERIFY(!QFileInfo::exists(folder.File("Config/Config.Ini." + DeadPid + ".writing")));
         QVERIFY(!QFileInfo::exists(dead));
         QVERIFY(QFileInfo::exists(live.record));
 
         // The rows written beside the pictures put them back as they were.
-        for (const QString& statement : QString::fromUtf8(Bytes(moved + "/rows.sql")).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& statement : QString::fromUtf8(ReadFile(moved + "/rows.sql")).split(u'\n', Qt::SkipEmptyParts))
             folder.Exec(statement);
         QCOMPARE(Rows(folder), before);
         QCOMPARE(folder.Scalar("select Quantity from attachAsset where Name='键''盘'"), QStringLiteral("2.5"));
@@ -314,7 +301,7 @@ private slots:
         OpenCards::SweepDeadCards(DM->AdoConn, folder.Path(), WriteLock::Wait::AsUsual);
         QVERIFY(waiting.claimant);
         QCOMPARE(folder.Scalar("select count(*) from zcImage"), QStringLiteral("1"));
-        QCOMPARE(Bytes(folder.File("Images/00001/a.jpg")), QByteArray("picture"));
+        QCOMPARE(ReadFile(folder.File("Images/00001/a.jpg")), QByteArray("picture"));
         QCOMPARE(AsideFolders(folder), QStringList());
         QVERIFY(!QFileInfo::exists(dead));
     }
@@ -333,7 +320,7 @@ private slots:
         }
         QCOMPARE(AsideFolders(folder), QStringList());
         QCOMPARE(folder.Scalar("select count(*) from zcImage"), QStringLiteral("1"));
-        QCOMPARE(Bytes(folder.File("Images/00001/a.jpg")), QByteArray("picture"));
+        QCOMPARE(ReadFile(folder.File("Images/00001/a.jpg")), QByteArray("picture"));
         QVERIFY(QFileInfo::exists(dead));
     }
 
@@ -379,7 +366,7 @@ private slots:
         const QString moved = folder.File("BakDB/" + aside[0]);
         const QString name = QFileInfo(record).fileName();
         QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{name});
-        QCOMPARE(Bytes(moved + u'/' + name), bytes);
+        QCOMPARE(ReadFile(moved + u'/' + name), bytes);
         QCOMPARE(prompts.Texts(), QStringList{"资产卡片的记录文件“" + name + "”大小异常，没有读取，已移到文件夹“" +
                                               QDir::toNativeSeparators(moved) + "”中。"});
     }

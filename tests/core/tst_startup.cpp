@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
+#include "TestFiles.h"
 #include "core/uDM.h"
 #include "core/uHashTable.h"
 #include "core/uIniOptions.h"
@@ -16,18 +17,6 @@
 #include <QTest>
 
 namespace {
-void WriteText(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-QByteArray ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A data module on a prepared folder, connected as at start-up.
 struct StartedModule {
     TDM dm;
@@ -53,19 +42,19 @@ private slots:
         const QByteArray expected = "[Database]\nDbtype=MSACCESS\nProvider=Microsoft.Jet.OLEDB.4.0\ndbpath=" +
                                     folder.File(QStringLiteral("tarvik.mdb")).toUtf8() +
                                     "\nPersist Security Info=False\nUserID=Admin\nJet OLEDB:New Database Password=\"\"\n";
-        QCOMPARE(ReadText(folder.File(QStringLiteral("Config.Ini"))), expected);
+        QCOMPARE(ReadFile(folder.File(QStringLiteral("Config.Ini"))), expected);
         QCOMPARE(m.dm.AppPath, folder.Path());
     }
 
     void anotherDbPathIsIgnoredAndRewritten()
     {
         TestAppFolder folder(false);
-        WriteText(folder.File(QStringLiteral("Config.Ini")), "[Database]\ndbpath=/elsewhere/other.mdb\nUserID=clerk\n");
+        WriteFile(folder.File(QStringLiteral("Config.Ini")), "[Database]\ndbpath=/elsewhere/other.mdb\nUserID=clerk\n");
         ScriptedPrompts prompts;
         StartedModule m;
         QVERIFY(m.dm.AdoConn.Connected());
         QCOMPARE(m.dm.AdoConn.Path(), folder.File(QStringLiteral("tarvik.mdb")));
-        const QByteArray ini = ReadText(folder.File(QStringLiteral("Config.Ini")));
+        const QByteArray ini = ReadFile(folder.File(QStringLiteral("Config.Ini")));
         QVERIFY(ini.contains("dbpath=" + folder.File(QStringLiteral("tarvik.mdb")).toUtf8() + "\n"));
         QVERIFY(ini.contains("UserID=clerk\n"));
         QVERIFY(m.dm.ConnectionString.startsWith(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=clerk;Persist Security Info=False;")));
@@ -75,14 +64,14 @@ private slots:
     {
         TestAppFolder folder(false);
         const QByteArray original = "[Database]\nProvider=SQLOLEDB\n";
-        WriteText(folder.File(QStringLiteral("Config.Ini")), original);
+        WriteFile(folder.File(QStringLiteral("Config.Ini")), original);
         ScriptedPrompts prompts;
         StartedModule m;
         QVERIFY(!m.dm.AdoConn.Connected());
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].caption, QStringLiteral("提示"));
         QVERIFY(prompts.messages[0].text.contains(QStringLiteral("SQLOLEDB")));
-        QCOMPARE(ReadText(folder.File(QStringLiteral("Config.Ini"))), original);
+        QCOMPARE(ReadFile(folder.File(QStringLiteral("Config.Ini"))), original);
     }
 
     void missingOrJunkDatabaseIsReportedOnce_data()
@@ -97,7 +86,7 @@ private slots:
         TestAppFolder folder(false);
         const QString db = folder.File(QStringLiteral("tarvik.mdb"));
         QFile::remove(db);
-        if (!content.isEmpty()) WriteText(db, content);
+        if (!content.isEmpty()) WriteFile(db, content);
         ScriptedPrompts prompts;
         StartedModule m;
         QVERIFY(!m.dm.Connect());
@@ -105,7 +94,7 @@ private slots:
         QCOMPARE(prompts.messages.size(), 2);  // creation and the explicit retry
         QVERIFY(prompts.messages[0].text.contains(QStringLiteral("tarvik.mdb")));
         QCOMPARE(QFile::exists(db), !content.isEmpty());
-        QCOMPARE(ReadText(db), content);
+        QCOMPARE(ReadFile(db), content);
         QVERIFY(!QFile::exists(folder.File(QStringLiteral("Config.Ini"))));
     }
 
@@ -148,7 +137,7 @@ private slots:
         });
         QVERIFY(folderReadOnly ? QFile::setPermissions(folder.Path(), readOnly)
                                : QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
-        const QByteArray before = ReadText(db);
+        const QByteArray before = ReadFile(db);
         ScriptedPrompts prompts;
         {
             StartedModule m;
@@ -161,7 +150,7 @@ private slots:
                 QCOMPARE(prompts.messages[0].text, QStringLiteral("无法写入文件“%1”：没有写入权限，原文件未改变。").arg(ini));
             } else {
                 QCOMPARE(prompts.Texts(), QStringList());
-                QVERIFY(ReadText(ini).contains("dbpath=" + db.toUtf8()));
+                QVERIFY(ReadFile(ini).contains("dbpath=" + db.toUtf8()));
             }
             prompts.Reset();
             QVERIFY(!ExecSQLList({QStringLiteral("insert into Dep(PID,Caption) values(1,'x')"),
@@ -179,7 +168,7 @@ private slots:
                 QVERIFY2(e.message().startsWith(QStringLiteral("数据库文件是只读的，数据没有保存。")), e.what());
             }
         }
-        QCOMPARE(ReadText(db), before);
+        QCOMPARE(ReadFile(db), before);
         QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
     }
 
@@ -227,7 +216,7 @@ private slots:
             c.Open(db);
             c.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaUpgrade::CurrentVersion() - 1));
         }
-        const QByteArray before = ReadText(db);
+        const QByteArray before = ReadFile(db);
         ScriptedPrompts prompts;
         {
             FileSizeLimit full(8192);
@@ -242,7 +231,7 @@ private slots:
         QVERIFY2(prompts.LastText().startsWith(expected), qPrintable(prompts.LastText()));
         QVERIFY2(prompts.LastText().contains(QStringLiteral("数据没有保存")),
                  qPrintable(prompts.LastText()));  // the copy's reason
-        QCOMPARE(ReadText(db), before);
+        QCOMPARE(ReadFile(db), before);
         QCOMPARE(QDir(folder.File(QStringLiteral("BakDB"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
@@ -277,7 +266,7 @@ private slots:
         }
         const auto writable = qScopeGuard([&] { QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner); });
         if (readOnly) QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup));
-        const QByteArray before = ReadText(db);
+        const QByteArray before = ReadFile(db);
         const QString bakDB = folder.File(QStringLiteral("BakDB"));
         ScriptedPrompts prompts;
         StartedModule m;
@@ -287,7 +276,7 @@ private slots:
             QCOMPARE(prompts.Texts(),
                      QStringList{
                          QStringLiteral("数据库文件“%1”是只读的，须先由本程序更新才能使用。请允许写入后再启动本程序。").arg(db)});
-            QCOMPARE(ReadText(db), before);
+            QCOMPARE(ReadFile(db), before);
             QCOMPARE(copies, QStringList());
             return;
         }

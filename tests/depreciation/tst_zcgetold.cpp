@@ -1,4 +1,5 @@
 // The monthly depreciation run and its form: filters, the rows it writes, reruns, the grid, export and printing.
+#include "TodaySpan.h"
 #include "ModalHelper.h"
 #include "PythonReader.h"
 #include "ScriptedPrompts.h"
@@ -200,6 +201,7 @@ private slots:
         bool maximised = false, prior = true;
         QDate month;
         int rows = -1, stored = -1;
+        const TodaySpan today;
         auto watch = OnNextModal([&](QWidget* w) {
             if (auto* form = qobject_cast<TzcGetOld*>(w)) {
                 title = form->windowTitle();
@@ -216,7 +218,7 @@ private slots:
         TzcGetOld::ShowZcGetOld();
         QCOMPARE(title, QStringLiteral("计提折旧"));
         QVERIFY(maximised);
-        QCOMPARE(month, QDate::currentDate());
+        COMPARE_TODAY(today, month, 0);
         QVERIFY(!prior);  // the prior depreciation column is hidden
         QCOMPARE(rows, 0);
         QCOMPARE(stored, 0);

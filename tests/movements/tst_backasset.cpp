@@ -1,4 +1,5 @@
 // The return of lent assets.
+#include "TodaySpan.h"
 #include "ModalHelper.h"
 #include "ScriptedPrompts.h"
 #include "TestAppFolder.h"
@@ -92,6 +93,7 @@ private slots:
     void listsEveryOpenLoanWithItsNames()
     {
         Fixture f;
+        const TodaySpan today;
         auto form = f.Open();
         QCOMPARE(form->windowTitle(), QStringLiteral("资产归还登记"));
         QCOMPARE(Fixture::Listed(form.get()), (QStringList{"1", "2", "3"}));
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(grid->ColumnCaption(QStringLiteral("tvMainLendQuantity")), QStringLiteral("借出数量"));
         QCOMPARE(grid->View()->selectionMode(), QAbstractItemView::SingleSelection);
 
-        QCOMPARE(form->Form()->edtBackDate->Date(), QDate::currentDate());
+        COMPARE_TODAY(today, form->Form()->edtBackDate->Date(), 0);
         QCOMPARE(form->Form()->edtJingShouRen->ItemCount(), 3);  // blank, 张三, 李四 (has left)
         QCOMPARE(form->Form()->edtJingShouRen->currentIndex(), -1);
     }

@@ -1,4 +1,5 @@
 // The dialogs that register a movement of one asset: transfer, disposal, repair and lending.
+#include "TodaySpan.h"
 #include "../register/MainWindowFixture.h"
 #include "ModalHelper.h"
 #include "core/u_PubUtils.h"
@@ -107,6 +108,9 @@ std::unique_ptr<TVoucherForm> OpenDialog(const QString& dialog, const QString& i
     return form;
 }
 
+// In a table of values: the date a week after the day the dialog opened, as yyyy-MM-dd.
+const QString AWeekOn = QStringLiteral("<a week on>");
+
 // Fills what the dialog requires, so that its voucher and its OK have something to work on.
 void FillRequired(TVoucherForm* form)
 {
@@ -128,6 +132,7 @@ private slots:
     void transferOpensOnTheAssetAsItIs()
     {
         Fixture f;
+        const TodaySpan today;
         auto form = TMoveAsset::Open(f.Id());
         auto* ui = form->Form();
         const std::pair<QLineEdit*, const char*> facts[] = {
@@ -138,7 +143,7 @@ private slots:
             QCOMPARE(edit->text(), QString::fromUtf8(text));
             QVERIFY(edit->isReadOnly());
         }
-        QCOMPARE(ui->edtMoveDate->Date(), QDate::currentDate());
+        COMPARE_TODAY(today, ui->edtMoveDate->Date(), 0);
         // The organisation itself is no department to move to; an employee who has left is offered.
         QCOMPARE(ItemTexts(ui->edtNowDep), (QStringList{QString(), QStringLiteral("财务部"), QStringLiteral("技术部")}));
         QCOMPARE(ItemTexts(ui->edtNowUsePerson), (QStringList{QString(), QStringLiteral("张三"), QStringLiteral("李四")}));
@@ -151,11 +156,11 @@ private slots:
     void otherDialogsOpenWithTheirPresets()
     {
         Fixture f;
-        const QDate today = QDate::currentDate();
+        const TodaySpan today;
         auto clear = TAssetClear::Open(f.Id());
         QCOMPARE(clear->Form()->edtUsePerson->text(), QStringLiteral("张三"));
         QCOMPARE(clear->Form()->edtAddress->text(), QStringLiteral("Store"));
-        QCOMPARE(clear->Form()->edtClearDate->Date(), today);
+        COMPARE_TODAY(today, clear->Form()->edtClearDate->Date(), 0);
         QCOMPARE(ItemTexts(clear->Form()->edtClearType),
                  (QStringList{QString(), "出售", "报废", "毁损", "捐赠", "调出", "盘亏"}));
         QCOMPARE(ItemTexts(clear->Form()->edtClearPerson), (QStringList{QString(), "张三", "李四"}));
@@ -164,15 +169,15 @@ private slots:
         auto repair = TWeiXiuAsset::Open(f.Id());
         QCOMPARE(repair->Form()->edtDep->text(), QStringLiteral("财务部"));
         QVERIFY(!repair->findChild<QLineEdit*>(QStringLiteral("edtAddress")));
-        QCOMPARE(repair->Form()->edtBaoDate->Date(), today);
-        QCOMPARE(repair->Form()->edtwxDate->Date(), today);
+        COMPARE_TODAY(today, repair->Form()->edtBaoDate->Date(), 0);
+        COMPARE_TODAY(today, repair->Form()->edtwxDate->Date(), 0);
         QCOMPARE(ItemTexts(repair->Form()->edtBaoPerson), (QStringList{QString(), "张三", "李四"}));
 
         auto lend = TLendAsset::Open(f.Id());
         QCOMPARE(lend->Form()->edtzcCode->text(), QStringLiteral("00002"));
         QVERIFY(!lend->findChild<QLineEdit*>(QStringLiteral("edtUsePerson")));
-        QCOMPARE(lend->Form()->edtLendDate->Date(), today);
-        QCOMPARE(lend->Form()->edtBackDate->Date(), today.addDays(7));
+        COMPARE_TODAY(today, lend->Form()->edtLendDate->Date(), 0);
+        COMPARE_TODAY(today, lend->Form()->edtBackDate->Date(), 7);
         QCOMPARE(lend->Form()->edtQuantity->text(), QStringLiteral("1.00"));
         QCOMPARE(ItemTexts(lend->Form()->edtBorrowDep), (QStringList{QString(), "财务部", "技术部"}));
         QCOMPARE(ItemTexts(lend->Form()->edtLendPerson), (QStringList{QString(), "张三", "李四"}));
@@ -714,8 +719,8 @@ private slots:
         QTest::newRow("repair title") << "repair" << "mhtitlewx" << true << "测试单位资产维修凭证";
         QTest::newRow("lending department") << "lending" << "JieYongDep" << true << "技术部";
         QTest::newRow("lending quantity as shown") << "lending" << "JieYongQuantity" << true << "1.00";
-        QTest::newRow("lending return date") << "lending" << "backdate" << true
-                                             << QDate::currentDate().addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("lending return date") << "lending"
+                                             << "backdate" << true << AWeekOn;
         QTest::newRow("lending title") << "lending" << "mhtitleJieChu" << true << "测试单位资产借出凭证";
         QTest::newRow("lending usage") << "lending" << "zcUseInfo" << true << "在用";
     }
@@ -727,6 +732,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(QString, value);
         Fixture f;
+        const TodaySpan today;
         auto form = OpenDialog(dialog, f.Id());
         FillRequired(form.get());
         if (auto* move = qobject_cast<TMoveAsset*>(form.get())) {
@@ -736,7 +742,10 @@ private slots:
         }
         QVariant result(QStringLiteral("untouched"));
         QCOMPARE(form->RMReport1GetValue(name, result), answered);
-        QCOMPARE(result.toString(), answered ? value : QStringLiteral("untouched"));
+        if (value == AWeekOn)
+            COMPARE_TODAY(today, QDate::fromString(result.toString(), QStringLiteral("yyyy-MM-dd")), 7);
+        else
+            QCOMPARE(result.toString(), answered ? value : QStringLiteral("untouched"));
     }
 
     void voucherPrintsTheValuesTypedSoFar_data()

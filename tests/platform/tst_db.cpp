@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestAppFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
@@ -47,12 +48,6 @@ QString TestLabels(const QString& table, const QString& column)
     if (is(table, "ClearAsset") && is(column, "PZR")) return QStringLiteral("批准人");
     if (is(table, "Employee") && is(column, "EmpName")) return QStringLiteral("姓名");
     return {};
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The message of the DbError the action throws; a marker when it throws none.
@@ -167,7 +162,7 @@ private slots:
         conn.Close();
         TestAppFolder::LeaveUnfinishedChange(dbPath);
         const QString journal = dbPath + QStringLiteral("-journal");
-        const QByteArray file = Bytes(dbPath), journalBytes = Bytes(journal);
+        const QByteArray file = ReadFile(dbPath), journalBytes = ReadFile(journal);
         QVERIFY(!journalBytes.isEmpty());
         Connection c;
         if (!readOnly) {
@@ -187,8 +182,8 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("“%1”留有未完成的修改，须先撤销才能使用，撤销需要写入权限。").arg(dbPath));
         }
         QVERIFY(!c.Connected());
-        QCOMPARE(Bytes(dbPath), file);
-        QCOMPARE(Bytes(journal), journalBytes);
+        QCOMPARE(ReadFile(dbPath), file);
+        QCOMPARE(ReadFile(journal), journalBytes);
     }
 
     // Another program put a new file in place of the open one (a restore): a write is refused with

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestAppFolder.h"
 #include "PythonReader.h"
 #include "core/uDM.h"
@@ -62,11 +63,6 @@ struct Workbook {
     }
 };
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 Workbook ReadBack(const QString& path)
 {

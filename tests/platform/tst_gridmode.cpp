@@ -9,11 +9,11 @@
 #include "platform/db/Statement.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/QueryModel.h"
-#include <QElapsedTimer>
 #include <QTableView>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -142,6 +142,36 @@ bool NewReadersKeptOut(const QString& file)
     return rc == SQLITE_BUSY;
 }
 
+// Counts the sleeps of SQLite's busy handler on the connections opened while it lives: between
+// two tries on a busy file the handler sleeps through its connection's VFS, and this VFS, the
+// default while it lives, is the system's own but for counting them.
+class BusyWaitCounter {
+public:
+    BusyWaitCounter()
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "count-busy-waits";
+        vfs_.xSleep = &Sleep;
+        sleeps = 0;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~BusyWaitCounter() { sqlite3_vfs_unregister(&vfs_); }
+    BusyWaitCounter(const BusyWaitCounter&) = delete;
+    BusyWaitCounter& operator=(const BusyWaitCounter&) = delete;
+    int Waits() const { return sleeps; }
+
+private:
+    static int Sleep(sqlite3_vfs*, int microseconds)
+    {
+        ++sleeps;
+        return base_->xSleep(base_, microseconds);
+    }
+    static inline std::atomic<int> sleeps{0};
+    static inline sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
 // The whole values of every column but the key, and one pass over the records.
 QList<QVariantList> ColumnsAndPass(Query& query)
 {
@@ -239,6 +269,29 @@ private slots:
         for (ListGrid* list : {&loaded, &paged}) list->grid.SelectAll();
         QCOMPARE(paged.SelectedIDs(), loaded.SelectedIDs());
         QCOMPARE(paged.SelectedIDs(), QStringList({QStringLiteral("5"), QStringLiteral("1")}));
+    }
+
+    // A text column sorts on its stored texts: an empty cell (Null) before an empty text, as in
+    // the loaded rows, whichever stands first in the list. Sorted again, the other way or over
+    // other rows, the column's texts keep their order and make no sort keys.
+    void aTextColumnSortsAsLoadedAndKeepsItsOrder_data() { KeyedAndUnkeyed(); }
+    void aTextColumnSortsAsLoadedAndKeepsItsOrder()
+    {
+        QFETCH(QString, key);
+        folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName,IsClear) values('f6','',0)"),
+                      QStringLiteral("insert into Asset(zcCode,zcName,IsClear) values('g7',NULL,0)"),
+                      QStringLiteral("insert into Asset(zcCode,zcName,IsClear) values('h8','',0)")});
+        ListGrid loaded(-1, {});
+        ListGrid paged(0, key);
+        QVERIFY(paged.query.GridMode());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcName"), Qt::AscendingOrder);
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        const WorkCounts work;
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SortBy(QStringLiteral("zcName"), Qt::DescendingOrder);
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        for (ListGrid* list : {&loaded, &paged}) list->grid.SetValueFilter(QStringLiteral("zcUseYear"), QStringLiteral("3"));
+        QCOMPARE(paged.Shown(), loaded.Shown());
+        QCOMPARE(work[Work::SortKeyMade], qint64(0));
     }
 
     // A column without a declared type has the kind of its first values, as when the rows are loaded.
@@ -489,12 +542,12 @@ private slots:
 
         PagedRows::SetSideReadsFrom(0);
         const WorkCounts work;
-        QElapsedTimer taken;
-        taken.start();
-        QCOMPARE(ColumnsAndPass(query), expected);
-        // The busy timeout of the program's connection is 5 s: one wait of it, let alone one per
-        // part, would show here.
-        QCOMPARE_LT(taken.elapsed(), 4500);
+        {
+            // The writer opened its connection before: only the side reads count here.
+            const BusyWaitCounter busyWaits;
+            QCOMPARE(ColumnsAndPass(query), expected);
+            QCOMPARE(busyWaits.Waits(), 0);
+        }
         QCOMPARE(work[Work::ColumnReadInParts], qint64(0));
         letWriterCommit.dismiss();
         reading.Reset();

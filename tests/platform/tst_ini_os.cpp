@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/AppFolder.h"
 #include "platform/os/Crypto.h"
@@ -19,24 +20,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-namespace {
-void WriteFile(const QString& path, const QByteArray& data = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
 
 class TestIniOs : public QObject {
     Q_OBJECT
@@ -260,6 +247,43 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, InParts::Run(done.size(), 4, 1000, [](size_t, size_t) {
                                      throw std::runtime_error("failed everywhere");
                                  }));
+    }
+
+    // A thread costs more than a short list's work: a list shorter than two pieces' minimum stays
+    // in one piece, on the calling thread; a longer one is shared out.
+    void inPartsSplitsOnlyWhatIsWorthAThread_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pieces");
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        QTest::newRow("short of one piece") << 999 << 1;
+        QTest::newRow("one piece") << 1000 << 1;
+        QTest::newRow("short of two pieces") << 1999 << 1;
+        QTest::newRow("two pieces") << 2000 << std::min(2, cores);
+        QTest::newRow("more than four pieces") << 9000 << std::min(4, cores);
+    }
+    void inPartsSplitsOnlyWhatIsWorthAThread()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pieces);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::mutex lock;
+        std::vector<std::pair<size_t, size_t>> ran;
+        std::vector<std::thread::id> threads;
+        InParts::Run(size_t(count), 4, 1000, [&](size_t from, size_t to) {
+            const std::lock_guard<std::mutex> held(lock);
+            ran.emplace_back(from, to);
+            threads.push_back(std::this_thread::get_id());
+        });
+        QCOMPARE(int(ran.size()), pieces);
+        std::sort(ran.begin(), ran.end());
+        size_t next = 0;
+        for (const auto& [from, to] : ran) {
+            QCOMPARE(from, next);
+            next = to;
+        }
+        QCOMPARE(next, size_t(count));
+        if (pieces == 1) QVERIFY(threads.front() == caller);
     }
 };
 

@@ -1,10 +1,13 @@
+#include "Watchdog.h"
 #include "WorkCounts.h"
 #include "platform/widgets/RowOrder.h"
 #include "platform/widgets/TextRanks.h"
 #include <QCollator>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -55,6 +58,18 @@ QStringList Names(int from, int to, int step = 1)
     QStringList names;
     for (int i = from; i <= to; i += step) names << QStringLiteral("资产名称%1").arg(i, 4, 10, QChar(u'0'));
     return names;
+}
+
+// The texts (a null text for Null) ranked by `kept`.
+TextRanks::Sorted Ranked(TextRanks& kept, const QStringList& texts)
+{
+    return kept.Sort(
+        size_t(texts.size()),
+        [&](size_t i) -> std::optional<quint64> {
+            if (texts[qsizetype(i)].isNull()) return std::nullopt;
+            return TextRanks::Fingerprint(texts[qsizetype(i)]);
+        },
+        [&](size_t i) { return texts[qsizetype(i)]; });
 }
 
 QStringList Renamed(QStringList texts, int at, const QString& name)
@@ -120,6 +135,9 @@ private slots:
         SortedRows(all, Qt::AscendingOrder, &kept);
         QCOMPARE(kept.Remembered(), size_t(2000));
         WorkCounts work;
+        // A filter that leaves no rows, or only empty cells, forgets nothing.
+        SortedRows(QStringList(), Qt::AscendingOrder, &kept);
+        SortedRows(QStringList{QString(), QString()}, Qt::AscendingOrder, &kept);
         SortedRows(Names(1, 2000, 10), Qt::AscendingOrder, &kept);
         SortedRows(all, Qt::DescendingOrder, &kept);
         QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(0));
@@ -128,6 +146,76 @@ private slots:
         QCOMPARE(InOrder(saved, SortedRows(saved, Qt::AscendingOrder, &kept)),
                  InOrder(saved, CollatedOrder(saved, Qt::AscendingOrder)));
         QVERIFY2(work[WorkProbe::Work::SortKeyMade] <= 16, qPrintable(QString::number(work[WorkProbe::Work::SortKeyMade])));
+    }
+
+    // Each sort adds a text just after the one added before, ahead of the same known neighbour, so
+    // that each takes half of what is left of one gap between two ranks. When no room is left the
+    // texts are keyed and ranked afresh: a new text never shares its neighbour's rank, which would
+    // put it on the wrong side of it.
+    void aGapWithoutRoomIsRankedAfresh()
+    {
+        TextRanks kept;
+        QStringList texts = Names(1, 100);
+        Ranked(kept, texts);
+        QString added = QStringLiteral("资产名称0050");
+        bool keyedAll = false;
+        WorkCounts work;
+        for (int sort = 0; sort < 30; ++sort) {
+            added += u'1';
+            texts.prepend(added);  // first in the list: a tie would show it first
+            work.Reset();
+            const TextRanks::Sorted sorted = Ranked(kept, texts);
+            keyedAll = keyedAll || work[WorkProbe::Work::SortKeyMade] >= texts.size();
+            const std::vector<int> order(sorted.order.begin(), sorted.order.end());
+            QCOMPARE(InOrder(texts, order), InOrder(texts, CollatedOrder(texts, Qt::AscendingOrder)));
+            for (size_t k = 1; k < sorted.order.size(); ++k)
+                QVERIFY2(sorted.ranks[sorted.order[k - 1]] < sorted.ranks[sorted.order[k]],
+                         qPrintable(texts[int(sorted.order[k])]));
+        }
+        QVERIFY(keyedAll);
+    }
+
+    // Placing new texts costs a search each among the known ones. Where that would make about as
+    // many keys as keying every text, every text is keyed, and the texts remembered are this list's.
+    void mostlyNewTextsAreKeyedAfresh()
+    {
+        TextRanks kept;
+        Ranked(kept, Names(1, 100));
+        const QStringList texts = Names(50, 300);
+        const WorkCounts work;
+        Ranked(kept, texts);
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(texts.size()));
+        QCOMPARE(kept.Remembered(), size_t(texts.size()));
+    }
+
+    // A new text takes room between its neighbours in the list. Texts remembered from an earlier
+    // sort strictly inside that gap lose their place, which is not known beside the new text; the
+    // neighbours and every text outside the gap keep theirs and need no key when sorted again.
+    void aNewTextForgetsOnlyTheTextsInsideItsGap()
+    {
+        TextRanks kept;
+        Ranked(kept, Names(1, 1000));
+        const QString added = QStringLiteral("资产名称0055甲");
+        Ranked(kept, Names(10, 1000, 10) << added);  // between 0050 and 0060
+        QCOMPARE(kept.Remembered(), size_t(1000 - 9 + 1));
+        const WorkCounts work;
+        const QStringList known = Names(1, 50) + Names(60, 1000) << added;
+        const TextRanks::Sorted sorted = Ranked(kept, known);
+        QCOMPARE(work[WorkProbe::Work::SortKeyMade], qint64(0));
+        const std::vector<int> order(sorted.order.begin(), sorted.order.end());
+        QCOMPARE(InOrder(known, order), InOrder(known, CollatedOrder(known, Qt::AscendingOrder)));
+    }
+
+    // The table of remembered texts grows ahead of them: a lookup of a text missing from a full
+    // table would never end. Texts are remembered one sort at a time, past the table's first sizes.
+    void rememberedTextsNeverFillTheirTable()
+    {
+        const Watchdog watchdog(std::chrono::seconds(120), "a lookup in the table of remembered texts");
+        TextRanks kept;
+        QStringList texts = Names(1, 20);
+        Ranked(kept, texts);
+        for (int next = 21; next <= 300; ++next) Ranked(kept, texts << Names(next, next));
+        QCOMPARE(kept.Remembered(), size_t(300));
     }
 
     // The keys of many texts are made on several threads; one that fails there is made again on

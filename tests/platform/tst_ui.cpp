@@ -148,7 +148,14 @@ private slots:
             for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             const QModelIndex root = view->rootIndex();
-            QTRY_COMPARE(view->model()->rowCount(root), 2);
+            const auto names = [&] {
+                QStringList shown;
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    shown << view->model()->index(row, 0, root).data().toString();
+                return shown;
+            };
+            // The model shows its rows as it finds them and sorts them in a later event.
+            QTRY_COMPARE(names(), (QStringList{"子目录", "资产.XLS"}));
             for (int row = 0; row < 2; ++row) {
                 QStringList cells;
                 for (int column = 0; column < 4; ++column) cells << view->model()->index(row, column, root).data().toString();

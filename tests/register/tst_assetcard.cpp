@@ -1,4 +1,5 @@
 // The asset card's page "常规": computations, validation, insert, update, load and the pickers.
+#include "TodaySpan.h"
 #include "register/uAddasset.h"
 #include "ui_uAddasset.h"
 #include "basicdata/uAssetType.h"
@@ -122,14 +123,15 @@ private slots:
 
     void newCardStartsWithItsDefaults()
     {
+        const TodaySpan today;
         Card card;
         QCOMPARE(card.form->windowTitle(), QStringLiteral("增加资产"));
         QCOMPARE(card.ui->edtCode->text(), QStringLiteral("00001"));
         QCOMPARE(card.ui->edtQuantity->text(), QStringLiteral("1.00"));
         QCOMPARE(card.ui->edtNetRate->text(), QStringLiteral("6.00%"));
         QCOMPARE(card.ui->edtYear->text(), QStringLiteral("3"));
-        QCOMPARE(card.ui->edtInDate->Date(), QDate::currentDate());
-        QCOMPARE(card.ui->edtOutDate->Date(), QDate::currentDate());
+        COMPARE_TODAY(today, card.ui->edtInDate->Date(), 0);
+        COMPARE_TODAY(today, card.ui->edtOutDate->Date(), 0);
         QCOMPARE(card.ui->edtOldType->Text(), QStringLiteral("平均年限法"));  // the first method, after the blank item
         QCOMPARE(card.ui->edtSource->ItemText(0), QString());
         QVERIFY(card.ui->edtSource->Value().isNull());

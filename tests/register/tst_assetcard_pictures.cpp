@@ -1,4 +1,5 @@
 // The asset card's page "资产图片": picture files under "Images/<code>" with their zcImage rows.
+#include "TestFiles.h"
 #include "register/uAddasset.h"
 #include "register/uAssetPicturePage.h"
 #include "ui_uAddasset.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -130,7 +126,7 @@ private slots:
         ScriptedPrompts prompts;
         Card card;
         card.Add(prompts, {files->Path("a.jpg")});
-        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
+        QCOMPARE(ReadFile(folder->File(QStringLiteral("Images/00007/a.jpg"))), ReadFile(files->Path("a.jpg")));
         QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
         QCOMPARE(card.Tree()->NodeText(card.Root(), QStringLiteral("colImgName")), QStringLiteral("所有图片"));
         QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
@@ -171,13 +167,13 @@ private slots:
         card.Add(prompts, {files->Path("a.jpg")});
         QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("编号为【00007】的资产已存在名称为【a.jpg】的图片，是否要覆盖原先图片？")});
         QCOMPARE(prompts.messages[0].caption, QStringLiteral("确认"));
-        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))) == Bytes(files->Path("d.jpg")), overwritten);
+        QCOMPARE(ReadFile(folder->File(QStringLiteral("Images/00007/a.jpg"))) == ReadFile(files->Path("d.jpg")), overwritten);
         QCOMPARE(folder->Scalar(QStringLiteral("select count(*) from zcImage")), QStringLiteral("1"));
     }
 
     void aFileLyingThereWithoutItsRowGetsItsRow()
     {
-        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), Bytes(files->Path("d.jpg")));
+        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), ReadFile(files->Path("d.jpg")));
         ScriptedPrompts prompts;
         Card card;
         QCOMPARE(card.Names(), QStringList());
@@ -393,8 +389,8 @@ private slots:
         prompts.choices.push_back(typed);
         card.page->actModify->trigger();
         QCOMPARE(prompts.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
-        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/d.jpg"))), Bytes(files->Path("d.jpg")));
+        QCOMPARE(ReadFile(folder->File(QStringLiteral("Images/00007/a.jpg"))), ReadFile(files->Path("a.jpg")));
+        QCOMPARE(ReadFile(folder->File(QStringLiteral("Images/00007/d.jpg"))), ReadFile(files->Path("d.jpg")));
         QCOMPARE(folder->Scalar(QStringLiteral("select group_concat(ImgName) from zcImage")), QStringLiteral("a.jpg,d.jpg"));
         QCOMPARE(card.Names(), (QStringList{"a.jpg", "d.jpg"}));
     }
@@ -449,7 +445,7 @@ private slots:
         QCOMPARE(prompts.choosers[0].defaultSuffix, QStringLiteral("jpg"));
         QCOMPARE(prompts.Texts(), answer >= 0 ? QStringList{QStringLiteral("文件【x.jpg】已存在，是否要覆盖？")} : QStringList());
         QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
-        QCOMPARE(Bytes(target.path() + u'/' + written) == Bytes(files->Path("a.jpg")), replaced);
+        QCOMPARE(ReadFile(target.path() + u'/' + written) == ReadFile(files->Path("a.jpg")), replaced);
     }
 
     // On a full disk the old picture stays whole, nothing is left beside it, and the message
@@ -466,7 +462,7 @@ private slots:
         Card card;
         card.Add(prompts, {files->Path("a.jpg")});
         const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
-        const QByteArray before = Bytes(stored);
+        const QByteArray before = ReadFile(stored);
         prompts.Reset();
         prompts.answers.push_back(Prompts::Ok);
         {
@@ -475,7 +471,7 @@ private slots:
         }
         QCOMPARE(prompts.Texts().size(), 2);
         QCOMPARE(prompts.Texts()[1], QStringLiteral("无法写入文件“%1”：磁盘空间不足，原文件未改变。").arg(stored));
-        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(ReadFile(stored), before);
         QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
         QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
     }
@@ -489,7 +485,7 @@ private slots:
         card.Focus(QStringLiteral("a.jpg"));
         prompts.choices.push_back(target.path() + QStringLiteral("/x"));
         card.pageUi->dxBarDockControl1->findChild<QToolButton*>(QStringLiteral("btnSaveAs"))->click();
-        QCOMPARE(Bytes(target.path() + QStringLiteral("/x.jpg")), Bytes(files->Path("a.jpg")));
+        QCOMPARE(ReadFile(target.path() + QStringLiteral("/x.jpg")), ReadFile(files->Path("a.jpg")));
         QCOMPARE(prompts.Texts(), QStringList());
     }
 
@@ -534,14 +530,14 @@ private slots:
             card.ui->btnCancel->click();  // the card stayed open on the next code
         }
         QCOMPARE(Rows(), QStringLiteral("00007|.jpg|a.jpg|Images\\00007"));
-        QCOMPARE(Bytes(folder->File(QStringLiteral("Images/00007/a.jpg"))), Bytes(files->Path("a.jpg")));
+        QCOMPARE(ReadFile(folder->File(QStringLiteral("Images/00007/a.jpg"))), ReadFile(files->Path("a.jpg")));
     }
 
     void aStoredCodeOnANewCardShowsAndAddsNoPictures()
     {
         folder->Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('00007','相机')"),
                       QStringLiteral("insert into zcImage(zcCode,Ext,ImgName,ImgPath) values('00007','.jpg','a.jpg','Images\\00007')")});
-        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), Bytes(files->Path("a.jpg")));
+        WriteBytes(folder->File(QStringLiteral("Images/00007/a.jpg")), ReadFile(files->Path("a.jpg")));
         ScriptedPrompts prompts;
         {
             Card card;
@@ -765,9 +761,9 @@ private slots:
         Card card;
         card.Add(prompts, {files->Path("a.jpg")});
         const QString stored = folder->File(QStringLiteral("Images/00007/a.jpg"));
-        const QByteArray before = Bytes(stored);
+        const QByteArray before = ReadFile(stored);
         const QString sameName = files->dir.path() + QStringLiteral("/other/a.jpg");
-        WriteBytes(sameName, Bytes(files->Path("d.jpg")));
+        WriteBytes(sameName, ReadFile(files->Path("d.jpg")));
         const QString db = folder->File(QStringLiteral("tarvik.mdb"));
         const auto writable = qScopeGuard([&] {
             QFile::setPermissions(folder->Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -791,7 +787,7 @@ private slots:
         card.page->actDelete->trigger();
         QCOMPARE(prompts.Texts().size(), 2);
         QVERIFY2(prompts.Texts()[1].contains(reason), qPrintable(prompts.Texts()[1]));
-        QCOMPARE(Bytes(stored), before);
+        QCOMPARE(ReadFile(stored), before);
         QCOMPARE(card.Names(), QStringList{QStringLiteral("a.jpg")});
 
         if (DM->AdoConn.ReadOnly()) {
@@ -801,7 +797,7 @@ private slots:
             QCOMPARE(
                 prompts.Texts(),
                 (QStringList{QStringLiteral("编号为【00007】的资产已存在名称为【a.jpg】的图片，是否要覆盖原先图片？"), reason}));
-            QCOMPARE(Bytes(stored), before);
+            QCOMPARE(ReadFile(stored), before);
             QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
         }
         if (other.Connected()) other.RollbackTrans();

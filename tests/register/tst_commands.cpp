@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "MainWindowFixture.h"
 #include "PythonReader.h"
 #include "ModalHelper.h"
@@ -23,13 +24,6 @@
 #include <QToolBar>
 
 namespace {
-void WriteFile(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("picture");
-}
 
 // Two assets with pictures and sub-assets besides the fixture's register.
 void AddPictures(MainWindowFixture& f, const QString& code, const QString& name)
@@ -38,8 +32,8 @@ void AddPictures(MainWindowFixture& f, const QString& code, const QString& name)
     f.folder.Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('%1','%2')").arg(q, name),
                    QStringLiteral("insert into zcImage(zcCode,ImgName,ImgPath) values('%1','a.jpg','Images\\%1')").arg(q),
                    QStringLiteral("insert into attachAsset(zcCode,Name) values('%1','键盘')").arg(q)});
-    WriteFile(f.folder.File(QStringLiteral("Images/") + code + QStringLiteral("/a.jpg")));
-    WriteFile(f.folder.File(QStringLiteral("Images/") + code + QStringLiteral("/sub/b.jpg")));
+    WriteFile(f.folder.File(QStringLiteral("Images/") + code + QStringLiteral("/a.jpg")), "picture");
+    WriteFile(f.folder.File(QStringLiteral("Images/") + code + QStringLiteral("/sub/b.jpg")), "picture");
 }
 
 int CountOf(MainWindowFixture& f, const QString& table, const QString& code)
@@ -240,7 +234,7 @@ private slots:
         f.folder.Exec({QStringLiteral("insert into Asset(zcCode,zcName) values('X','甲')"),
                        QStringLiteral("insert into zcImage(zcCode,ImgPath) values('X','Images\\..')"),
                        QStringLiteral("insert into zcImage(zcCode,ImgPath) values('X','Config')")});
-        WriteFile(f.folder.File(QStringLiteral("Config/keep.ini")));
+        WriteFile(f.folder.File(QStringLiteral("Config/keep.ini")), "picture");
         f.form->RefreshAssetList();
         f.FocusCode(QStringLiteral("X"));
         f.prompts.answers.push_back(Prompts::Ok);
@@ -317,7 +311,7 @@ private slots:
     {
         MainWindowFixture f;
         QDir(f.folder.File(QStringLiteral("BakDB"))).removeRecursively();
-        WriteFile(f.folder.File(QStringLiteral("BakDB")));  // a file where the folder should be
+        WriteFile(f.folder.File(QStringLiteral("BakDB")), "picture");  // a file where the folder should be
         f.prompts.answers = {Prompts::Yes, Prompts::No};
         QVERIFY(!f.form->FormCloseQuery());
         QCOMPARE(f.prompts.messages.size(), 2);

@@ -211,17 +211,19 @@ private slots:
 
     void clockTicksEverySecond()
     {
+        QDateTime before = QDateTime::currentDateTime();
+        before = before.addMSecs(-before.time().msec());
         MainWindowFixture f;
         QVERIFY(f.form->Timer1->isActive());
         QCOMPARE(f.form->Timer1->interval(), 1000);
         QLabel* clock = f.form->StatusPanel[1];
-        QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QStringLiteral("北京时间："), 3000);
-        const QDateTime now = QDateTime::currentDateTime();
-        const QStringList accepted = {
-            QStringLiteral("北京时间：") + now.addSecs(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QStringLiteral("北京时间：") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        };
-        QVERIFY2(accepted.contains(clock->text()), qPrintable(clock->text()));
+        const QString caption = QStringLiteral("北京时间：");
+        QTRY_VERIFY_WITH_TIMEOUT(clock->text() != caption, 3000);
+        // The second of a tick between the two readings of the clock, however long the test took.
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY2(clock->text().startsWith(caption), qPrintable(clock->text()));
+        const QDateTime shown = QDateTime::fromString(clock->text().mid(caption.size()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(shown.isValid() && before <= shown && shown <= after, qPrintable(clock->text()));
     }
 
     // Without its lock screen the register must not come back unlocked: the program ends.
