@@ -39,7 +39,8 @@ qint64 LaidOutSize(const PreparedPage& page)
     qint64 bytes = qint64(sizeof(PreparedPage)) + kBlockOverhead + qint64(page.items.capacity() * sizeof(PreparedItem));
     for (const PreparedItem& item : page.items) {
         bytes += TextSize(item.text) + TextSize(item.error);
-        if (item.value.typeId() == QMetaType::QString) bytes += TextSize(item.value.toString());
+        // Read in place: a copy of each text out of its variant costs more than the sum.
+        if (item.value.typeId() == QMetaType::QString) bytes += TextSize(*static_cast<const QString*>(item.value.constData()));
         if (!item.bars.empty()) bytes += kBlockOverhead + qint64(item.bars.capacity() * sizeof(QRectF));
     }
     return bytes;
