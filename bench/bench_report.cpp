@@ -94,7 +94,7 @@ struct Measured {
 // showed), then closes it.
 class PreviewWatch : public QObject {
 public:
-    PreviewWatch(const QElapsedTimer& clock, double cpuStart, Measured& measured)
+    PreviewWatch(const QElapsedTimer& clock, const double& cpuStart, Measured& measured)
         : clock_(clock), cpuStart_(cpuStart), measured_(measured)
     {
     }
@@ -125,7 +125,7 @@ private:
     }
 
     const QElapsedTimer& clock_;
-    double cpuStart_;
+    const double& cpuStart_;  // read once the command starts, as the clock is
     Measured& measured_;
     bool painted_ = false;
 };

@@ -15,11 +15,14 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/TemplateFile.h"
 #include <QGraphicsView>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QSignalSpy>
@@ -72,6 +75,46 @@ struct RowBySlice {
     RowBySlice() { ReportPreview::SetSliceMilliseconds(0); }
     ~RowBySlice() { ReportPreview::SetSliceMilliseconds(40); }
 };
+
+// A page of 120 x 80 mm: a rule (a line without height) and a framed text.
+PreparedPage PaintedSample()
+{
+    const auto styled = [](ObjectType type, QRectF rect, const QString& text, ItemStyle style) {
+        PreparedItem item;
+        item.type = type;
+        item.rect = rect;
+        item.text = text;
+        item.style = std::make_shared<const ItemStyle>(style);
+        return item;
+    };
+    ItemStyle rule;
+    rule.lineWidth = 0.5;
+    ItemStyle framed;
+    framed.frame.SetAll(true);
+    framed.frame.width = 0.6;
+    PreparedPage page{QSizeF(120, 80), {}};
+    page.items.push_back(styled(ObjectType::Line, QRectF(10, 20, 100, 0), {}, rule));
+    page.items.push_back(styled(ObjectType::Text, QRectF(10, 40, 60, 8), QStringLiteral("框中的文字"), framed));
+    return page;
+}
+
+// The page painted at 10 dots a millimetre, whole or only the items that reach into `areaMm`
+// (clipped to it).
+QImage PaintedAt10(const PreparedPage& page, std::optional<QRectF> areaMm)
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (!areaMm) {
+        ReportPainter::PaintPage(painter, page, 10.0);
+        return image;
+    }
+    painter.setClipRect(QRectF(areaMm->topLeft() * 10, areaMm->bottomRight() * 10));
+    ReportPainter::PaintPage(painter, page, 10.0, *areaMm);
+    return image;
+}
 
 }  // namespace
 
@@ -243,6 +286,67 @@ private slots:
         QCOMPARE(PageLabel(preview), QStringLiteral("第 1 页 / 共 3 页"));
         Click(&preview, "btnLast");
         QCOMPARE(ShownFooter(preview), QStringLiteral("3/3"));
+    }
+
+    // Painting a part of a page (a strip scrolled into view, a text drawn again) leaves out the
+    // items outside it, never one whose ink reaches into it.
+    void aPartOfThePagePaintsAsTheWholePageThere_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::newRow("across the rule") << QRectF(30, 19.5, 20, 1);
+        QTest::newRow("under the frame, outside the text's box") << QRectF(20, 48.02, 20, 0.5);
+        QTest::newRow("inside the framed text") << QRectF(12, 41, 20, 6);
+    }
+    void aPartOfThePagePaintsAsTheWholePageThere()
+    {
+        QFETCH(QRectF, area);
+        const PreparedPage page = PaintedSample();
+        const QImage whole = PaintedAt10(page, std::nullopt);
+        const QImage part = PaintedAt10(page, area);
+        const QRect pixels = QRectF(area.topLeft() * 10, area.bottomRight() * 10).toAlignedRect();
+        bool inked = false;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                inked = inked || whole.pixel(x, y) != QColor(Qt::white).rgb();
+                if (part.pixel(x, y) != whole.pixel(x, y)) QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+            }
+        QVERIFY2(inked, "the area holds ink of the page");
+    }
+
+    // When the preparation ends, the page shown gets its page count: the texts printing it are
+    // drawn again, the rest of the page is not.
+    void theEndOfThePreparationDrawsOnlyThePageCountAgain()
+    {
+        const RowBySlice slices;
+        ReportPreview preview(report, report.StartLayout());
+        auto* view = preview.findChild<PageView*>(QStringLiteral("pageView"));
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        view->installEventFilter(&painted);
+        preview.SetZoom(ReportPreview::ZoomMode::FitPage);  // the footer in sight
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTRY_VERIFY(!painted.region.isEmpty());  // the first page shows
+        QVERIFY(preview.Preparing());
+        painted.region = {};
+        preview.FinishPreparation();
+        QTRY_VERIFY(!painted.region.isEmpty());
+        view->removeEventFilter(&painted);
+        QCOMPARE(ShownFooter(preview), QStringLiteral("1/3"));
+        const PreparedItem* footer = nullptr;
+        for (const PreparedItem& item : view->Page()->items)
+            if (item.band == BandKind::PageFooter) footer = &item;
+        QVERIFY(footer);
+        const QRect footerPixels =
+            QRectF(view->ToWidget(footer->rect.topLeft()), view->ToWidget(footer->rect.bottomRight())).toRect();
+        QVERIFY(QRegion(footerPixels).subtracted(painted.region).isEmpty());
+        QVERIFY2(!QRegion(view->rect()).subtracted(painted.region).isEmpty(), "the whole page was drawn again");
     }
 
     // While the report is prepared, the page label follows the page count, 末页 goes to the last

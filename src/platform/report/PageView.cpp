@@ -61,7 +61,13 @@ QSize PageView::sizeHint() const
     return QSize(int(px.width()) + 2 * kBorder, int(px.height()) + 2 * kBorder);
 }
 
-void PageView::paintEvent(QPaintEvent*)
+void PageView::UpdateItem(const PreparedItem& item)
+{
+    const QRectF reach = ReportPainter::Reach(item);
+    update(QRectF(ToWidget(reach.topLeft()), ToWidget(reach.bottomRight())).toAlignedRect());
+}
+
+void PageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QSizeF px = PageSizeMm() * DotsPerMm() * zoom_;
@@ -71,7 +77,9 @@ void PageView::paintEvent(QPaintEvent*)
     if (!page_) return;
     painter.translate(kBorder, kBorder);
     painter.scale(zoom_, zoom_);
-    ReportPainter::PaintPage(painter, *page_, DotsPerMm());
+    // The exposed part of the page, a pixel wider for the rounding of positions to pixels.
+    const QRectF exposed = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+    ReportPainter::PaintPage(painter, *page_, DotsPerMm(), QRectF(ToPage(exposed.topLeft()), ToPage(exposed.bottomRight())));
     if (!highlight_.isNull()) {
         const double k = DotsPerMm();
         const QRectF r(highlight_.x() * k, highlight_.y() * k, highlight_.width() * k, highlight_.height() * k);

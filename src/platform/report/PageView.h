@@ -15,6 +15,8 @@ public:
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
     void SetHighlight(const QRectF& mm) { highlight_ = mm; update(); }
+    // Draws the item of the page shown again (its text changed), the rest of the page as it is.
+    void UpdateItem(const PreparedItem& item);
     // Screen pixels per millimetre at zoom 1.
     double DotsPerMm() const;
     // Where a page position (mm) shows inside the widget.

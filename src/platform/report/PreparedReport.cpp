@@ -39,7 +39,8 @@ qint64 LaidOutSize(const PreparedPage& page)
     qint64 bytes = qint64(sizeof(PreparedPage)) + kBlockOverhead + qint64(page.items.capacity() * sizeof(PreparedItem));
     for (const PreparedItem& item : page.items) {
         bytes += TextSize(item.text) + TextSize(item.error);
-        if (item.value.typeId() == QMetaType::QString) bytes += TextSize(item.value.toString());
+        // Read in place: a copy of each text out of its variant costs more than the sum.
+        if (item.value.typeId() == QMetaType::QString) bytes += TextSize(*static_cast<const QString*>(item.value.constData()));
         if (!item.bars.empty()) bytes += kBlockOverhead + qint64(item.bars.capacity() * sizeof(QRectF));
     }
     return bytes;
@@ -137,12 +138,12 @@ PreparedPage PreparedReport::Read(const StoredPage& stored, bool resolve) const
     return page;
 }
 
-PreparedReport::StoredPage PreparedReport::Store(const PreparedPage& page)
+PreparedReport::StoredPage PreparedReport::Store(PreparedPage&& page)
 {
     const qint64 bytes = LaidOutSize(page);
     if (laidOutBytes_ + bytes > laidOutBound_) return Encode(page);
     laidOutBytes_ += bytes;
-    return page;
+    return std::move(page);
 }
 
 void PreparedReport::Forget(const StoredPage& stored)
@@ -165,18 +166,18 @@ std::vector<PreparedPage> PreparedReport::Pages() const
     return pages;
 }
 
-void PreparedReport::AddPage(const PreparedPage& page)
+void PreparedReport::AddPage(PreparedPage page)
 {
     readBack_.reset();
-    pages_.push_back(Store(page));
+    pages_.push_back(Store(std::move(page)));
 }
 
-void PreparedReport::ReplacePage(int index, const PreparedPage& page)
+void PreparedReport::ReplacePage(int index, PreparedPage page)
 {
     readBack_.reset();
     StoredPage& stored = pages_.at(size_t(index));
     Forget(stored);
-    stored = Store(page);
+    stored = Store(std::move(page));
 }
 
 void PreparedReport::SetTotalPages(int total)
@@ -253,6 +254,6 @@ bool PreparedReport::SetText(ItemPosition at, const QString& text)
     item.text = text;
     item.value = value;
     item.totalPages = false;
-    ReplacePage(at.page, page);
+    ReplacePage(at.page, std::move(page));
     return true;
 }

@@ -76,8 +76,9 @@ public:
     // A copy of the page, its texts with the page count once it is known (SetTotalPages).
     PreparedPage Page(int index) const;
     std::vector<PreparedPage> Pages() const;  // every page, read back
-    void AddPage(const PreparedPage& page);
-    void ReplacePage(int index, const PreparedPage& page);
+    // The page is kept as given (moved in, not copied) while under the bound.
+    void AddPage(PreparedPage page);
+    void ReplacePage(int index, PreparedPage page);
 
     // The texts marked as printing the total page count (PreparedItem::totalPages) show this
     // number; until it is set they show "…".
@@ -103,7 +104,7 @@ public:
 private:
     using StoredPage = std::variant<PreparedPage, QByteArray>;  // as laid out, or encoded
 
-    StoredPage Store(const PreparedPage& page);
+    StoredPage Store(PreparedPage&& page);
     void Forget(const StoredPage& stored);
     QByteArray Encode(const PreparedPage& page);
     PreparedPage Decode(const QByteArray& stored, bool resolve) const;

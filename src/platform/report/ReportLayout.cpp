@@ -121,7 +121,7 @@ void ReportLayout::EndPage()
     const int first = pageFirstRow_ < 0 ? 0 : pageFirstRow_;
     const int last = pageFirstRow_ < 0 ? 0 : lastRow_ + 1;
     PrintAll(BandKind::PageFooter, std::max(0, lastRow_), first, last, false);
-    result_.AddPage(page_);
+    result_.AddPage(std::move(page_));
     page_ = {};
 }
 

@@ -98,13 +98,32 @@ void PaintItem(QPainter& painter, const PreparedItem& item, double dotsPerMm)
     }
 }
 
-void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
+// Paints the items of the page that reach into the area, or every item without one.
+static void PaintItems(QPainter& painter, const PreparedPage& page, double dotsPerMm, const QRectF* areaMm)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const PreparedItem& item : page.items) PaintItem(painter, item, dotsPerMm);
+    for (const PreparedItem& item : page.items)
+        if (!areaMm || Reach(item).intersects(*areaMm)) PaintItem(painter, item, dotsPerMm);
     painter.restore();
+}
+
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm) { PaintItems(painter, page, dotsPerMm, nullptr); }
+
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm, const QRectF& areaMm)
+{
+    PaintItems(painter, page, dotsPerMm, &areaMm);
+}
+
+QRectF Reach(const PreparedItem& item)
+{
+    // Texts, bar codes' included, are clipped to their box. A pen is at least half a pixel wide; a
+    // millimetre beside the widest line covers it at any zoom the preview offers. A line's box may
+    // have no height or width, its reach always has.
+    const double pen = item.style ? std::max(item.style->lineWidth, item.style->frame.width) : 0;
+    const double margin = pen / 2 + 1;
+    return item.rect.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 }  // namespace ReportPainter

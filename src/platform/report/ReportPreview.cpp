@@ -92,6 +92,7 @@ PreparedReport& ReportPreview::Pages() { return layout_ ? layout_->Prepared() : 
 void ReportPreview::StartPreparing(std::unique_ptr<ReportLayout> layout)
 {
     StopPreparing();
+    view_->SetPage(nullptr);
     prepared_ = {};
     cutShort_ = false;
     layout_ = std::move(layout);
@@ -142,8 +143,20 @@ void ReportPreview::EndPreparation()
     prepared_ = layout_->TakePrepared();
     layout_.reset();
     UpdateTimer();
-    ShowPage();
+    ShowPageCount();
     emit preparationFinished();
+}
+
+// Reads the page shown again now that the page count is known; of the page only the texts that
+// print the count are drawn again. The page view shows a page of this layout, if any: a new
+// layout lets the former pages go first (StartPreparing).
+void ReportPreview::ShowPageCount()
+{
+    if (view_->Page() != &shownPage_) return ShowPage();
+    shownPage_ = Prepared().Page(page_);
+    for (const PreparedItem& item : shownPage_.items)
+        if (item.totalPages) view_->UpdateItem(item);
+    UpdatePageLabel();
 }
 
 void ReportPreview::FinishPreparation()
@@ -255,8 +268,12 @@ void ReportPreview::BuildUi()
     AddButton(bar, "btnPrior", QStringLiteral("上一页"), QStringLiteral("go-previous"), Qt::Key_PageUp, &ReportPreview::btnPriorClick);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    // Room for the longest text it shows, so that neither end of it is cut off.
-    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("第 88888 页 / 共 88888 页…")) + 12);
+    // Room for the longest text it shows, so that neither end of it is cut off. The size is fixed:
+    // the text changes with every slice of the preparation, and a label of fixed size is only
+    // drawn again, without the tool row being laid out again.
+    const QString longest = QStringLiteral("第 88888 页 / 共 88888 页…");
+    pageLabel_->setText(longest);
+    pageLabel_->setFixedSize(pageLabel_->fontMetrics().horizontalAdvance(longest) + 12, pageLabel_->sizeHint().height());
     pageLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(pageLabel_);
     AddButton(bar, "btnNext", QStringLiteral("下一页"), QStringLiteral("go-next"), Qt::Key_PageDown, &ReportPreview::btnNextClick);

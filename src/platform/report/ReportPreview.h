@@ -103,6 +103,7 @@ private:
     void AddMenuItem(QMenu* menu, const char* name, const QString& text, const QString& icon, void (ReportPreview::*handler)());
     void BuildUi();
     void ShowPage();
+    void ShowPageCount();
     void ApplyZoom();
     void UpdateZoomCombo();
     void ZoomComboChanged(int index);
