@@ -96,7 +96,7 @@ const std::pair<const char*, const char*> DisplayLabels[] = {
 QString Name(const char* latin) { return QString::fromLatin1(latin); }
 
 // The columns that tell the rows apart, with a text as wide as the most room each may claim. The
-// code and the name are measured by the longest the run wrote; the specification is not, so that
+// code and the name are measured by the longest the run wrote; 规格 (the model) is not, so that
 // a long one never takes the room of the others.
 struct IdentifierCap {
     const char* field;

@@ -600,7 +600,7 @@ private slots:
 
     // At 1024x768 with 净残率, 数量 and 单价 ticked, every column shows its header whole and every
     // number stands whole, the widest figure a negative one or not; 规格 keeps its header's width
-    // however long the specifications are. Codes and names stand whole up to a cap; longer ones
+    // however long the 规格 texts are. Codes and names stand whole up to a cap; longer ones
     // widen their columns only up to it, and the grid scrolls sideways rather than squeeze the others.
     void gridAt1024ShowsEveryHeaderAndNumberWhole_data()
     {
@@ -617,7 +617,7 @@ private slots:
                            "update Asset set zcCode='GD-2024-BG-0007' where zcCode='M0007'",
                            "update Asset set zcName='笔记本电脑资产及扩展坞' where zcCode='M0008'"}
             << false;
-        QTest::newRow("long codes, names and specifications")
+        QTest::newRow("long codes, names and 规格 texts")
             << QStringList{"update Asset set zcCode='GD-2024-BANGONG-SHEBEI-DIANNAO-'||zcCode, "
                            "zcName='财务部会计室使用的笔记本电脑及其扩展坞与显示器', zcGuiGe='联想ThinkPad X1 Carbon 第十一代 i7 32G 1T'"}
             << true;
